@@ -1,0 +1,1 @@
+int tallix_core_anchor = 0;
