@@ -1,0 +1,112 @@
+#include "cli/ProgressLine.h"
+
+#include <cstdlib>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(80);
+constexpr std::size_t kFallbackWidth = 80;
+
+bool IsTerminal(std::FILE* stream) {
+#if defined(_WIN32)
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
+
+// Bytes that start a character, so that a UTF-8 name is counted and cut by characters.
+bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+std::size_t CharCount(const std::string& text) {
+    std::size_t count = 0;
+    for (char c : text) count += IsLeadByte(c);
+    return count;
+}
+
+// Byte offset of character number index (or the end).
+std::size_t OffsetOfChar(const std::string& text, std::size_t index) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsLeadByte(text[i])) {
+            if (seen == index) return i;
+            ++seen;
+        }
+    }
+    return text.size();
+}
+
+}  // namespace
+
+CProgressLine::CProgressLine(std::FILE* stream)
+    : m_pStream(stream), m_bEnabled(IsTerminal(stream)) {}
+
+std::string CProgressLine::FitLine(const std::string& rawPath, std::uint64_t filesSoFar,
+                                   std::size_t width) {
+    // A name may hold control characters; written raw they would move the cursor.
+    std::string path = rawPath;
+    for (char& c : path) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    const std::string prefix = "Counting:";
+    const std::string suffix = "  (" + std::to_string(filesSoFar) + " files)";
+    const std::string ellipsis = "...";
+    const std::size_t fixed = prefix.size() + suffix.size();
+    const std::size_t pathChars = CharCount(path);
+    if (fixed + pathChars <= width) return prefix + path + suffix;
+    if (width < fixed + ellipsis.size() + 2) {
+        // Too narrow for any of the path: the count matters more than the label.
+        std::string count = std::to_string(filesSoFar);
+        return count.size() <= width ? count : std::string();
+    }
+    const std::size_t keep = width - fixed - ellipsis.size();
+    const std::size_t head = keep / 3;  // the end of a path (the file name) says more
+    const std::size_t tail = keep - head;
+    return prefix + path.substr(0, OffsetOfChar(path, head)) + ellipsis +
+           path.substr(OffsetOfChar(path, pathChars - tail)) + suffix;
+}
+
+std::size_t CProgressLine::TerminalWidth() const {
+#if !defined(_WIN32)
+    winsize size{};
+    if (ioctl(fileno(m_pStream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+#endif
+    if (const char* columns = std::getenv("COLUMNS")) {
+        const long value = std::strtol(columns, nullptr, 10);
+        if (value > 0) return static_cast<std::size_t>(value);
+    }
+    return kFallbackWidth;
+}
+
+void CProgressLine::Draw(const std::string& line) {
+    // Carriage return, the text, then erase what a longer earlier line left behind.
+    std::fputs("\r", m_pStream);
+    std::fputs(line.c_str(), m_pStream);
+    std::fputs("\x1b[K", m_pStream);
+    std::fflush(m_pStream);
+    m_bDrawn = true;
+}
+
+void CProgressLine::Show(const std::string& path, std::uint64_t filesSoFar) {
+    if (!m_bEnabled) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_bDrawn && now - m_tLastDraw < kRedrawInterval) return;
+    m_tLastDraw = now;
+    // One column short of the width, so that the cursor never wraps onto a new line.
+    const std::size_t width = TerminalWidth();
+    Draw(FitLine(path, filesSoFar, width > 1 ? width - 1 : width));
+}
+
+void CProgressLine::Finish(const std::string& text) {
+    if (!m_bEnabled) return;
+    Draw(text);
+    std::fputs("\n", m_pStream);
+    std::fflush(m_pStream);
+}

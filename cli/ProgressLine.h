@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The one line on a terminal that shows which file is being counted, rewritten in place and
+// at most every ~80 ms so that drawing never slows the run. Silent when the stream is not a
+// terminal.
+class CProgressLine {
+public:
+    explicit CProgressLine(std::FILE* stream);
+
+    bool Enabled() const { return m_bEnabled; }
+
+    // filesSoFar counts the files finished before this one.
+    void Show(const std::string& path, std::uint64_t filesSoFar);
+
+    // Replaces the progress with the completion text and ends the line.
+    void Finish(const std::string& text);
+
+    // The progress text fitted into width columns: the path loses its middle first.
+    static std::string FitLine(const std::string& path, std::uint64_t filesSoFar,
+                               std::size_t width);
+
+private:
+    std::size_t TerminalWidth() const;
+    void Draw(const std::string& line);
+
+    std::FILE* m_pStream;
+    bool m_bEnabled;
+    bool m_bDrawn = false;
+    std::chrono::steady_clock::time_point m_tLastDraw{};
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/RowSource.h"
+
+// The CLI's store of the rows a run produces, read back by the writers. All cell texts share
+// one buffer, so a row costs its text and seven offsets, and no allocation of its own.
+class CRowStore : public IRowSource {
+public:
+    static constexpr int kColumns = 7;
+
+    void Reserve(std::size_t rows);
+    void Add(const std::array<std::string, kColumns>& cells);
+
+    std::size_t RowCount() const override { return m_offsets.size() / kColumns; }
+    std::string CellText(std::size_t row, int column) const override;
+
+private:
+    std::string m_strText;                 // every cell, one after the other
+    std::vector<std::uint64_t> m_offsets;  // where each cell starts; the next one ends it
+};
