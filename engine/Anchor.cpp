@@ -1,1 +1,0 @@
-int tallix_core_anchor = 0;

@@ -1,0 +1,143 @@
+#include "engine/LineReader.h"
+
+#include <cstring>
+
+#ifdef _WIN32
+#include <cstdio>
+
+#include "engine/NativeFile.h"
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace {
+
+// Large enough that most source files arrive in one read, small enough to stay in cache.
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+// One spare buffer per thread, so counting many small files allocates nothing per file.
+thread_local std::unique_ptr<char[]> t_pSpareBuffer;
+
+}  // namespace
+
+CLineReader::CLineReader(std::string_view text)
+    : m_pPos(text.data()),
+      m_pEnd(text.data() + text.size()),
+      m_bEof(true),
+      m_nBytesRead(static_cast<std::int64_t>(text.size())) {}
+
+CLineReader::~CLineReader() {
+    Close();
+    // A buffer grown for one very long line is not kept for the next files.
+    if (m_pBuffer && m_nCapacity == kBufferSize) t_pSpareBuffer = std::move(m_pBuffer);
+}
+
+bool CLineReader::Open(const std::string& path) {
+    Close();
+#ifdef _WIN32
+    std::FILE* file = OpenNativeFile(path, "rb");
+    if (file == nullptr) return false;
+    std::setvbuf(file, nullptr, _IONBF, 0);  // our buffer is the only one
+    m_pFile = file;
+#else
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    m_nFd = fd;
+    // Files such as those of /proc report 0 and still hold text: read those to their end.
+    m_nFileSize = S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : -1;
+#endif
+    if (!m_pBuffer) {
+        m_pBuffer = t_pSpareBuffer ? std::move(t_pSpareBuffer)
+                                   : std::unique_ptr<char[]>(new char[kBufferSize]);
+        m_nCapacity = kBufferSize;
+    }
+    m_pPos = m_pEnd = m_pBuffer.get();
+    m_bEof = false;
+    m_nBytesRead = 0;
+    return true;
+}
+
+void CLineReader::Close() {
+#ifdef _WIN32
+    if (m_pFile != nullptr) std::fclose(static_cast<std::FILE*>(m_pFile));
+    m_pFile = nullptr;
+#else
+    if (m_nFd >= 0) ::close(m_nFd);
+    m_nFd = -1;
+#endif
+}
+
+std::int64_t CLineReader::Size() const { return m_nFileSize >= 0 ? m_nFileSize : m_nBytesRead; }
+
+bool CLineReader::ReadLine(std::string_view& line) {
+    for (;;) {
+        const std::size_t available = static_cast<std::size_t>(m_pEnd - m_pPos);
+        if (available > 0) {
+            if (const void* hit = std::memchr(m_pPos, '\n', available)) {
+                const char* lineFeed = static_cast<const char*>(hit);
+                std::size_t length = static_cast<std::size_t>(lineFeed - m_pPos);
+                if (length > 0 && lineFeed[-1] == '\r') --length;
+                line = std::string_view(m_pPos, length);
+                m_pPos = lineFeed + 1;
+                return true;
+            }
+        }
+        if (m_bEof) {
+            if (available == 0) return false;
+            line = std::string_view(m_pPos, available);
+            m_pPos = m_pEnd;
+            return true;
+        }
+        Refill();
+    }
+}
+
+// Moves the unfinished line to the front of the buffer, grows the buffer when that line fills
+// it, and appends what the next read gives.
+void CLineReader::Refill() {
+    const std::size_t tail = static_cast<std::size_t>(m_pEnd - m_pPos);
+    char* buffer = m_pBuffer.get();
+    if (tail == m_nCapacity) {
+        std::unique_ptr<char[]> larger(new char[m_nCapacity * 2]);
+        std::memcpy(larger.get(), m_pPos, tail);
+        m_pBuffer = std::move(larger);
+        m_nCapacity *= 2;
+        buffer = m_pBuffer.get();
+    } else if (tail > 0 && m_pPos != buffer) {
+        std::memmove(buffer, m_pPos, tail);
+    }
+    m_pPos = buffer;
+    m_pEnd = buffer + tail;
+
+    const std::size_t room = m_nCapacity - tail;
+#ifdef _WIN32
+    const std::size_t got = std::fread(buffer + tail, 1, room, static_cast<std::FILE*>(m_pFile));
+    if (got < room) m_bEof = true;  // end of file or a read error: either ends the file here
+#else
+    ssize_t got;
+    do {
+        got = ::read(m_nFd, buffer + tail, room);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        m_bEof = true;  // end of file or a read error: either ends the file here
+        got = 0;
+    }
+#endif
+    m_pEnd += got;
+    m_nBytesRead += static_cast<std::int64_t>(got);
+    // A regular file is at its end once its size has arrived: this saves a read per file.
+    if (m_nFileSize > 0 && m_nBytesRead >= m_nFileSize) m_bEof = true;
+    if (m_bEof) Close();
+}

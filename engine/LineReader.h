@@ -1,0 +1,52 @@
+// Reads a file, or a text in memory, line by line with large buffers and without a copy per line.
+//
+// A line ends at a line feed, which is not part of it; a carriage return directly before the line
+// feed is dropped. A last line without a line feed still counts; a final line feed adds no empty
+// line; an empty file has no lines. Lines may be of any length: the buffer grows to hold the
+// longest line of the file and no more.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class CLineReader {
+public:
+    CLineReader() = default;
+    // Reads the lines of text, which must outlive the reader.
+    explicit CLineReader(std::string_view text);
+    ~CLineReader();
+    CLineReader(const CLineReader&) = delete;
+    CLineReader& operator=(const CLineReader&) = delete;
+
+    // Opens a file read-only, without asking for exclusive access. False when it cannot be
+    // opened (or is a folder).
+    bool Open(const std::string& path);
+
+    // The next line, valid until the next call; false at the end (or when reading fails, which
+    // ends the file where it failed).
+    bool ReadLine(std::string_view& line);
+
+    // The length in bytes: for a regular file what the file system reports when it was opened,
+    // otherwise the bytes read so far.
+    std::int64_t Size() const;
+
+private:
+    void Refill();
+    void Close();
+
+    std::unique_ptr<char[]> m_pBuffer;
+    std::size_t m_nCapacity = 0;
+    const char* m_pPos = nullptr;  // first unread byte
+    const char* m_pEnd = nullptr;  // end of the bytes read
+    bool m_bEof = true;
+    std::int64_t m_nBytesRead = 0;
+    std::int64_t m_nFileSize = -1;  // -1 when the file system gives no size to trust
+#ifdef _WIN32
+    void* m_pFile = nullptr;  // std::FILE*
+#else
+    int m_nFd = -1;
+#endif
+};

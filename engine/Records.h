@@ -1,0 +1,38 @@
+// The engine's vocabulary: the kind code of a file, the mixed-line setting and the per-file and
+// per-run counting records.
+#pragma once
+
+#include <cstdint>
+
+// 0..15 from the extension table; -1 when the extension is not in it.
+using FileKind = std::int32_t;
+
+// How a line holding code and a comment counts: 0 code only, 1 code and comment, 2 comment only.
+using MixedLineMethod = std::int32_t;
+inline constexpr MixedLineMethod kDefaultMixedLineMethod = 1;
+
+// The result of counting one file; all zeros for a file that cannot be opened.
+struct FileStats {
+    std::int64_t nSize = 0;     // length in bytes as the file system reports it
+    std::int64_t nTotal = 0;    // lines read
+    std::int64_t nCode = 0;     // lines counted as code
+    std::int64_t nComment = 0;  // lines counted as comment
+    std::int64_t nBlank = 0;    // lines empty once leading white space is removed
+
+    friend bool operator==(const FileStats&, const FileStats&) = default;
+};
+
+// The totals of one counting run. 64-bit, so runs and files beyond 2 GiB keep their true size.
+struct RunTotals {
+    std::int64_t nFiles = 0;
+    std::int64_t nBytes = 0;
+    std::int64_t nTotal = 0;
+    std::int64_t nCode = 0;
+    std::int64_t nComment = 0;
+    std::int64_t nBlank = 0;
+
+    // One more file: every field of its stats once into the matching total.
+    void Add(const FileStats& s);
+
+    friend bool operator==(const RunTotals&, const RunTotals&) = default;
+};

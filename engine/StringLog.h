@@ -1,0 +1,11 @@
+// The log of suspicious lines: lines on which a double-quoted string runs on past the line end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Appends "<filePath>\t<line>\ta string return without \" and CR LF to the log, after the header
+// "File\tLine\tWrong" when the log is empty; creates the log when it is missing. A log that
+// cannot be opened loses the entry silently.
+void AppendStringLogEntry(const std::string& logPath, const std::string& filePath,
+                          std::int64_t line);
