@@ -1,0 +1,23 @@
+// The folder walk of a counting run, shared by the single and the parallel worker: which files
+// are counted, and in which order.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "run/CountHost.h"
+
+// Lists host.Folder() and, when host.IncludeSubfolders() says so at each folder entry met, the
+// folders below it, keeping pending folders on a stack: all files of a folder in the order the
+// file system lists them, then its subfolders, the last-listed first. Calls onFile with the full
+// path of every file whose name matches host.Pattern() (read anew for each file). The idle flag
+// is polled before every entry and after every folder; the walk ends when it is not 0.
+//
+// Folders that cannot be listed are skipped, and a folder already walked (reached again through
+// a link) is not walked twice. Entries that are neither folders nor regular files (pipes,
+// sockets, devices) are skipped, since reading them could block or never end.
+void WalkMatchingFiles(ICountHost& host, const std::function<void(const std::string&)>& onFile);
+
+// The full path of name inside folder: joined by one separator unless folder already ends with
+// one.
+std::string JoinPath(const std::string& folder, const std::string& name);
