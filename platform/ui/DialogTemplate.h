@@ -1,0 +1,56 @@
+// A dialog described as data: caption, size and font in dialog units, and its controls in tab
+// order. CTallixDialog builds the window from it.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+enum class ControlKind {
+    PushButton,
+    DefPushButton,
+    CheckBox,       // automatic check box
+    RadioButton,    // automatic radio button; CS_GROUP starts a new group
+    GroupBox,       // frame with an optional caption
+    Static,         // text; alignment and frame from the style bits
+    EtchedLine,     // etched horizontal separator
+    Icon,           // static picture showing the icon resource named by nIconId
+    ComboDropDown,  // editable combo box with its drop-down list
+    ComboDropList,  // combo box without an edit field
+    Edit,           // single-line edit box
+    ListView,       // report-view list
+};
+
+// Style bits of a control entry; only the ones our dialogs use.
+enum ControlStyle : unsigned {
+    CS_NONE = 0,
+    CS_RIGHT = 1u << 0,        // text right-aligned
+    CS_CENTER = 1u << 1,       // text centred horizontally
+    CS_VCENTER = 1u << 2,      // text centred vertically
+    CS_SUNKEN = 1u << 3,       // sunken frame
+    CS_BORDER = 1u << 4,       // plain border (edit box, list)
+    CS_NOPREFIX = 1u << 5,     // '&' is shown, not a mnemonic
+    CS_GROUP = 1u << 6,        // first control of a group (radio buttons)
+    CS_DISABLED = 1u << 7,     //
+    CS_AUTOHSCROLL = 1u << 8,  // the edit box scrolls horizontally
+    CS_VSCROLL = 1u << 9,      // the combo box's list has a vertical scroll bar
+};
+
+struct ControlTemplate {
+    int nId;  // -1 for controls the code never addresses
+    ControlKind kind;
+    const char* pszText;  // UTF-8 caption; nullptr for none
+    int x, y, cx, cy;     // dialog units
+    unsigned nStyle = CS_NONE;
+    int nIconId = 0;                      // ControlKind::Icon: the icon resource shown at start
+    std::vector<const char*> items = {};  // combo boxes: the preset list items, in order
+};
+
+struct DialogTemplate {
+    int nId;
+    const char* pszCaption;  // UTF-8
+    int cx, cy;              // dialog units
+    const char* pszFontFace;
+    int nPointSize;
+    bool bMinimizeBox;
+    std::vector<ControlTemplate> controls;
+};

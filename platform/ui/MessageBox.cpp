@@ -1,0 +1,40 @@
+#include "platform/ui/MessageBox.h"
+
+#include "platform/ui/DialogIds.h"
+#include "res/Strings.h"
+
+#include <QMessageBox>
+
+namespace {
+
+MessageBoxHandler& CurrentHandler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+int ShowRealBox(const MessageBoxRequest& request) {
+    QMessageBox box(request.nType == MB_YESNO ? QMessageBox::Question : QMessageBox::Warning,
+                    request.strTitle, request.strText, QMessageBox::NoButton, request.pOwner);
+    if (request.nType == MB_YESNO) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const int nAnswer = box.exec();
+    if (request.nType != MB_YESNO) return IDOK;
+    return nAnswer == QMessageBox::Yes ? IDYES : IDNO;
+}
+
+}  // namespace
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+    return std::exchange(CurrentHandler(), std::move(handler));
+}
+
+int TallixMessageBox(QWidget* pOwner, const QString& text, unsigned nType, const QString& title) {
+    const MessageBoxRequest request{
+        pOwner, title.isEmpty() ? LoadStringResource(IDS_MESSAGE_TITLE) : title, text, nType};
+    const MessageBoxHandler& handler = CurrentHandler();
+    return handler ? handler(request) : ShowRealBox(request);
+}

@@ -1,0 +1,38 @@
+// What the desktop tells and does for a file: display name, type name and small icon by
+// name alone, and opening a file or an address with another program. Launching goes
+// through a replaceable handler so that tests start nothing.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+
+struct ShellFileInfo {
+    QString strDisplayName;  // the file name
+    QString strTypeName;     // from the type-name table shared with tallix-cli
+    QIcon icon;
+};
+
+// From the name and extension only: the file is neither opened nor examined. The icon is the
+// desktop theme's for the file's type, else our own for its language family; looked up once
+// per extension. Main thread only.
+ShellFileInfo GetShellFileInfo(const QString& path);
+QIcon GetFileTypeIcon(const QString& fileName);
+
+enum class LaunchKind {
+    DefaultApplication,  // the desktop's program for the file
+    TextEditor,          // a plain text editor, started directly with the path
+    Url,                 // an address (mailto:, http:) with the desktop's program
+};
+// Returns whether the program could be started.
+using LaunchHandler = std::function<bool(LaunchKind kind, const QString& target)>;
+LaunchHandler SetLaunchHandler(LaunchHandler handler);
+
+bool ShellOpenFile(const QString& path);
+bool OpenInTextEditor(const QString& path);
+bool ShellOpenUrl(const QString& url);
+
+// The editor OpenInTextEditor starts: the first of a few known GUI editors found on PATH;
+// empty when there is none.
+QString FindTextEditor();
