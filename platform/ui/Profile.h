@@ -1,0 +1,16 @@
+// The application profile: an INI file in the user's configuration folder, read and written by
+// section and key.
+#pragma once
+
+#include <QString>
+
+QString GetProfileString(const QString& section, const QString& key,
+                         const QString& defaultValue = {});
+// False when the file cannot be written.
+bool WriteProfileString(const QString& section, const QString& key, const QString& value);
+bool DeleteProfileEntry(const QString& section, const QString& key);
+
+// Points the profile at another file (tests use a temporary one); an empty path restores the
+// user's own profile.
+void SetProfilePath(const QString& iniFile);
+QString GetProfilePath();
