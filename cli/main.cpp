@@ -1,6 +1,185 @@
+// tallix-cli: the counting run of the Tallix window without a window. Counts a folder with the
+// same worker and writes the same reports; see HelpText() for the command line.
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
 
-int main() {
-    std::puts("tallix-cli: not built yet");
-    return 1;
+#include "cli/CliHost.h"
+#include "cli/Options.h"
+#include "cli/ProgressLine.h"
+#include "cli/RowStore.h"
+#include "export/SaveFormat.h"
+#include "export/TextReport.h"
+#include "run/CountHost.h"
+#include "run/LogPath.h"
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitWriteFailed = 1;
+constexpr int kExitBadInput = 2;
+constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report it
+
+// The signal handler's only way to the run. A lock-free atomic is async-signal-safe.
+std::atomic<std::int32_t>* g_pIdleFlag = nullptr;
+static_assert(std::atomic<std::int32_t>::is_always_lock_free);
+
+extern "C" void OnInterrupt(int signal) {
+    // The first Ctrl-C asks the run to stop after the current file; a second one, for a file
+    // that never ends, ends the program at once.
+    if (g_pIdleFlag == nullptr || g_pIdleFlag->exchange(1) == 1) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+}
+
+void InstallInterruptHandler() {
+#if defined(_WIN32)
+    std::signal(SIGINT, OnInterrupt);
+#else
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // the file being counted is read on to its end
+    sigaction(SIGINT, &action, nullptr);
+#endif
+}
+
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "tallix-cli: %s\n", message.c_str());
+}
+
+int UsageError(const std::string& message) {
+    PrintError(message);
+    std::fprintf(stderr, "%s\nTry 'tallix-cli --help' for more information.\n",
+                 UsageLine().c_str());
+    return kExitBadInput;
+}
+
+// The window's own refusals, in its order, before anything is counted.
+const char* RefusalOf(const CliOptions& options) {
+    if (options.pattern.find("**") != std::string::npos ||
+        options.folder.find("**") != std::string::npos) {
+        return "Please confirm the file name!";
+    }
+    if (options.pattern.empty()) return "Please input file name or extension to count!";
+    if (options.folder.empty()) return "Please input the path!";
+    return nullptr;
+}
+
+std::string ExecutableDir(const char* argv0) {
+    std::error_code ec;
+#if defined(__linux__)
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) return self.parent_path().string();
+#endif
+    const fs::path invoked = argv0 ? fs::path(argv0) : fs::path();
+    if (invoked.has_parent_path()) return fs::absolute(invoked, ec).parent_path().string();
+    return fs::current_path(ec).string();
+}
+
+int WriteReport(const CliOptions& options, SaveFormat format, const CRowStore& rows,
+                const RunTotals& totals) {
+    if (options.savePath) {
+        try {
+            SaveResults(format, *options.savePath, rows, totals);
+        } catch (const std::exception& error) {
+            PrintError(error.what());
+            return kExitWriteFailed;
+        }
+        return kExitDone;
+    }
+    errno = 0;
+    WriteTextReport(std::cout, rows, totals);
+    std::cout.flush();
+    if (!std::cout) {
+        const int reason = errno;
+        PrintError(std::string("cannot write the report to standard output") +
+                   (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()));
+        return kExitWriteFailed;
+    }
+    return kExitDone;
+}
+
+int Run(const std::vector<std::string>& args, const char* argv0) {
+    const ParseResult parsed = ParseOptions(args);
+    if (!parsed.error.empty()) return UsageError(parsed.error);
+    const CliOptions& options = parsed.options;
+    if (options.showHelp) {
+        std::fputs(HelpText().c_str(), stdout);
+        return kExitDone;
+    }
+    if (options.showVersion) {
+        std::fputs(VersionText().c_str(), stdout);
+        return kExitDone;
+    }
+    if (const char* refusal = RefusalOf(options)) {
+        std::fprintf(stderr, "%s\n", refusal);
+        return kExitBadInput;
+    }
+    // Known before the run, so that a long run is not spent on a report that cannot be saved.
+    SaveFormat format = SaveFormat::Text;
+    if (options.savePath) {
+        format = SaveFormatForPath(*options.savePath);
+        if (format == SaveFormat::Unknown) {
+            std::fprintf(stderr, "wrong extension!\n");
+            return kExitBadInput;
+        }
+    }
+    {
+        // The worker passes over a folder it cannot list; here that is the user's mistake.
+        std::error_code ec;
+        fs::directory_iterator probe(fs::path(options.folder), ec);
+        if (ec) {
+            PrintError("cannot list '" + options.folder + "': " + ec.message());
+            return kExitBadInput;
+        }
+    }
+
+    CCliHost::Inputs inputs;
+    inputs.folder = options.folder;
+    inputs.includeSubfolders = options.includeSubfolders;
+    inputs.pattern = options.pattern;
+    inputs.settings.method = options.method;
+    inputs.settings.logPath =
+        options.logPath ? *options.logPath : DefaultLogPath(ExecutableDir(argv0));
+
+    CRowStore rows;
+    CProgressLine progress(stderr);
+    CCliHost host(std::move(inputs), rows, progress);
+    host.IdleFlag().store(0);
+    g_pIdleFlag = &host.IdleFlag();
+    InstallInterruptHandler();
+    CountWorker(host);
+
+    const int written = WriteReport(options, format, rows, host.Totals());
+    if (written != kExitDone) return written;
+    return host.StoppedByUser() ? kExitInterrupted : kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The report is written through std::cout only; messages go through stdio's stderr.
+    std::ios::sync_with_stdio(false);
+#if defined(_WIN32)
+    _setmode(_fileno(stdout), _O_BINARY);  // CR LF as the writer makes them, not CR CR LF
+#endif
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return Run(args, argc > 0 ? argv[0] : nullptr);
 }

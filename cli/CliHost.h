@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "cli/ProgressLine.h"
+#include "cli/RowStore.h"
+#include "engine/ExtensionTable.h"
+#include "engine/Records.h"
+#include "run/CountHost.h"
+
+// The command line's side of a counting run: fixed inputs from the options, the rows kept in
+// a CRowStore, progress on a terminal line. The worker calls it on one thread.
+class CCliHost : public ICountHost {
+public:
+    struct Inputs {
+        std::string folder;
+        bool includeSubfolders = true;
+        std::string pattern;
+        CountSettings settings;
+    };
+
+    CCliHost(Inputs inputs, CRowStore& rows, CProgressLine& progress);
+
+    std::string Folder() const override { return m_inputs.folder; }
+    bool IncludeSubfolders() const override { return m_inputs.includeSubfolders; }
+    std::string Pattern() const override { return m_inputs.pattern; }
+    const ExtensionTable& Extensions() const override { return m_extensions; }
+    CountSettings Settings() const override { return m_inputs.settings; }
+    std::atomic<std::int32_t>& IdleFlag() override { return m_idle; }
+
+    void ShowProgress(const std::string& fullPath) override;
+    void ReserveRows() override;
+    void AddRow(FileRow row) override;
+    void RedrawRow() override {}
+    void AddToTotals(const FileStats& stats) override;
+    void Finish(bool stoppedByUser) override;
+
+    const RunTotals& Totals() const { return m_totals; }
+    bool StoppedByUser() const { return m_bStoppedByUser; }
+
+private:
+    Inputs m_inputs;
+    ExtensionTable m_extensions;
+    CRowStore& m_rows;
+    CProgressLine& m_progress;
+    std::atomic<std::int32_t> m_idle{1};
+    RunTotals m_totals;
+    std::int64_t m_nListCapacity = 1000;
+    bool m_bStoppedByUser = false;
+};

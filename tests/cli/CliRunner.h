@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Runs the real tallix-cli binary for the end-to-end tests and collects what it wrote.
+
+struct CliResult {
+    int exitCode = -1;  // the exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class CTempDir {
+public:
+    CTempDir();
+    ~CTempDir();
+    CTempDir(const CTempDir&) = delete;
+    CTempDir& operator=(const CTempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+// tallix-cli started in `cwd` with its standard output and error going to files in `cwd`.
+class CCliProcess {
+public:
+    CCliProcess(const std::filesystem::path& cwd, const std::vector<std::string>& args,
+                int stderrFd = -1);  // -1: stderr to a file; otherwise this descriptor
+    pid_t Pid() const { return m_pid; }
+    CliResult Wait();
+
+private:
+    std::filesystem::path m_outPath;
+    std::filesystem::path m_errPath;
+    pid_t m_pid = -1;
+};
+
+CliResult RunCli(const std::filesystem::path& cwd, const std::vector<std::string>& args);

@@ -1,0 +1,247 @@
+// End-to-end runs of tallix-cli on small trees made here: the saved files and standard output
+// byte for byte, the refusals and their exit codes, progress on a terminal, and Ctrl-C.
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CliRunner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One file per folder, so that the order of the rows does not depend on the order in which
+// the file system lists a folder. notes.txt is outside the default pattern.
+void MakeFixtureTree(const fs::path& tree) {
+    WriteFile(
+        tree / "main.c",
+        "// header comment\n#include <stdio.h>\n\nint main(void) { return 0; } /* mixed */\n");
+    WriteFile(tree / "notes.txt", "not counted\n");
+    WriteFile(tree / "sub" / "util.h", "/* block\r\n   comment */\r\n#define X 1\r\n");
+    WriteFile(tree / "sub" / "deeper" / "query.sql", "-- list users\nSELECT name FROM users;\n");
+}
+
+// Method 1 (the default): the mixed line of main.c is code and comment.
+const std::string kTextReport =
+    "File Name           Path Name                         Total Lines     Code Lines  Comment "
+    "Lines    Blank Lines  Type                          \r\n"
+    "main.c              tree                                        4              2          "
+    "    2              1  C source file                 \r\n"
+    "util.h              tree/sub                                    3              1          "
+    "    2              0  C header file                 \r\n"
+    "query.sql           tree/sub/deeper                             2              0          "
+    "    1              0  SQL script                    \r\n"
+    "\r\n"
+    "Total\r\n"
+    "Total files: 3\r\n"
+    "Total Size: 155.00\r\n"
+    "Total Lines: 9 (100%)\r\n"
+    "Code Lines: 3 (33.3%)\r\n"
+    "Comment Lines: 5 (55.6%)\r\n"
+    "Blank Lines: 1 (11.1%)\r\n";
+
+// Method 0: the mixed line of main.c is code only.
+const std::string kCsvMethod0 =
+    "File Name,Path Name,Total Lines,Code Lines,Comment Lines,Blank Lines,Type\r\n"
+    "main.c,tree,4,2,1,1,C source file\r\n"
+    "util.h,tree/sub,3,1,2,0,C header file\r\n"
+    "query.sql,tree/sub/deeper,2,0,1,0,SQL script\r\n"
+    "\r\n"
+    "Total\r\n"
+    "Total files,3\r\n"
+    "Total Size,155.00\r\n"
+    "Total Lines,9 (100%)\r\n"
+    "Code Lines,3 (33.3%)\r\n"
+    "Comment Lines,4 (44.4%)\r\n"
+    "Blank Lines,1 (11.1%)\r\n";
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override { MakeFixtureTree(m_dir.Path() / "tree"); }
+    // Every run logs into the test's folder, never beside the binary.
+    std::vector<std::string> Args(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--log", (m_dir.Path() / "log.txt").string()});
+        return args;
+    }
+    CliResult Run(const std::vector<std::string>& args) const {
+        return RunCli(m_dir.Path(), Args(args));
+    }
+    CTempDir m_dir;
+};
+
+TEST_F(CliTest, WritesTheTextReportToStandardOutput) {
+    const CliResult result = Run({"tree"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, kTextReport);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CliTest, SavesByExtensionInAnyLetterCase) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string file;
+        const std::string& expected;
+    };
+    const Case cases[] = {
+        {{"--save", "report.txt", "tree"}, "report.txt", kTextReport},
+        {{"--save=REPORT.TXT", "tree"}, "REPORT.TXT", kTextReport},
+        {{"--method", "0", "--save", "report.Csv", "tree"}, "report.Csv", kCsvMethod0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const CliResult result = Run(c.args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(ReadFile(m_dir.Path() / c.file), c.expected);
+    }
+}
+
+TEST_F(CliTest, NoSubfoldersAndPatternChooseTheFiles) {
+    CliResult result = Run({"--no-subfolders", "--save", "top.csv", "tree"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string top = ReadFile(m_dir.Path() / "top.csv");
+    EXPECT_EQ(top.substr(0, top.find("\r\n\r\n")),
+              "File Name,Path Name,Total Lines,Code Lines,Comment Lines,Blank Lines,Type\r\n"
+              "main.c,tree,4,2,2,1,C source file");
+
+    // Separators and letter case as the window takes them; notes.txt is plain text.
+    result = Run({"--pattern", " *.TXT ,*.h", "--save", "picked.csv", "tree"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string picked = ReadFile(m_dir.Path() / "picked.csv");
+    EXPECT_NE(picked.find("\r\nnotes.txt,tree,1,0,0,0,Text document\r\n"), std::string::npos);
+    EXPECT_NE(picked.find("\r\nutil.h,tree/sub,3,1,2,0,C header file\r\n"), std::string::npos);
+    EXPECT_NE(picked.find("\r\nTotal files,2\r\n"), std::string::npos);
+    EXPECT_EQ(picked.find("main.c"), std::string::npos);
+}
+
+TEST_F(CliTest, RefusesBadInputWithExitCode2) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;  // the whole of standard error, or its first line for usage errors
+    };
+    const std::string usage = "Usage: tallix-cli [--pattern TEXT]";
+    const Case cases[] = {
+        // The window's refusals, in its order: "**" anywhere first, then the empty pattern.
+        {{"--pattern", "*.c", "tr**ee"}, "Please confirm the file name!\n"},
+        {{"--pattern", "**.c", ""}, "Please confirm the file name!\n"},
+        {{"--pattern", "", ""}, "Please input file name or extension to count!\n"},
+        {{"--pattern", "*.c", ""}, "Please input the path!\n"},
+        {{}, "Please input the path!\n"},
+        {{"--save", "report.doc", "tree"}, "wrong extension!\n"},
+        {{"--save", "report", "tree"}, "wrong extension!\n"},
+        {{"missing"}, "tallix-cli: cannot list 'missing': No such file or directory\n"},
+        {{"tree/main.c"}, "tallix-cli: cannot list 'tree/main.c': Not a directory\n"},
+        {{"--bogus", "tree"}, "tallix-cli: unrecognized option '--bogus'\n" + usage},
+        {{"-x", "tree"}, "tallix-cli: unrecognized option '-x'\n" + usage},
+        {{"--method", "3", "tree"},
+         "tallix-cli: invalid --method '3' (expected 0, 1 or 2)\n" + usage},
+        {{"tree", "--save"}, "tallix-cli: option '--save' requires an argument\n" + usage},
+        {{"tree", "other"}, "tallix-cli: extra operand 'other'\n" + usage},
+        {{"--no-subfolders=1", "tree"},
+         "tallix-cli: option '--no-subfolders' doesn't allow an argument\n" + usage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        const CliResult result = Run(c.args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
+        if (c.err.find(usage) == std::string::npos) EXPECT_EQ(result.err, c.err);
+    }
+    // Nothing was written for the refused runs, the report file of the wrong extension least.
+    EXPECT_FALSE(fs::exists(m_dir.Path() / "report.doc"));
+    EXPECT_FALSE(fs::exists(m_dir.Path() / "report"));
+    EXPECT_FALSE(fs::exists(m_dir.Path() / "log.txt"));
+}
+
+TEST_F(CliTest, ReportThatCannotBeWrittenExitsWith1) {
+    const CliResult result = Run({"--save", "no-such-folder/report.txt", "tree"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.rfind("tallix-cli: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("no-such-folder/report.txt"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_FALSE(fs::exists(m_dir.Path() / "no-such-folder"));
+}
+
+TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
+    CliResult result = Run({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out.rfind("Usage: tallix-cli [--pattern TEXT] [--no-subfolders]", 0), 0u);
+    EXPECT_NE(result.out.find("--pattern TEXT"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+
+    result = Run({"--version", "tree"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, std::string("tallix-cli (Tallix) ") + TALLIX_VERSION + "\n");
+}
+
+TEST_F(CliTest, LogsUnterminatedStringsToTheLogPath) {
+    WriteFile(m_dir.Path() / "tree" / "open.c", "s = \"abc\ndef\";\n");
+    const CliResult result = Run({"--pattern", "open.c", "--save", "r.csv", "tree"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFile(m_dir.Path() / "log.txt"),
+              "File\tLine\tWrong\r\ntree/open.c\t1\ta string return without \\\r\n");
+}
+
+// Stderr on a terminal: the progress line is drawn in place and ends in the completion text.
+TEST_F(CliTest, ShowsProgressOnATerminal) {
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_col = 100;
+    size.ws_row = 24;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    CCliProcess process(m_dir.Path(), Args({"--save", "r.txt", "tree"}), slave);
+    close(slave);
+    std::string screen;
+    char buffer[4096];
+    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) screen.append(buffer, got);
+    close(master);
+    const CliResult result = process.Wait();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(screen.rfind("\rCounting:tree/main.c  (0 files)", 0), 0u) << screen;
+    EXPECT_NE(screen.find("\rCounting over!"), std::string::npos) << screen;
+    EXPECT_EQ(ReadFile(m_dir.Path() / "r.txt"), kTextReport);
+}
+
+// A FIFO stands for a long file: the run is inside it when Ctrl-C comes, counts it to its end,
+// then stops before the other files, writes the report of that one file and exits 130.
+TEST_F(CliTest, InterruptStopsAfterTheCurrentFileAndStillSaves) {
+    const fs::path tree = m_dir.Path() / "slow";
+    fs::create_directories(tree);
+    ASSERT_EQ(mkfifo((tree / "slow.c").c_str(), 0600), 0);
+    for (int i = 0; i < 50; ++i) WriteFile(tree / "later" / (std::to_string(i) + ".c"), "x;\n");
+
+    CCliProcess process(m_dir.Path(), Args({"--save", "stopped.csv", "slow"}));
+    int fifo = -1;
+    // Opening the write end succeeds only once the run has opened the FIFO to count it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((fifo = open((tree / "slow.c").c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(fifo, 0) << "the run never opened the FIFO";
+    ASSERT_EQ(kill(process.Pid(), SIGINT), 0);
+    const std::string body = "int a;\n// after the interrupt\n";
+    ASSERT_EQ(write(fifo, body.data(), body.size()), static_cast<ssize_t>(body.size()));
+    close(fifo);
+
+    const CliResult result = process.Wait();
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    const std::string saved = ReadFile(m_dir.Path() / "stopped.csv");
+    EXPECT_NE(saved.find("\r\nslow.c,slow,2,1,1,0,C source file\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\nTotal files,1\r\n"), std::string::npos) << saved;
+}
+
+}  // namespace
