@@ -1,0 +1,47 @@
+#include "run/CountWorker.h"
+
+#include "engine/FileKind.h"
+#include "run/FolderWalk.h"
+#include "run/Pattern.h"
+#include "run/TypeNames.h"
+
+FileRow MakeFileRow(const std::string& fullPath, const FileStats& stats) {
+    FileRow row;
+    row.fullPath = fullPath;
+    const std::string_view name = FileNameOf(fullPath);
+    const std::size_t nameStart = fullPath.size() - name.size();
+    row.cells[FileRow::kName] = name;
+    row.cells[FileRow::kFolder] = fullPath.substr(0, nameStart == 0 ? 0 : nameStart - 1);
+    row.cells[FileRow::kTotal] = std::to_string(stats.nTotal);
+    row.cells[FileRow::kCode] = std::to_string(stats.nCode);
+    row.cells[FileRow::kComment] = std::to_string(stats.nComment);
+    row.cells[FileRow::kBlank] = std::to_string(stats.nBlank);
+    row.cells[FileRow::kType] = GetTypeName(name);
+    return row;
+}
+
+void ReportCountedFile(ICountHost& host, const std::string& fullPath, const FileStats& stats) {
+    host.ReserveRows();
+    host.AddRow(MakeFileRow(fullPath, stats));
+    host.RedrawRow();
+    host.AddToTotals(stats);
+}
+
+unsigned FinishRun(ICountHost& host) {
+    // The exchange both marks the run idle and tells whether a stop was asked for first.
+    const bool stoppedByUser = host.IdleFlag().exchange(1) != 0;
+    host.Finish(stoppedByUser);
+    return 0;
+}
+
+unsigned CountWorker(ICountHost& host) {
+    WalkMatchingFiles(host, [&host](const std::string& fullPath) {
+        host.ShowProgress(fullPath);
+        FileKind kind = GetFileKind(fullPath, host.Extensions());
+        if (kind == -1) kind = 0;
+        const CountSettings settings = host.Settings();
+        const FileStats stats = CountFile(kind, fullPath, settings.method, settings.logPath);
+        ReportCountedFile(host, fullPath, stats);
+    });
+    return FinishRun(host);
+}

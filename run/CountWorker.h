@@ -1,0 +1,19 @@
+// The single counting worker (declared with its host in run/CountHost.h) and the steps of a run
+// that the parallel worker shares with it: reporting one counted file and finishing the run.
+#pragma once
+
+#include <string>
+
+#include "engine/Records.h"
+#include "run/CountHost.h"
+
+// The row of a counted file: its name, its folder (the full path up to its last separator), the
+// four line counts as plain decimals and its type name.
+FileRow MakeFileRow(const std::string& fullPath, const FileStats& stats);
+
+// The window operations that follow counting a file: reserve rows, add the row, redraw it, add
+// the file to the totals.
+void ReportCountedFile(ICountHost& host, const std::string& fullPath, const FileStats& stats);
+
+// Marks the run idle and has the host finish it; returns the worker's result, 0.
+unsigned FinishRun(ICountHost& host);

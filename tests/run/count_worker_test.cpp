@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RecordingHost.h"
+#include "TempTree.h"
+#include "run/CountWorker.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The operations the worker asks for each counted file, in order.
+Strings FileEvents(const std::string& path) {
+    return {"progress " + path, "reserve", "row " + path, "redraw", "totals"};
+}
+
+TEST(CountWorkerTest, ReportsEachMatchingFileAndFinishes) {
+    CTempTree tree;
+    const std::string code = tree.File("src/main.c", "int x; /* note */\n\n// only\nint y;\n");
+    const std::string empty = tree.File("src/empty.c", "");
+    tree.File("src/skip.txt", "not counted\n");
+    CRecordingHost host(tree.Path("src"), "*.c");
+    EXPECT_EQ(CountWorker(host), 0u);
+
+    ASSERT_EQ(host.m_rows.size(), 2u);
+    Strings expected;
+    for (const FileRow& row : host.m_rows) {
+        const Strings events = FileEvents(row.fullPath);
+        expected.insert(expected.end(), events.begin(), events.end());
+    }
+    expected.push_back("finish over");
+    EXPECT_EQ(host.m_events, expected);
+    EXPECT_EQ(host.m_nIdleAtFinish, 1);
+    EXPECT_EQ(host.m_bIdle.load(), 1);
+
+    const auto rowOf = [&](const std::string& path) {
+        return std::find_if(host.m_rows.begin(), host.m_rows.end(),
+                            [&](const FileRow& r) { return r.fullPath == path; })
+            ->cells;
+    };
+    using Cells = std::array<std::string, FileRow::kColumnCount>;
+    EXPECT_EQ(rowOf(code),
+              (Cells{"main.c", tree.Path("src"), "4", "2", "2", "1", "C source file"}));
+    EXPECT_EQ(rowOf(empty),
+              (Cells{"empty.c", tree.Path("src"), "0", "0", "0", "0", "C source file"}));
+
+    EXPECT_EQ(host.m_totals.nFiles, 2);
+    EXPECT_EQ(host.m_totals.nBytes, static_cast<std::int64_t>(std::filesystem::file_size(code)));
+    EXPECT_EQ(host.m_totals.nTotal, 4);
+}
+
+TEST(CountWorkerTest, RowFolderIsThePathUpToTheLastSeparator) {
+    const FileStats stats{10, 3, 2, 1, 0};
+    EXPECT_EQ(MakeFileRow("/a.c", stats).cells[FileRow::kFolder], "");
+    EXPECT_EQ(MakeFileRow("/a.c", stats).cells[FileRow::kName], "a.c");
+    EXPECT_EQ(MakeFileRow("/src/lib/Makefile", stats).cells[FileRow::kFolder], "/src/lib");
+    EXPECT_EQ(MakeFileRow("/src/lib/Makefile", stats).cells[FileRow::kType], "File");
+}
+
+#ifndef _WIN32
+TEST(CountWorkerTest, AFileThatCannotBeOpenedGivesARowOfZerosAndCountsAsAFile) {
+    CTempTree tree;
+    tree.File("real.c", "int x;\n");
+    // A link that leads nowhere cannot be opened, whoever runs the test.
+    ASSERT_EQ(symlink("nowhere.c", tree.Path("gone.c").c_str()), 0);
+    CRecordingHost host(tree.Root());
+    CountWorker(host);
+    ASSERT_EQ(host.m_rows.size(), 2u);
+    const FileRow& gone =
+        host.m_rows[0].fullPath == tree.Path("gone.c") ? host.m_rows[0] : host.m_rows[1];
+    EXPECT_EQ(gone.cells[FileRow::kTotal], "0");
+    EXPECT_EQ(gone.cells[FileRow::kBlank], "0");
+    EXPECT_EQ(host.m_totals.nFiles, 2);
+    EXPECT_EQ(host.m_totals.nBytes, 7);
+}
+#endif
+
+TEST(CountWorkerTest, AStopDuringAFileLetsThatFileFinishAndReportsNothingAfterIt) {
+    CTempTree tree;
+    for (int i = 0; i < 4; ++i) tree.File("f" + std::to_string(i) + ".c", "int a;\n");
+    tree.File("sub/later.c");
+    CRecordingHost host(tree.Root());
+    int seen = 0;
+    host.m_onProgress = [&](const std::string&) {
+        if (++seen == 2) host.m_bIdle = 1;
+    };
+    CountWorker(host);
+
+    ASSERT_EQ(host.m_rows.size(), 2u);
+    EXPECT_EQ(host.m_totals.nFiles, 2);
+    EXPECT_EQ(host.m_events.back(), "finish stopped");
+    EXPECT_EQ(host.m_events.size(), 2 * FileEvents("").size() + 1);
+    EXPECT_EQ(host.m_bIdle.load(), 1);
+}
+
+TEST(CountWorkerTest, AStartFolderThatCannotBeListedGivesAnEmptyRun) {
+    CTempTree tree;
+    CRecordingHost host(tree.Path("missing"));
+    EXPECT_EQ(CountWorker(host), 0u);
+    EXPECT_EQ(host.m_events, Strings{"finish over"});
+    EXPECT_EQ(host.m_totals.nFiles, 0);
+}
+
+TEST(CountWorkerTest, ReadsTheSettingsOncePerMatchingFileSoAChangeAppliesFromTheNextFile) {
+    CTempTree tree;
+    tree.File("one.c", "int x; // mixed\n");
+    tree.File("two.c", "int x; // mixed\n");
+    tree.File("other.txt");
+    CRecordingHost host(tree.Root(), "*.c");
+    host.SetSettings({1, tree.Path("log.txt")});
+    host.m_onTotals = [](CRecordingHost& h) { h.SetSettings({0, ""}); };
+    CountWorker(host);
+
+    EXPECT_EQ(host.m_nSettingsReads, 2);
+    ASSERT_EQ(host.m_rows.size(), 2u);
+    EXPECT_EQ(host.m_rows[0].cells[FileRow::kComment], "1");  // method 1: code and comment
+    EXPECT_EQ(host.m_rows[1].cells[FileRow::kComment], "0");  // method 0: code only
+    EXPECT_EQ(host.m_rows[1].cells[FileRow::kCode], "1");
+}
+
+TEST(CountWorkerTest, WritesSuspiciousLinesToTheLogOfTheSettings) {
+    CTempTree tree;
+    const std::string source = tree.File("src/bad.c", "int a;\nchar* s = \"runs on\nint b;\n");
+    CRecordingHost host(tree.Path("src"));
+    host.SetSettings({1, tree.Path("log.txt")});
+    CountWorker(host);
+    const std::string log = ReadAll(tree.Path("log.txt"));
+    EXPECT_NE(log.find(source + "\t2\t"), std::string::npos) << log;
+}
+
+TEST(CountWorkerTest, RaisesTheListCapacityInStepsOfAThousand) {
+    EXPECT_EQ(GrowListCapacity(1000, 0), 1000);
+    EXPECT_EQ(GrowListCapacity(1000, 1000), 1000);
+    EXPECT_EQ(GrowListCapacity(1000, 1001), 2000);
+    EXPECT_EQ(GrowListCapacity(2000, 2001), 3000);
+
+    CTempTree tree;
+    for (int i = 0; i < 1002; ++i) tree.File("f" + std::to_string(i), "");
+    CRecordingHost host(tree.Root());
+    CountWorker(host);
+    ASSERT_EQ(host.m_capacities.size(), 1002u);
+    EXPECT_EQ(host.m_capacities[1000], 1000);  // the 1001st file still fits
+    EXPECT_EQ(host.m_capacities[1001], 2000);  // the 1002nd raises it
+}
+
+}  // namespace
