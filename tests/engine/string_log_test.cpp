@@ -1,0 +1,66 @@
+#include "engine/StringLog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Printers.h"
+#include "TempFolder.h"
+#include "engine/FileKind.h"
+
+namespace {
+
+TEST(StringLog, WritesTheHeaderOnlyIntoAnEmptyLogAndEndsLinesWithCrLf) {
+    CTempFolder folder;
+    const std::string logPath = folder.PathOf("log.txt");
+    AppendStringLogEntry(logPath, "/src/a.c", 12);
+    AppendStringLogEntry(logPath, "/src/b b.c", 3'000'000'000);
+    EXPECT_EQ(CTempFolder::Read(logPath),
+              "File\tLine\tWrong\r\n"
+              "/src/a.c\t12\ta string return without \\\r\n"
+              "/src/b b.c\t3000000000\ta string return without \\\r\n");
+
+    // A log of an earlier run keeps what it holds and gets no second header.
+    const std::string earlier = folder.Write("earlier.txt", "old entry\r\n");
+    AppendStringLogEntry(earlier, "/src/a.c", 1);
+    EXPECT_EQ(CTempFolder::Read(earlier),
+              "old entry\r\n/src/a.c\t1\ta string return without \\\r\n");
+
+    // An empty file that exists is empty all the same.
+    const std::string empty = folder.Write("empty.txt", "");
+    AppendStringLogEntry(empty, "/src/a.c", 1);
+    EXPECT_EQ(CTempFolder::Read(empty),
+              "File\tLine\tWrong\r\n/src/a.c\t1\ta string return without \\\r\n");
+}
+
+TEST(StringLog, CountFileAppendsTheEntriesOfEveryFileInOrder) {
+    CTempFolder folder;
+    const std::string logPath = folder.PathOf("log.txt");
+    const std::string first = folder.Write("first.c", "a = \"x\ny;\"\nb = \"z\n");
+    const std::string second = folder.Write("second.java", "\"\n");
+    CountFile(1, first, 1, logPath);
+    CountFile(11, second, 0, logPath);
+    CountFile(3, second, 0, logPath);  // a plain file writes nothing
+    EXPECT_EQ(CTempFolder::Read(logPath), "File\tLine\tWrong\r\n" + first +
+                                              "\t1\ta string return without \\\r\n" + first +
+                                              "\t3\ta string return without \\\r\n" + second +
+                                              "\t1\ta string return without \\\r\n");
+}
+
+TEST(StringLog, LosesEntriesSilentlyWhenTheLogCannotBeOpened) {
+    CTempFolder folder;
+    const std::string logPath = folder.PathOf("no such folder/log.txt");
+    const std::string source = folder.Write("a.c", "s = \"abc\ndef\";\n");
+    AppendStringLogEntry(logPath, source, 1);
+    std::vector<std::int64_t> suspicious;
+    const FileStats gathered = CountFile(1, source, 1, suspicious);
+    EXPECT_EQ(suspicious, std::vector<std::int64_t>{1});
+    EXPECT_EQ(CountFile(1, source, 1, logPath), gathered);
+    EXPECT_EQ(gathered, (FileStats{15, 2, 2, 0, 0}));
+    EXPECT_FALSE(std::filesystem::exists(folder.PathOf("no such folder")));
+
+    // A folder in the log's place cannot be written either.
+    EXPECT_EQ(CountFile(1, source, 1, folder.PathOf("")), gathered);
+}
+
+}  // namespace
