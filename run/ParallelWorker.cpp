@@ -1,0 +1,149 @@
+#include "run/ParallelWorker.h"
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/FileKind.h"
+#include "run/CountWorker.h"
+#include "run/FolderWalk.h"
+
+namespace {
+
+// One file on its way from the walk through a counting thread to the host. Slots are reused
+// round the ring, so their strings and vectors keep their capacity from file to file.
+struct CFileSlot {
+    std::string fullPath;
+    FileKind kind = 0;
+    CountSettings settings;
+    FileStats stats;
+    std::vector<std::int64_t> suspiciousLines;
+    bool done = false;
+};
+
+class CParallelRun {
+public:
+    CParallelRun(ICountHost& host, int jobs) : m_host(host), m_idle(host.IdleFlag()) {
+        m_threads.reserve(static_cast<std::size_t>(jobs));
+        for (int i = 0; i < jobs; ++i) m_threads.emplace_back([this] { CountFiles(); });
+    }
+
+    ~CParallelRun() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bClosing = true;
+        }
+        m_workReady.notify_all();
+        for (std::thread& thread : m_threads) thread.join();
+    }
+
+    CParallelRun(const CParallelRun&) = delete;
+    CParallelRun& operator=(const CParallelRun&) = delete;
+
+    void Run() {
+        WalkMatchingFiles(m_host, [this](const std::string& fullPath) { OnFile(fullPath); });
+        while (!m_bStopped && m_nReported < m_nProduced) ReportNext(/*wait=*/true);
+    }
+
+private:
+    // Called by the walk for each matching file, in walk order.
+    void OnFile(const std::string& fullPath) {
+        // Report whatever is ready, and make room when the window is full.
+        while (!m_bStopped && m_nReported < m_nProduced && ReportNext(/*wait=*/false)) {
+        }
+        while (!m_bStopped && m_nProduced - m_nReported == kParallelWindow) ReportNext(true);
+        if (m_bStopped) return;  // the walk sees the flag before its next entry
+
+        // Only the walk and the reporter (this thread) touch a slot that is not yet handed out.
+        CFileSlot& slot = SlotOf(m_nProduced);
+        slot.fullPath = fullPath;
+        slot.kind = GetFileKind(fullPath, m_host.Extensions());
+        if (slot.kind == -1) slot.kind = 0;
+        slot.settings = m_host.Settings();
+        slot.done = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_nProduced;
+        }
+        m_workReady.notify_one();
+    }
+
+    // Reports the oldest file not yet reported, once it is counted. Without wait, returns false
+    // when it is not counted yet. A stop request seen here drops it and all files after it.
+    bool ReportNext(bool wait) {
+        CFileSlot& slot = SlotOf(m_nReported);
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (wait) {
+                m_slotDone.wait(lock, [&] { return slot.done; });
+            } else if (!slot.done) {
+                return false;
+            }
+        }
+        if (m_idle.load() != 0) {
+            m_bStopped = true;
+            return false;
+        }
+        m_host.ShowProgress(slot.fullPath);
+        for (const std::int64_t line : slot.suspiciousLines) {
+            AppendStringLogEntry(slot.settings.logPath, slot.fullPath, line);
+        }
+        ReportCountedFile(m_host, slot.fullPath, slot.stats);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_nReported;
+        return true;
+    }
+
+    // The body of each counting thread.
+    void CountFiles() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_workReady.wait(lock, [&] { return m_bClosing || m_nTaken < m_nProduced; });
+            if (m_bClosing) return;
+            const std::int64_t sequence = m_nTaken++;
+            CFileSlot& slot = SlotOf(sequence);
+            lock.unlock();
+            slot.suspiciousLines.clear();
+            slot.stats =
+                CountFile(slot.kind, slot.fullPath, slot.settings.method, slot.suspiciousLines);
+            lock.lock();
+            slot.done = true;
+            if (sequence == m_nReported) m_slotDone.notify_one();
+        }
+    }
+
+    CFileSlot& SlotOf(std::int64_t sequence) {
+        return m_slots[static_cast<std::size_t>(sequence % kParallelWindow)];
+    }
+
+    ICountHost& m_host;
+    std::atomic<std::int32_t>& m_idle;
+    std::array<CFileSlot, kParallelWindow> m_slots;
+
+    std::mutex m_mutex;
+    std::condition_variable m_workReady;  // a file to count was produced, or the run closes
+    std::condition_variable m_slotDone;   // the file to report next is counted
+    std::int64_t m_nProduced = 0;         // files handed to the counting threads
+    std::int64_t m_nTaken = 0;            // files a counting thread has started on
+    std::int64_t m_nReported = 0;         // files the host has been given
+    bool m_bClosing = false;
+    bool m_bStopped = false;  // the reporter saw a stop request; only the calling thread uses it
+
+    std::vector<std::thread> m_threads;
+};
+
+}  // namespace
+
+unsigned CountWorkerParallel(ICountHost& host, int jobs) {
+    if (jobs <= 1) return CountWorker(host);
+    {
+        CParallelRun run(host, std::min(jobs, kParallelWindow));
+        run.Run();
+    }
+    return FinishRun(host);
+}

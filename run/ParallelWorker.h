@@ -1,0 +1,15 @@
+// The counting run on several threads: the same walk, rows, totals and log as CountWorker, with
+// the files counted ahead of the one being reported by a pool of counting threads.
+#pragma once
+
+#include "run/CountHost.h"
+
+// The most files counted ahead of the one being reported, which bounds the memory of a run.
+inline constexpr int kParallelWindow = 256;
+
+// Runs like CountWorker(host), counting on `jobs` threads; jobs <= 1 is CountWorker itself. The
+// walk, the inputs (settings read once per matching file, in walk order) and every operation of
+// the host happen on the calling thread, in the order CountWorker gives them, so the host sees
+// the same sequence of rows, totals and log entries whatever the number of threads. A stop seen
+// before a file is reported drops that file and every file after it. Returns 0.
+unsigned CountWorkerParallel(ICountHost& host, int jobs);

@@ -1,0 +1,122 @@
+#include "run/ParallelWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RecordingHost.h"
+#include "TempTree.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Under src/: files of every classifier, suspicious lines in many files, more files than the
+// window of files counted ahead, spread over nested folders, an empty file and one that cannot
+// be opened. The logs go beside src/, out of the walk.
+void MakeMixedTree(const CTempTree& tree) {
+    for (int i = 0; i < 3 * kParallelWindow; ++i) {
+        const std::string folder =
+            "src/d" + std::to_string(i % 7) + "/e" + std::to_string(i % 3) + "/";
+        std::string text;
+        for (int line = 0; line <= i % 40; ++line) {
+            text += line % 5 == 0   ? "char* s = \"open\n"
+                    : line % 5 == 1 ? "int x; // note\n"
+                    : line % 5 == 2 ? "\n"
+                                    : "/* block */ y = 1;\n";
+        }
+        tree.File(folder + "f" + std::to_string(i) + ".c", text);
+        if (i % 50 == 0) tree.File(folder + "q" + std::to_string(i) + ".sql", "-- c\nselect 1;\n");
+        if (i % 60 == 0) tree.File(folder + "v" + std::to_string(i) + ".bas", "' c\nDim a\n");
+    }
+    tree.File("src/top.txt", "plain\n\ntext\n");
+    tree.File("src/empty.h", "");
+#ifndef _WIN32
+    EXPECT_EQ(symlink("nowhere", tree.Path("src/d1/gone.c").c_str()), 0);
+#endif
+}
+
+struct RunResult {
+    std::vector<std::string> events;
+    std::vector<FileRow> rows;
+    RunTotals totals;
+    std::string log;
+    int settingsReads = 0;
+};
+
+// jobs 0 runs the single worker.
+RunResult CountWith(int jobs, const CTempTree& tree,
+                    const std::function<void(CRecordingHost&)>& setup = nullptr) {
+    const std::string log = tree.Path("jobs" + std::to_string(jobs) + ".log");
+    CRecordingHost host(tree.Path("src"));
+    host.SetSettings({1, log});
+    if (setup) setup(host);
+    EXPECT_EQ(jobs == 0 ? CountWorker(host) : CountWorkerParallel(host, jobs), 0u);
+    EXPECT_EQ(host.m_bIdle.load(), 1);
+    return {host.m_events, host.m_rows, host.m_totals, ReadAll(log), host.m_nSettingsReads};
+}
+
+void ExpectSameRun(const RunResult& single, const RunResult& parallel) {
+    EXPECT_EQ(single.events, parallel.events);
+    ASSERT_EQ(single.rows.size(), parallel.rows.size());
+    for (std::size_t i = 0; i < single.rows.size(); ++i) {
+        EXPECT_EQ(single.rows[i].cells, parallel.rows[i].cells) << single.rows[i].fullPath;
+    }
+    EXPECT_EQ(single.totals, parallel.totals);
+    EXPECT_EQ(single.log, parallel.log);
+}
+
+TEST(ParallelWorkerTest, GivesTheHostExactlyWhatTheSingleWorkerGives) {
+    CTempTree tree;
+    MakeMixedTree(tree);
+    const RunResult single = CountWith(0, tree);
+    ASSERT_GT(single.rows.size(), 3u * kParallelWindow);
+    ASSERT_NE(single.log.find("\t1\t"), std::string::npos);
+    EXPECT_EQ(single.events.back(), "finish over");
+    for (int jobs : {2, 8}) {
+        SCOPED_TRACE(jobs);
+        const RunResult parallel = CountWith(jobs, tree);
+        ExpectSameRun(single, parallel);
+        EXPECT_EQ(parallel.settingsReads, single.settingsReads);
+    }
+}
+
+TEST(ParallelWorkerTest, AStopReportsNothingAfterTheFileBeingReported) {
+    CTempTree tree;
+    MakeMixedTree(tree);
+    for (const int stopAt : {1, 100, kParallelWindow + 3}) {
+        SCOPED_TRACE(stopAt);
+        const auto stopDuringProgress = [stopAt](CRecordingHost& host) {
+            host.m_onProgress = [&host, stopAt, seen = 0](const std::string&) mutable {
+                if (++seen == stopAt) host.m_bIdle = 1;
+            };
+        };
+        const RunResult single = CountWith(0, tree, stopDuringProgress);
+        ASSERT_EQ(single.rows.size(), static_cast<std::size_t>(stopAt));
+        EXPECT_EQ(single.events.back(), "finish stopped");
+        ExpectSameRun(single, CountWith(8, tree, stopDuringProgress));
+    }
+}
+
+TEST(ParallelWorkerTest, AStopRequestedBeforeTheRunCountsNothing) {
+    CTempTree tree;
+    MakeMixedTree(tree);
+    const RunResult parallel = CountWith(4, tree, [](CRecordingHost& host) { host.m_bIdle = 1; });
+    EXPECT_EQ(parallel.events, std::vector<std::string>{"finish stopped"});
+    EXPECT_EQ(parallel.totals.nFiles, 0);
+}
+
+}  // namespace
