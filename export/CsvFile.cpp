@@ -1,0 +1,70 @@
+#include "export/CsvFile.h"
+
+#include <ostream>
+
+#include "engine/Records.h"
+#include "export/Formats.h"
+#include "export/OutputFile.h"
+
+namespace {
+
+void WriteRecord(std::ostream& out, const std::string (&fields)[7]) {
+    std::string record;
+    for (int i = 0; i < 7; ++i) {
+        if (i > 0) record += ',';
+        record += QuoteCsvField(fields[i]);
+    }
+    record += "\r\n";
+    out << record;
+}
+
+}  // namespace
+
+std::string QuoteCsvField(std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
+    std::string quoted;
+    quoted.reserve(field.size() + 2);
+    quoted += '"';
+    for (char c : field) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+void WriteCsvFile(std::ostream& out, const IRowSource& rows, const RunTotals& totals) {
+    const std::string header[7] = {"File Name",     "Path Name",   "Total Lines", "Code Lines",
+                                   "Comment Lines", "Blank Lines", "Type"};
+    WriteRecord(out, header);
+
+    std::string fields[7];
+    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
+        for (int column = 0; column < 7; ++column) fields[column] = rows.CellText(row, column);
+        WriteRecord(out, fields);
+    }
+
+    const ScaledSize size = ScaleSize(totals.nBytes);
+    const auto count = [](std::int64_t n) { return static_cast<long long>(n); };
+    out << "\r\n"
+        << "Total\r\n"
+        << FormatText("%s,%lld", "Total files", count(totals.nFiles)) << "\r\n"
+        << FormatText("%s,%2.2f%s", "Total Size", static_cast<double>(size.value), size.unit)
+        << "\r\n"
+        << FormatText("%s,%lld (100%%)", "Total Lines", count(totals.nTotal)) << "\r\n"
+        << FormatText("%s,%lld (%2.1f%%)", "Code Lines", count(totals.nCode),
+                      Share(totals.nCode, totals.nTotal))
+        << "\r\n"
+        << FormatText("%s,%lld (%2.1f%%)", "Comment Lines", count(totals.nComment),
+                      Share(totals.nComment, totals.nTotal))
+        << "\r\n"
+        << FormatText("%s,%lld (%2.1f%%)", "Blank Lines", count(totals.nBlank),
+                      Share(totals.nBlank, totals.nTotal))
+        << "\r\n";
+}
+
+void SaveAsCsvFile(const std::string& path, const IRowSource& rows, const RunTotals& totals) {
+    COutputFile file(path);
+    WriteCsvFile(file.Stream(), rows, totals);
+    file.Finish();
+}

@@ -1,0 +1,87 @@
+#include "export/TextReport.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "engine/Records.h"
+#include "export/Formats.h"
+#include "export/OutputFile.h"
+
+namespace {
+
+struct Segment {
+    int width;
+    bool leftAlign;
+};
+
+// name, folder, total, code, comment, blank; the type follows two spaces.
+constexpr Segment kSegments[] = {{20, true},  {30, true},  {15, false},
+                                 {15, false}, {15, false}, {15, false}};
+constexpr Segment kTypeSegment{30, true};
+
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+void WriteLine(std::ostream& out, const std::string (&cells)[7]) {
+    std::string line;
+    line.reserve(144);
+    for (int i = 0; i < 6; ++i)
+        line += FitToWidth(cells[i], kSegments[i].width, kSegments[i].leftAlign);
+    line += "  ";
+    line += FitToWidth(cells[6], kTypeSegment.width, kTypeSegment.leftAlign);
+    line += "\r\n";
+    out << line;
+}
+
+}  // namespace
+
+std::string FitToWidth(std::string_view text, int width, bool leftAlign) {
+    if (width <= 0) return {};
+    const std::size_t target = static_cast<std::size_t>(width);
+    if (text.size() < target) {
+        const std::string padding(target - text.size(), ' ');
+        return leftAlign ? std::string(text) + padding : padding + std::string(text);
+    }
+    // Widths below 3 cannot hold the whole ellipsis; the result still keeps the exact width.
+    std::size_t keep = target >= 3 ? target - 3 : 0;
+    while (keep > 0 && IsUtf8Continuation(text[keep])) --keep;
+    std::string cut(text.substr(0, keep));
+    cut.append("...", std::min<std::size_t>(3, target));
+    const std::string padding(target - cut.size(), ' ');
+    return leftAlign ? cut + padding : padding + cut;
+}
+
+void WriteTextReport(std::ostream& out, const IRowSource& rows, const RunTotals& totals) {
+    const std::string header[7] = {"File Name",     "Path Name",   "Total Lines", "Code Lines",
+                                   "Comment Lines", "Blank Lines", "Type"};
+    WriteLine(out, header);
+
+    std::string cells[7];
+    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
+        for (int column = 0; column < 7; ++column) cells[column] = rows.CellText(row, column);
+        WriteLine(out, cells);
+    }
+
+    const ScaledSize size = ScaleSize(totals.nBytes);
+    const auto count = [](std::int64_t n) { return static_cast<long long>(n); };
+    out << "\r\n"
+        << "Total\r\n"
+        << FormatText("%s: %lld", "Total files", count(totals.nFiles)) << "\r\n"
+        << FormatText("%s: %2.2f%s", "Total Size", static_cast<double>(size.value), size.unit)
+        << "\r\n"
+        << FormatText("%s: %lld (100%%)", "Total Lines", count(totals.nTotal)) << "\r\n"
+        << FormatText("%s: %lld (%.1f%%)", "Code Lines", count(totals.nCode),
+                      Share(totals.nCode, totals.nTotal))
+        << "\r\n"
+        << FormatText("%s: %lld (%.1f%%)", "Comment Lines", count(totals.nComment),
+                      Share(totals.nComment, totals.nTotal))
+        << "\r\n"
+        << FormatText("%s: %lld (%2.1f%%)", "Blank Lines", count(totals.nBlank),
+                      Share(totals.nBlank, totals.nTotal))
+        << "\r\n";
+}
+
+void SaveAsTextFile(const std::string& path, const IRowSource& rows, const RunTotals& totals) {
+    COutputFile file(path);
+    WriteTextReport(file.Stream(), rows, totals);
+    file.Finish();
+}
