@@ -1,0 +1,71 @@
+// The two browse buttons of the main dialog: a folder for the folder box, files for the
+// pattern box.
+#include "app/MainDlg.h"
+#include "controls/FolderBrowser.h"
+#include "platform/ui/FileDialogs.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int kIdPatternCombo = 1003;
+constexpr int kIdFolderCombo = 1004;
+
+// The display texts stay as they are, even where they name more extensions than they select.
+std::vector<FileFilter> BrowseFileFilters() {
+    return {
+        {QStringLiteral("C++ Files (.c;.cpp;.cxx;.tli;.h;.tlh;.rc)"),
+         QStringLiteral("*.c;*.cpp;*.h;*.rc")},
+        {QStringLiteral("Web Files(.htm;.html;.htx;.asp;.alx;.stm;.shtml)"),
+         QStringLiteral("*.htm;*.html")},
+        {QStringLiteral("C++ Source Files(.c;.cpp;.cxx;.tli)"), QStringLiteral("*.c; *.cpp")},
+        {QStringLiteral("C++ Include Files(.h;.hpp;.hxx;.inl;.tlh)"), QStringLiteral("*.h")},
+        {QStringLiteral("Resource Files(.rc;.rct;.res)"), QStringLiteral("*.rc")},
+        {QStringLiteral("Java Source Files(.java)"), QStringLiteral("*.java")},
+        {QStringLiteral("ASP Source Files(.asp)"), QStringLiteral("*.asp")},
+        {QStringLiteral("JSP Source Files(.jsp)"), QStringLiteral("*.jsp")},
+        {QStringLiteral("PL*sql Files(.sql)"), QStringLiteral("*.sql")},
+        {QStringLiteral("VB Source Files(.frm;.bas;.ctl;.cls)"),
+         QStringLiteral("*.frm;*.bas;*.ctl;*.cls")},
+        {QStringLiteral("Text File(.txt)"), QStringLiteral("*.txt")},
+        {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")},
+    };
+}
+
+// The folder of a full path: everything before its last separator, except that a root keeps
+// its separator, so that a file picked in "/" gives "/" and not an empty folder box.
+QString FolderOf(const QString& nativePath) {
+    const qsizetype cut = nativePath.lastIndexOf(QDir::separator());
+    if (cut < 0) return QString();
+    const QString folder = nativePath.left(cut);
+    const bool isRoot = folder.isEmpty() || (folder.size() == 2 && folder[1] == QLatin1Char(':'));
+    return isRoot ? nativePath.left(cut + 1) : folder;
+}
+
+}  // namespace
+
+void CMainDlg::OnBrowseFolder() {
+    CFolderBrowser browser(QString(), CFolderBrowser::kReturnOnlyFsDirs, this);
+    if (browser.DoModal() == IDOK) SetDlgItemText(kIdFolderCombo, browser.GetFolder());
+}
+
+void CMainDlg::OnBrowseFiles() {
+    FileDialogRequest request;
+    request.pOwner = this;
+    request.filters = BrowseFileFilters();
+    request.nFilterIndex = 1;
+    request.bMultiSelect = true;
+    request.bMustExist = true;
+
+    const FileDialogResult result = ShowOpenFileDialog(request);
+    if (!result.bOk || result.paths.isEmpty()) return;
+
+    // The picker selects in one folder; the names are exact names, no wildcards.
+    QStringList names;
+    for (const QString& path : result.paths) {
+        const QString native = QDir::toNativeSeparators(path);
+        names << native.mid(native.lastIndexOf(QDir::separator()) + 1);
+    }
+    SetDlgItemText(kIdPatternCombo, names.join(QLatin1Char(';')));
+    SetDlgItemText(kIdFolderCombo, FolderOf(QDir::toNativeSeparators(result.paths.front())));
+}

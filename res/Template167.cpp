@@ -1,0 +1,28 @@
+#include "res/Template167.h"
+
+const DialogTemplate& GetTemplate167() {
+    using K = ControlKind;
+    static const DialogTemplate kTemplate{
+        167,
+        "Setting",
+        199,
+        152,
+        "Times New Roman",
+        10,
+        false,
+        {
+            {1, K::DefPushButton, "OK", 42, 131, 50, 14},
+            {2, K::PushButton, "Cancel", 106, 131, 50, 14},
+            {-1, K::Static, "When code and comment lies on the same lines, we treate it as", 17, 20,
+             169, 16},
+            {1048, K::RadioButton, "Code line add 1, comment line add 0", 17, 42, 162, 8, CS_GROUP},
+            {1049, K::RadioButton, "Code line add 1, comment line add 1", 17, 55, 140, 8},
+            {1050, K::RadioButton, "Code line add 0, comment line add 1", 17, 68, 140, 8},
+            {-1, K::GroupBox, "Method", 7, 7, 185, 79},
+            {-1, K::GroupBox, "Log file setting", 7, 91, 185, 31},
+            {1051, K::Edit, nullptr, 13, 103, 160, 11, CS_AUTOHSCROLL | CS_BORDER},
+            {1052, K::PushButton, "…", 176, 103, 16, 11},
+        },
+    };
+    return kTemplate;
+}

@@ -1,0 +1,59 @@
+#include "settings/SettingDlg.h"
+
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/FileDialogs.h"
+#include "res/Template167.h"
+
+#include <QDir>
+#include <QTimer>
+
+namespace {
+
+constexpr int kIdFirstMethod = 1048;
+constexpr int kIdLogPath = 1051;
+constexpr int kIdBrowseLog = 1052;
+
+CSettingDlg::ModalDriver& Driver() {
+    static CSettingDlg::ModalDriver driver;
+    return driver;
+}
+
+}  // namespace
+
+CSettingDlg::CSettingDlg(QWidget* pParent) : CTallixDialog(GetTemplate167(), pParent) {
+    MapClick(kIdBrowseLog, [this] { OnBrowseLog(); });
+}
+
+void CSettingDlg::SetModalDriver(ModalDriver driver) { Driver() = std::move(driver); }
+
+bool CSettingDlg::OnInitDialog() {
+    CTallixDialog::OnInitDialog();
+    if (ModalDriver driver = Driver()) {
+        QTimer::singleShot(0, this, [this, driver] { driver(*this); });
+    }
+    return true;
+}
+
+void CSettingDlg::DoDataExchange(CDataExchange& dx) {
+    CTallixDialog::DoDataExchange(dx);
+    DDX_Radio(dx, kIdFirstMethod, m_nMethod);
+    DDX_Text(dx, kIdLogPath, m_strLogPath);
+}
+
+void CSettingDlg::OnBrowseLog() {
+    FileDialogRequest request;
+    request.pOwner = this;
+    request.filters = {{QStringLiteral("Text File(.txt)"), QStringLiteral("*.txt")},
+                       {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}};
+    request.nFilterIndex = 1;
+    // One file only: several files would leave their folder as the log path, which can never
+    // be opened as the log.
+    request.bMultiSelect = false;
+    request.bMustExist = true;
+
+    const FileDialogResult result = ShowOpenFileDialog(request);
+    if (!result.bOk || result.paths.isEmpty()) return;
+    m_strLogPath = QDir::toNativeSeparators(result.paths.front());
+    // Only the path goes back into its control: a method chosen but not yet confirmed stays.
+    SetDlgItemText(kIdLogPath, m_strLogPath);
+}
