@@ -1,0 +1,203 @@
+// The Count/Stop command, the two animations, the totals display, and the main thread's side
+// of the worker's window operations.
+#include "app/MainDlg.h"
+
+#include "export/Formats.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/StaticIcon.h"
+#include "res/Strings.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include <array>
+
+namespace {
+
+constexpr std::array<int, 10> kWindowIconFrames = {169, 170, 171, 172, 173,
+                                                   174, 175, 176, 177, 178};
+constexpr std::array<int, 7> kBusyFrames = {144, 145, 146, 147, 148, 149, 150};
+
+// Both counters live as long as the process and go on from run to run.
+int s_nWindowIconCounter = 0;
+int s_nBusyCounter = 0;
+
+// The window icon with frame nIndex as its small image, built once per frame.
+const QIcon& WindowIconFrame(const QIcon& largeIcon, int nIndex) {
+    static std::array<QIcon, kWindowIconFrames.size()> frames;
+    QIcon& frame = frames[static_cast<std::size_t>(nIndex)];
+    if (frame.isNull()) {
+        for (int nSize : {32, 48}) frame.addPixmap(largeIcon.pixmap(nSize, nSize));
+        frame.addPixmap(LoadIconPixmap(kWindowIconFrames[static_cast<std::size_t>(nIndex)], 16));
+    }
+    return frame;
+}
+
+QString Decimal(std::int64_t n) { return QString::number(n); }
+
+}  // namespace
+
+void CMainDlg::OnCount() {
+    if (m_bIdle.load() == 0) {
+        m_bIdle.store(1);
+        return;
+    }
+    // Stopping: the last run's worker has not finished yet, and only one may run at a time.
+    if (IsWorkerRunning()) return;
+
+    UpdateData(true);
+    if (m_strPattern.contains("**") || m_strFolder.contains("**")) {
+        TallixMessageBox(this, LoadStringResource(IDS_CONFIRM_NAME));
+        return;
+    }
+    if (m_strPattern.isEmpty()) {
+        TallixMessageBox(this, LoadStringResource(IDS_INPUT_PATTERN));
+        return;
+    }
+    if (m_strFolder.isEmpty()) {
+        TallixMessageBox(this, LoadStringResource(IDS_INPUT_PATH));
+        return;
+    }
+    if (m_folderCombo.findText(m_strFolder, Qt::MatchFixedString) < 0) {
+        m_folderCombo.AddFolder(m_strFolder);
+    }
+
+    m_btnCount.LoadIcons(163, 0);
+    m_btnCount.setText(LoadStringResource(IDS_STOP));
+    // Deleting the rows renews the image list of their icons too.
+    m_resultList.DeleteAllItems();
+    m_listCapacity = 1000;
+    m_resultList.SetItemCount(m_listCapacity);
+    // The process's current directory stays where it is: the worker works with full paths,
+    // and a relative log path keeps meaning the same file from run to run.
+    m_totals = RunTotals{};
+    m_nBusyTimer = SetTimer(kBusyTimerId, 200);
+    m_bIdle.store(0);
+    SetStaticIcon(m_busyIcon, LoadIconResource(145));
+
+    m_runFolder = m_strFolder.toStdString();
+    m_runPattern = m_strPattern.toStdString();
+    m_bRunIncludeSubfolders = m_bIncludeSubfolders != 0;
+    m_applyTimer.start();
+    m_worker = std::thread([this] { CountWorker(*this); });
+}
+
+void CMainDlg::OnTimer(unsigned nId) {
+    if (nId == m_nIconTimer && m_nIconTimer != 0) {
+        s_nWindowIconCounter = (s_nWindowIconCounter + 1) % 10;
+        setWindowIcon(WindowIconFrame(m_hIcon, s_nWindowIconCounter));
+    } else if (nId == m_nBusyTimer && m_nBusyTimer != 0) {
+        const int nIndex = s_nBusyCounter % static_cast<int>(kBusyFrames.size());
+        ++s_nBusyCounter;
+        SetStaticIcon(m_busyIcon, LoadIconResource(kBusyFrames[static_cast<std::size_t>(nIndex)]));
+    }
+}
+
+void CMainDlg::ShowTotals() {
+    SetDlgItemText(1009, Decimal(m_totals.nFiles));
+    SetDlgItemText(1011, QString::fromStdString(FormatSizeField(m_totals.nBytes)));
+    SetDlgItemText(1016, Decimal(m_totals.nTotal));
+    SetDlgItemText(1029, QString::fromStdString(FormatShareField(m_totals.nCode, m_totals.nTotal)));
+    SetDlgItemText(1014,
+                   QString::fromStdString(FormatShareField(m_totals.nComment, m_totals.nTotal)));
+    SetDlgItemText(1015,
+                   QString::fromStdString(FormatShareField(m_totals.nBlank, m_totals.nTotal)));
+}
+
+// The worker's side: every operation goes into the queue, in the order of the walk.
+
+void CMainDlg::ShowProgress(const std::string& fullPath) {
+    HostOperation operation{HostOperation::kShowProgress, {}, {}};
+    operation.row.fullPath = fullPath;
+    m_queue.Push(std::move(operation));
+}
+
+void CMainDlg::ReserveRows() { m_queue.Push({HostOperation::kReserveRows, {}, {}}); }
+
+void CMainDlg::AddRow(FileRow row) { m_queue.Push({HostOperation::kAddRow, std::move(row), {}}); }
+
+void CMainDlg::RedrawRow() { m_queue.Push({HostOperation::kRedrawRow, {}, {}}); }
+
+void CMainDlg::AddToTotals(const FileStats& stats) {
+    m_queue.Push({HostOperation::kAddToTotals, {}, stats});
+}
+
+void CMainDlg::Finish(bool stoppedByUser) {
+    m_queue.WaitUntilEmpty();
+    m_queue.Push({HostOperation::kFinish, {}, {}, stoppedByUser});
+}
+
+// The main thread's side.
+
+void CMainDlg::ApplyPendingOperations() {
+    std::deque<HostOperation> operations = m_queue.TakeAll();
+    if (operations.empty()) return;
+    // Within one batch nothing is painted, so the status line and the result fields only need
+    // the last of their texts; the rows of the batch are inserted at once.
+    bool bTotalsChanged = false;
+    QString progress;
+    for (HostOperation& operation : operations) {
+        ApplyOperation(operation, bTotalsChanged, progress);
+    }
+    m_resultList.RedrawNewRows();
+    if (bTotalsChanged) ShowTotals();
+    if (!progress.isEmpty()) SetStatusText(progress);
+}
+
+void CMainDlg::ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QString& progress) {
+    switch (operation.kind) {
+        case HostOperation::kShowProgress:
+            progress = LoadStringResource(IDS_COUNTING) + ':' +
+                       QString::fromStdString(operation.row.fullPath);
+            break;
+        case HostOperation::kReserveRows:
+            m_listCapacity = GrowListCapacity(m_listCapacity, m_totals.nFiles);
+            m_resultList.SetItemCount(m_listCapacity);
+            break;
+        case HostOperation::kAddRow:
+            m_resultList.AddRow(operation.row,
+                                GetFileTypeIcon(QString::fromStdString(operation.row.fullPath)));
+            break;
+        case HostOperation::kRedrawRow:
+            break;  // the batch's new rows are drawn together once it is applied
+        case HostOperation::kAddToTotals:
+            m_totals.Add(operation.stats);
+            bTotalsChanged = true;
+            break;
+        case HostOperation::kFinish:
+            m_resultList.RedrawNewRows();
+            if (bTotalsChanged) ShowTotals();
+            bTotalsChanged = false;
+            progress.clear();
+            if (m_nBusyTimer != 0) {
+                KillTimer(kBusyTimerId);
+                m_nBusyTimer = 0;
+            }
+            SetStatusText(
+                LoadStringResource(operation.bStoppedByUser ? IDS_STOPPED : IDS_COUNTING_OVER));
+            m_btnCount.LoadIcons(156, 0);
+            m_btnCount.setText(LoadStringResource(IDS_COUNT));
+            SetStaticIcon(m_busyIcon, LoadIconResource(144));
+            m_applyTimer.stop();
+            // The worker only returns after queueing this operation.
+            if (m_worker.joinable()) m_worker.join();
+            break;
+    }
+}
+
+void CMainDlg::StopWorkerAndWait() {
+    if (!m_worker.joinable()) return;
+    m_bIdle.store(1);
+    // The worker may wait for the queue to drain; keep applying it, and keep the event loop
+    // turning, until its last operation has been carried out.
+    while (m_worker.joinable()) {
+        ApplyPendingOperations();
+        if (m_worker.joinable()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+    }
+}

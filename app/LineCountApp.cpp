@@ -1,0 +1,16 @@
+#include "app/LineCountApp.h"
+
+#include "app/MainDlg.h"
+
+CLineCountApp::CLineCountApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName("Tallix");
+    setApplicationVersion(TALLIX_VERSION);
+    // The dialog ends the program by returning from DoModal, not by closing its last window.
+    setQuitOnLastWindowClosed(false);
+}
+
+bool CLineCountApp::InitInstance() {
+    CMainDlg dialog;
+    dialog.DoModal();
+    return false;
+}

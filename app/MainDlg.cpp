@@ -1,0 +1,169 @@
+#include "app/MainDlg.h"
+
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/StaticIcon.h"
+#include "res/Strings.h"
+#include "res/Template102.h"
+#include "run/LogPath.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+namespace {
+
+// Applying the worker's queue this often keeps the window lively without repainting per file.
+constexpr int kApplyIntervalMs = 30;
+// Five operations per file: room for a few thousand files between two applications.
+constexpr std::size_t kQueueCapacity = 16384;
+
+}  // namespace
+
+CMainDlg::CMainDlg()
+    : CTallixDialog(GetTemplate102()), m_queue(kQueueCapacity, [this] {
+          QMetaObject::invokeMethod(
+              this, [this] { ApplyPendingOperations(); }, Qt::QueuedConnection);
+      }) {
+    m_hIcon = LoadIconResource(128);
+    m_applyTimer.setInterval(kApplyIntervalMs);
+    connect(&m_applyTimer, &QTimer::timeout, this, &CMainDlg::ApplyPendingOperations);
+
+    MapClick(1002, [this] { OnSave(); });
+    MapClick(1045, [this] { OnCount(); });
+    MapClick(1005, [this] { OnBrowseFolder(); });
+    MapClick(1008, [this] { OnBrowseFiles(); });
+    MapClick(1013, [this] { OnQuit(); });
+    MapClick(1039, [this] { OnAbout(); });
+    MapClick(1040, [this] { OnSetting(); });
+}
+
+CMainDlg::~CMainDlg() {
+    // Whatever ends the dialog, no worker may outlive the members it uses.
+    StopWorkerAndWait();
+}
+
+void CMainDlg::DoDataExchange(CDataExchange& dx) {
+    CTallixDialog::DoDataExchange(dx);
+    DDX_Control(dx, 1041, m_busyIcon);
+    DDX_Control(dx, 1007, m_resultList);
+    DDX_Control(dx, 1004, m_folderCombo);
+    DDX_Control(dx, 1003, m_patternCombo);
+    DDX_Text(dx, 1009, m_strFiles);
+    DDX_Check(dx, 1006, m_bIncludeSubfolders);
+    DDX_Text(dx, 1003, m_strPattern);
+    DDX_Text(dx, 1004, m_strFolder);
+    DDX_Text(dx, 1011, m_strSize);
+    DDX_Text(dx, 1014, m_strComment);
+    DDX_Text(dx, 1015, m_strBlank);
+    DDX_Text(dx, 1029, m_strCode);
+    DDX_Text(dx, 1016, m_strTotal);
+    DDX_Control(dx, 1045, m_btnCount);
+    DDX_Control(dx, 1002, m_btnSave);
+    DDX_Control(dx, 1040, m_btnSetting);
+    DDX_Control(dx, 1039, m_btnAbout);
+    DDX_Control(dx, 1013, m_btnQuit);
+}
+
+bool CMainDlg::OnInitDialog() {
+    CTallixDialog::OnInitDialog();
+
+    if (HasSystemMenu()) {
+        const QString about = LoadStringResource(IDS_ABOUTBOX);
+        if (!about.isEmpty()) {
+            AppendSystemMenuSeparator();
+            AppendSystemMenuItem(IDM_ABOUTBOX, about);
+        }
+    }
+
+    QIcon windowIcon;
+    for (int nSize : {32, 48}) windowIcon.addPixmap(m_hIcon.pixmap(nSize, nSize));
+    windowIcon.addPixmap(LoadIconPixmap(161, 16));
+    setWindowIcon(windowIcon);
+
+    m_extensionTable = MakeExtensionTable();
+
+    const std::pair<CRoundIconButton*, int> buttons[] = {
+        {&m_btnCount, 156}, {&m_btnSave, 155}, {&m_btnSetting, 166},
+        {&m_btnAbout, 158}, {&m_btnQuit, 157},
+    };
+    for (auto [pButton, nIcon] : buttons) {
+        pButton->LoadIcons(nIcon, 0);
+        pButton->ShiftColor(0, 30, true);
+        pButton->SetRoundFrame(true, true);
+        pButton->SetSound(165, false, true);
+        pButton->LoadHoverCursor(162, true);
+    }
+
+    m_folderCombo.SetSection("Combobox MRU folder");
+    m_folderCombo.SetEntryFormat("String #%d");
+    m_folderCombo.SetRefillAfterAdd(true);
+    m_folderCombo.SetSaveAfterAdd(true);
+    m_folderCombo.LoadList();
+    m_folderCombo.RefillDropDown();
+
+    m_resultList.SetExtendedStyle();
+    const std::pair<int, Qt::Alignment> columns[] = {
+        {IDS_COL_FILE_NAME, Qt::AlignLeft}, {IDS_COL_PATH_NAME, Qt::AlignLeft},
+        {IDS_COL_TOTAL, Qt::AlignRight},    {IDS_COL_CODE, Qt::AlignRight},
+        {IDS_COL_COMMENT, Qt::AlignRight},  {IDS_COL_BLANK, Qt::AlignRight},
+        {IDS_COL_TYPE, Qt::AlignLeft},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const int nWidth = columns[i].second == Qt::AlignRight ? 70 : 120;
+        m_resultList.InsertColumn(i, LoadStringResource(columns[i].first), columns[i].second,
+                                  nWidth);
+    }
+
+    {
+        std::lock_guard lock(m_settingsMutex);
+        m_strLogPath = QString::fromStdString(
+            DefaultLogPath(QCoreApplication::applicationDirPath().toStdString()));
+    }
+
+    m_nIconTimer = SetTimer(kIconTimerId, 200);
+    return true;
+}
+
+void CMainDlg::OnSysCommand(unsigned nId, qintptr lParam) {
+    if ((nId & 0xFFF0) == IDM_ABOUTBOX) {
+        OnAbout();
+    } else {
+        CTallixDialog::OnSysCommand(nId, lParam);
+    }
+}
+
+void CMainDlg::OnQuit() { OnCancel(); }
+
+void CMainDlg::OnCancel() {
+    // While a quit waits for the worker, the event loop turns; a second request changes nothing.
+    if (m_bQuitting) return;
+    if (TallixMessageBox(this, LoadStringResource(IDS_QUIT_QUESTION), MB_YESNO) == IDNO) return;
+    m_bQuitting = true;
+    StopWorkerAndWait();
+    m_bQuitting = false;
+    CTallixDialog::OnCancel();
+}
+
+bool CMainDlg::DestroyWindow() {
+    if (m_nIconTimer != 0) {
+        KillTimer(m_nIconTimer);
+        m_nIconTimer = 0;
+    }
+    return CTallixDialog::DestroyWindow();
+}
+
+CountSettings CMainDlg::Settings() const {
+    std::lock_guard lock(m_settingsMutex);
+    return {m_mixedLineMethod, m_strLogPath.toStdString()};
+}
+
+void CMainDlg::ChangeSettings(MixedLineMethod method, const QString& logPath) {
+    std::lock_guard lock(m_settingsMutex);
+    m_mixedLineMethod = method;
+    m_strLogPath = logPath;
+}
+
+void CMainDlg::SetStatusText(const QString& text) { SetDlgItemText(1046, text); }
+
+QString CMainDlg::GetStatusText() const { return GetDlgItemText(1046); }

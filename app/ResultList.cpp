@@ -1,0 +1,130 @@
+#include "app/ResultList.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Shell.h"
+#include "res/Strings.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+
+namespace {
+// How long the pointer rests on a row before hot tracking selects it.
+constexpr int kHoverMs = 400;
+}  // namespace
+
+CResultList::CResultList(QWidget* pParent) : QTableView(pParent), m_rows(this) {
+    setModel(&m_rows);
+    verticalHeader()->hide();
+    // Fixed row heights keep a list of a hundred thousand rows as quick as a short one.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setIconSize(QSize(16, 16));
+    setWordWrap(false);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(ExtendedSelection);
+    setShowGrid(false);
+    setTabKeyNavigation(false);
+    m_hoverTimer.setSingleShot(true);
+    m_hoverTimer.setInterval(kHoverMs);
+    connect(&m_hoverTimer, &QTimer::timeout, this, [this] {
+        if (m_hoverIndex.isValid()) {
+            selectionModel()->setCurrentIndex(
+                m_hoverIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    });
+}
+
+void CResultList::SetExtendedStyle() {
+    setShowGrid(true);
+    setSelectionBehavior(SelectRows);
+    setMouseTracking(true);
+}
+
+void CResultList::InsertColumn(int nColumn, const QString& heading, Qt::Alignment alignment,
+                               int nWidth) {
+    std::vector<CResultRows::Column> columns;
+    for (int i = 0; i < m_rows.columnCount(); ++i) {
+        columns.push_back(
+            {m_rows.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(),
+             Qt::Alignment(m_rows.headerData(i, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
+                 Qt::AlignHorizontal_Mask});
+    }
+    std::vector<int> widths;
+    for (int i = 0; i < m_rows.columnCount(); ++i) widths.push_back(columnWidth(i));
+    nColumn = std::clamp(nColumn, 0, static_cast<int>(columns.size()));
+    columns.insert(columns.begin() + nColumn, {heading, alignment});
+    widths.insert(widths.begin() + nColumn, nWidth);
+    m_rows.SetColumns(std::move(columns));
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i) setColumnWidth(i, widths[i]);
+}
+
+void CResultList::AddRow(const FileRow& row, const QIcon& icon) { m_rows.AppendRow(row, icon); }
+
+void CResultList::RedrawNewRows() { m_rows.PublishRows(); }
+
+void CResultList::DeleteAllItems() { m_rows.Clear(); }
+
+void CResultList::SetItemCount(std::int64_t nRows) { m_rows.Reserve(nRows); }
+
+QString CResultList::GetItemText(int nRow, int nColumn) const {
+    if (nRow < 0) return {};
+    const std::string_view text = m_rows.Cell(static_cast<std::size_t>(nRow), nColumn);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string CResultList::CellText(std::size_t nRow, int nColumn) const {
+    return std::string(m_rows.Cell(nRow, nColumn));
+}
+
+int CResultList::GetFirstSelectedRow() const {
+    int nFirst = -1;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+        if (nFirst == -1 || index.row() < nFirst) nFirst = index.row();
+    }
+    return nFirst;
+}
+
+QString CResultList::RowPath(int nRow) const {
+    return GetItemText(nRow, FileRow::kFolder) + QDir::separator() +
+           GetItemText(nRow, FileRow::kName);
+}
+
+void CResultList::OnLButtonDblClk() {
+    const int nRow = GetFirstSelectedRow();
+    if (nRow < 0) return;  // a double-click beside the rows opens nothing
+    const QString path = RowPath(nRow);
+    if (ShellOpenFile(path)) return;
+    if (OpenInTextEditor(path)) return;
+    TallixMessageBox(this, LoadStringResource(IDS_OPEN_FAILED));
+}
+
+void CResultList::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    // The click selects (or, beside the rows, clears) first, as the list's own handling does.
+    if (!indexAt(pEvent->position().toPoint()).isValid()) clearSelection();
+    OnLButtonDblClk();
+    QTableView::mouseDoubleClickEvent(pEvent);
+}
+
+void CResultList::mouseMoveEvent(QMouseEvent* pEvent) {
+    QTableView::mouseMoveEvent(pEvent);
+    if (!hasMouseTracking() || pEvent->buttons() != Qt::NoButton) return;
+    const QModelIndex index = indexAt(pEvent->position().toPoint());
+    if (index.row() != m_hoverIndex.row() || !index.isValid()) {
+        m_hoverIndex = index;
+        if (index.isValid()) {
+            m_hoverTimer.start();
+        } else {
+            m_hoverTimer.stop();
+        }
+    }
+}
+
+void CResultList::leaveEvent(QEvent* pEvent) {
+    m_hoverTimer.stop();
+    m_hoverIndex = QPersistentModelIndex();
+    QTableView::leaveEvent(pEvent);
+}

@@ -1,0 +1,53 @@
+// The results list (control 1007): one row per counted file, the only store of the rows, read
+// back by the writers as a row source. A double-click opens the row's file.
+#pragma once
+
+#include "app/ResultRows.h"
+#include "export/RowSource.h"
+
+#include <QPersistentModelIndex>
+#include <QTableView>
+#include <QTimer>
+
+class CResultList : public QTableView, public IRowSource {
+    Q_OBJECT
+public:
+    explicit CResultList(QWidget* pParent = nullptr);
+
+    // Grid lines, whole-row selection and hot-track selection.
+    void SetExtendedStyle();
+    void InsertColumn(int nColumn, const QString& heading, Qt::Alignment alignment, int nWidth);
+
+    // Rows are appended by the counting run; AddRow's rows appear at the next RedrawNewRows.
+    void AddRow(const FileRow& row, const QIcon& icon);
+    void RedrawNewRows();
+    // Every row, and with them the image list of their icons: a new run starts a fresh one.
+    void DeleteAllItems();
+    void SetItemCount(std::int64_t nRows);  // room for that many rows
+    int GetImageCount() const { return m_rows.ImageCount(); }
+
+    int GetItemCount() const { return static_cast<int>(m_rows.Size()); }
+    QString GetItemText(int nRow, int nColumn) const;
+    // The first selected row, -1 when none.
+    int GetFirstSelectedRow() const;
+
+    // The path a double-click on nRow opens: its folder, the platform's separator, its name.
+    QString RowPath(int nRow) const;
+
+    // IRowSource
+    std::size_t RowCount() const override { return m_rows.Size(); }
+    std::string CellText(std::size_t nRow, int nColumn) const override;
+
+    // What a double-click does once the row is selected.
+    void OnLButtonDblClk();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void leaveEvent(QEvent* pEvent) override;
+
+private:
+    CResultRows m_rows;
+    QTimer m_hoverTimer;  // hot-track selection: the row under a resting pointer is selected
+    QPersistentModelIndex m_hoverIndex;
+};
