@@ -1,0 +1,164 @@
+// The two browse buttons of the main dialog, with the pickers answered by the test.
+#include "app/MainDlg.h"
+#include "controls/FolderBrowser.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Profile.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kPattern = 1003;
+constexpr int kFolder = 1004;
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+}  // namespace
+
+class BrowseCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        SetProfilePath(m_dir.filePath(QStringLiteral("profile.ini")));
+    }
+    void init() {
+        m_dlg = std::make_unique<CMainDlg>();
+        QVERIFY(m_dlg->Create());
+        m_dlg->SetDlgItemText(kPattern, QStringLiteral("*.old"));
+        m_dlg->SetDlgItemText(kFolder, QStringLiteral("old folder"));
+    }
+    void cleanup() {
+        CFolderBrowser::SetModalDriver({});
+        SetOpenFileHandler({});
+        m_dlg.reset();
+    }
+
+    void folderButtonPutsChosenFolderIntoFolderBox();
+    void cancelledFolderBrowserChangesNothing();
+    void fileButtonPutsNamesAndTheirFolder_data();
+    void fileButtonPutsNamesAndTheirFolder();
+    void fileButtonOffersTwelveTypesAndSeveralFiles();
+    void cancelledFilePickerChangesNothing();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<CMainDlg> m_dlg;
+};
+
+void BrowseCommandsTest::folderButtonPutsChosenFolderIntoFolderBox() {
+    const QString chosen = Native(m_dir.filePath(QStringLiteral("src")));
+    QDir().mkpath(chosen);
+    QWidget* owner = nullptr;
+    QString firstStatus = QStringLiteral("unset");
+    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+        owner = b.GetDialog()->parentWidget();
+        firstStatus = b.GetDialog()->findChild<QLabel*>(QStringLiteral("status"))->text();
+        b.SetSelection(chosen);
+        b.GetDialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    m_dlg->ClickButton(1005);
+    QCOMPARE(owner, m_dlg.get());
+    QCOMPARE(firstStatus, QString());  // opened on no folder
+    QCOMPARE(m_dlg->GetDlgItemText(kFolder), chosen);
+    QCOMPARE(m_dlg->GetDlgItemText(kPattern), QStringLiteral("*.old"));
+    // Only the edit text changes; the member follows at the next transfer.
+    QCOMPARE(m_dlg->m_strFolder, QString());
+}
+
+void BrowseCommandsTest::cancelledFolderBrowserChangesNothing() {
+    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+        b.SetSelection(Native(m_dir.path()));
+        b.GetDialog()->reject();
+    });
+    m_dlg->ClickButton(1005);
+    QCOMPARE(m_dlg->GetDlgItemText(kFolder), QStringLiteral("old folder"));
+}
+
+void BrowseCommandsTest::fileButtonPutsNamesAndTheirFolder_data() {
+    QTest::addColumn<QStringList>("picked");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("folder");
+    const QString src = Native(QStringLiteral("/srv/project/src"));
+    QTest::newRow("one file") << QStringList{src + Native(QStringLiteral("/main.c"))}
+                              << QStringLiteral("main.c") << src;
+    QTest::newRow("two files") << QStringList{src + Native(QStringLiteral("/a.c")),
+                                              src + Native(QStringLiteral("/b.h"))}
+                               << QStringLiteral("a.c;b.h") << src;
+    QTest::newRow("selection order kept") << QStringList{src + Native(QStringLiteral("/z.cpp")),
+                                                         src + Native(QStringLiteral("/a.cpp")),
+                                                         src + Native(QStringLiteral("/m x.cpp"))}
+                                          << QStringLiteral("z.cpp;a.cpp;m x.cpp") << src;
+    // A file of the root folder leaves the root, not an empty folder box.
+    QTest::newRow("root") << QStringList{QDir::rootPath() + QStringLiteral("main.c")}
+                          << QStringLiteral("main.c") << Native(QDir::rootPath());
+}
+
+void BrowseCommandsTest::fileButtonPutsNamesAndTheirFolder() {
+    QFETCH(QStringList, picked);
+    QFETCH(QString, pattern);
+    QFETCH(QString, folder);
+    SetOpenFileHandler([&](const FileDialogRequest&) {
+        FileDialogResult result;
+        result.bOk = true;
+        result.paths = picked;
+        result.nFilterIndex = 1;
+        return result;
+    });
+    m_dlg->ClickButton(1008);
+    QCOMPARE(m_dlg->GetDlgItemText(kPattern), pattern);
+    QCOMPARE(m_dlg->GetDlgItemText(kFolder), folder);
+}
+
+void BrowseCommandsTest::fileButtonOffersTwelveTypesAndSeveralFiles() {
+    std::vector<FileDialogRequest> requests;
+    SetOpenFileHandler([&](const FileDialogRequest& request) {
+        requests.push_back(request);
+        return FileDialogResult{};
+    });
+    m_dlg->ClickButton(1008);
+    QCOMPARE(requests.size(), size_t(1));
+    const FileDialogRequest& request = requests.front();
+    QCOMPARE(request.pOwner, m_dlg.get());
+    QVERIFY(request.bMultiSelect);
+    QVERIFY(request.bMustExist);
+    QVERIFY(request.strDefaultExt.isEmpty());
+    QCOMPARE(request.nFilterIndex, 1);
+
+    const std::pair<const char*, const char*> expected[] = {
+        {"C++ Files (.c;.cpp;.cxx;.tli;.h;.tlh;.rc)", "*.c;*.cpp;*.h;*.rc"},
+        {"Web Files(.htm;.html;.htx;.asp;.alx;.stm;.shtml)", "*.htm;*.html"},
+        {"C++ Source Files(.c;.cpp;.cxx;.tli)", "*.c; *.cpp"},
+        {"C++ Include Files(.h;.hpp;.hxx;.inl;.tlh)", "*.h"},
+        {"Resource Files(.rc;.rct;.res)", "*.rc"},
+        {"Java Source Files(.java)", "*.java"},
+        {"ASP Source Files(.asp)", "*.asp"},
+        {"JSP Source Files(.jsp)", "*.jsp"},
+        {"PL*sql Files(.sql)", "*.sql"},
+        {"VB Source Files(.frm;.bas;.ctl;.cls)", "*.frm;*.bas;*.ctl;*.cls"},
+        {"Text File(.txt)", "*.txt"},
+        {"All Files (*.*)", "*.*"},
+    };
+    QCOMPARE(request.filters.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        QCOMPARE(request.filters[i].strDisplay, QString::fromUtf8(expected[i].first));
+        QCOMPARE(request.filters[i].strPattern, QString::fromUtf8(expected[i].second));
+    }
+}
+
+void BrowseCommandsTest::cancelledFilePickerChangesNothing() {
+    SetOpenFileHandler([](const FileDialogRequest&) { return FileDialogResult{}; });
+    m_dlg->ClickButton(1008);
+    QCOMPARE(m_dlg->GetDlgItemText(kPattern), QStringLiteral("*.old"));
+    QCOMPARE(m_dlg->GetDlgItemText(kFolder), QStringLiteral("old folder"));
+}
+
+QTEST_MAIN(BrowseCommandsTest)
+#include "browse_commands_test.moc"
