@@ -1,10 +1,14 @@
 #include "cli/Options.h"
 
+#include <charconv>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
-enum class Option { Pattern, NoSubfolders, Method, Log, Save, Help, Version };
+constexpr int kMaxJobs = 1024;
+
+enum class Option { Pattern, NoSubfolders, Method, Log, Save, Jobs, Help, Version };
 
 struct OptionSpec {
     std::string_view name;
@@ -13,10 +17,10 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--pattern", Option::Pattern, true},  {"--no-subfolders", Option::NoSubfolders, false},
-    {"--method", Option::Method, true},    {"--log", Option::Log, true},
-    {"--save", Option::Save, true},        {"--help", Option::Help, false},
-    {"--version", Option::Version, false},
+    {"--pattern", Option::Pattern, true}, {"--no-subfolders", Option::NoSubfolders, false},
+    {"--method", Option::Method, true},   {"--log", Option::Log, true},
+    {"--save", Option::Save, true},       {"--help", Option::Help, false},
+    {"--jobs", Option::Jobs, true},       {"--version", Option::Version, false},
 };
 
 const OptionSpec* FindOption(std::string_view name) {
@@ -47,6 +51,17 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
         case Option::Save:
             out.savePath = value;
             break;
+        case Option::Jobs: {
+            int jobs = 0;
+            const char* end = value.data() + value.size();
+            const auto [last, error] = std::from_chars(value.data(), end, jobs);
+            if (error != std::errc() || last != end || jobs < 1 || jobs > kMaxJobs) {
+                return "invalid --jobs '" + value + "' (expected 1 to " + std::to_string(kMaxJobs) +
+                       ")";
+            }
+            out.jobs = jobs;
+            break;
+        }
         case Option::Help:
             out.showHelp = true;
             break;
@@ -112,7 +127,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageLine() {
     return "Usage: tallix-cli [--pattern TEXT] [--no-subfolders] [--method 0|1|2] [--log PATH] "
-           "[--save FILE] FOLDER";
+           "[--save FILE] [--jobs N] FOLDER";
 }
 
 std::string HelpText() {
@@ -136,12 +151,14 @@ std::string HelpText() {
         "                    in the user's data folder\n"
         "  --save FILE       write the report to FILE; its extension chooses the format:\n"
         "                    .txt (text report), .csv (comma-separated), .xls (Excel workbook)\n"
+        "  --jobs N          count on N threads (default: one per processor); the rows\n"
+        "                    and totals are the same for every N\n"
         "  -h, --help        show this help and exit\n"
         "      --version     show the version and exit\n"
         "\n"
         "While standard error is a terminal, the file being counted is shown on one line.\n"
-        "Ctrl-C stops the run after the current file; the report of what was counted is\n"
-        "still written.\n"
+        "Ctrl-C stops the run; the report of the files counted so far is still written.\n"
+        "A second Ctrl-C ends tallix-cli at once.\n"
         "\n"
         "Exit status: 0 done, 1 the report could not be written, 2 bad input,\n"
         "130 stopped by Ctrl-C.\n";

@@ -17,6 +17,7 @@ struct CliOptions {
     int method = 1;
     std::optional<std::string> logPath;   // unset: the default log path
     std::optional<std::string> savePath;  // unset: the text report goes to standard output
+    int jobs = 0;                         // counting threads; 0: one per processor
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "cli/CliHost.h"
@@ -20,6 +21,7 @@
 #include "export/TextReport.h"
 #include "run/CountHost.h"
 #include "run/LogPath.h"
+#include "run/ParallelWorker.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -165,7 +167,9 @@ int Run(const std::vector<std::string>& args, const char* argv0) {
     host.IdleFlag().store(0);
     g_pIdleFlag = &host.IdleFlag();
     InstallInterruptHandler();
-    CountWorker(host);
+    const int jobs =
+        options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    CountWorkerParallel(host, jobs);
 
     const int written = WriteReport(options, format, rows, host.Totals());
     if (written != kExitDone) return written;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -65,12 +66,21 @@ CCliProcess::CCliProcess(const fs::path& cwd, const std::vector<std::string>& ar
     }
 }
 
+CCliProcess::~CCliProcess() {
+    if (m_bWaited || m_pid <= 0) return;
+    kill(m_pid, SIGKILL);
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 CliResult CCliProcess::Wait() {
     CliResult result;
     int status = 0;
     while (waitpid(m_pid, &status, 0) < 0) {
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
     }
+    m_bWaited = true;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = ReadFile(m_outPath);
     result.err = ReadFile(m_errPath);

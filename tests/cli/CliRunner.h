@@ -36,6 +36,11 @@ class CCliProcess {
 public:
     CCliProcess(const std::filesystem::path& cwd, const std::vector<std::string>& args,
                 int stderrFd = -1);  // -1: stderr to a file; otherwise this descriptor
+    // A run the test gave up on is killed, so that no test leaves a process behind.
+    ~CCliProcess();
+    CCliProcess(const CCliProcess&) = delete;
+    CCliProcess& operator=(const CCliProcess&) = delete;
+
     pid_t Pid() const { return m_pid; }
     CliResult Wait();
 
@@ -43,6 +48,7 @@ private:
     std::filesystem::path m_outPath;
     std::filesystem::path m_errPath;
     pid_t m_pid = -1;
+    bool m_bWaited = false;
 };
 
 CliResult RunCli(const std::filesystem::path& cwd, const std::vector<std::string>& args);

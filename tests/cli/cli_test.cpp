@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +68,14 @@ const std::string kCsvMethod0 =
     "Code Lines,3 (33.3%)\r\n"
     "Comment Lines,4 (44.4%)\r\n"
     "Blank Lines,1 (11.1%)\r\n";
+
+// What a terminal received, up to the moment its last writer closed it.
+std::string ReadAll(int master) {
+    std::string screen;
+    char buffer[4096];
+    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) screen.append(buffer, got);
+    return screen;
+}
 
 class CliTest : public ::testing::Test {
 protected:
@@ -157,7 +168,9 @@ TEST_F(CliTest, RefusesBadInputWithExitCode2) {
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
-        if (c.err.find(usage) == std::string::npos) EXPECT_EQ(result.err, c.err);
+        if (c.err.find(usage) == std::string::npos) {
+            EXPECT_EQ(result.err, c.err);
+        }
     }
     // Nothing was written for the refused runs, the report file of the wrong extension least.
     EXPECT_FALSE(fs::exists(m_dir.Path() / "report.doc"));
@@ -204,9 +217,7 @@ TEST_F(CliTest, ShowsProgressOnATerminal) {
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
     CCliProcess process(m_dir.Path(), Args({"--save", "r.txt", "tree"}), slave);
     close(slave);
-    std::string screen;
-    char buffer[4096];
-    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) screen.append(buffer, got);
+    const std::string screen = ReadAll(master);
     close(master);
     const CliResult result = process.Wait();
     EXPECT_EQ(result.exitCode, 0);
@@ -215,33 +226,60 @@ TEST_F(CliTest, ShowsProgressOnATerminal) {
     EXPECT_EQ(ReadFile(m_dir.Path() / "r.txt"), kTextReport);
 }
 
-// A FIFO stands for a long file: the run is inside it when Ctrl-C comes, counts it to its end,
-// then stops before the other files, writes the report of that one file and exits 130.
+// True once the process is blocked writing to its standard error.
+bool IsWritingToStderr(pid_t pid) {
+    std::istringstream syscall(ReadFile("/proc/" + std::to_string(pid) + "/syscall"));
+    std::string number;
+    std::string fd;
+    syscall >> number >> fd;
+    return number == std::to_string(SYS_write) && fd == "0x2";
+}
+
+// Ctrl-C during a run: the file shown in the progress line is counted and reported, nothing
+// after it, the report is still saved and the exit code is 130. To make that deterministic the
+// terminal's output is suspended (as Ctrl-S does), which holds the run inside its first
+// progress line until the interrupt has arrived.
 TEST_F(CliTest, InterruptStopsAfterTheCurrentFileAndStillSaves) {
-    const fs::path tree = m_dir.Path() / "slow";
-    fs::create_directories(tree);
-    ASSERT_EQ(mkfifo((tree / "slow.c").c_str(), 0600), 0);
+    const fs::path tree = m_dir.Path() / "big";
+    WriteFile(tree / "first.c", "int a;\n// comment\n");
     for (int i = 0; i < 50; ++i) WriteFile(tree / "later" / (std::to_string(i) + ".c"), "x;\n");
 
-    CCliProcess process(m_dir.Path(), Args({"--save", "stopped.csv", "slow"}));
-    int fifo = -1;
-    // Opening the write end succeeds only once the run has opened the FIFO to count it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((fifo = open((tree / "slow.c").c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_GE(fifo, 0) << "the run never opened the FIFO";
-    ASSERT_EQ(kill(process.Pid(), SIGINT), 0);
-    const std::string body = "int a;\n// after the interrupt\n";
-    ASSERT_EQ(write(fifo, body.data(), body.size()), static_cast<ssize_t>(body.size()));
-    close(fifo);
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        int master = -1;
+        int slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(tcflow(slave, TCOOFF), 0);
+        CCliProcess process(m_dir.Path(), Args({"--jobs", jobs, "--save", "stopped.csv", "big"}),
+                            slave);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!IsWritingToStderr(process.Pid()) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(IsWritingToStderr(process.Pid())) << "the run never showed its progress";
+        // Pending from here on, the signal is handled before the blocked write can return.
+        ASSERT_EQ(kill(process.Pid(), SIGINT), 0);
+        ASSERT_EQ(tcflow(slave, TCOON), 0);
+        close(slave);
+        const std::string screen = ReadAll(master);
+        close(master);
 
-    const CliResult result = process.Wait();
-    EXPECT_EQ(result.exitCode, 130) << result.err;
-    const std::string saved = ReadFile(m_dir.Path() / "stopped.csv");
-    EXPECT_NE(saved.find("\r\nslow.c,slow,2,1,1,0,C source file\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("\r\nTotal files,1\r\n"), std::string::npos) << saved;
+        const CliResult result = process.Wait();
+        EXPECT_EQ(result.exitCode, 130) << screen;
+        EXPECT_NE(screen.find("Counting:big/first.c  (0 files)"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("\rStopped by the user"), std::string::npos) << screen;
+        EXPECT_EQ(ReadFile(m_dir.Path() / "stopped.csv"),
+                  "File Name,Path Name,Total Lines,Code Lines,Comment Lines,Blank Lines,Type\r\n"
+                  "first.c,big,2,1,1,0,C source file\r\n"
+                  "\r\n"
+                  "Total\r\n"
+                  "Total files,1\r\n"
+                  "Total Size,18.00\r\n"
+                  "Total Lines,2 (100%)\r\n"
+                  "Code Lines,1 (50.0%)\r\n"
+                  "Comment Lines,1 (50.0%)\r\n"
+                  "Blank Lines,0 (0.0%)\r\n");
+    }
 }
 
 }  // namespace
