@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "TempDir.h"
+#include "VectorRows.h"
+#include "engine/Records.h"
+#include "export/ExportError.h"
+#include "export/SaveFormat.h"
+#include "export/TextReport.h"
+
+namespace {
+
+RunTotals SampleTotals() {
+    RunTotals totals;
+    totals.nFiles = 2;
+    totals.nBytes = 2048;
+    totals.nTotal = 1000;
+    totals.nCode = 250;
+    totals.nComment = 600;
+    totals.nBlank = 150;
+    return totals;
+}
+
+const CVectorRows kSampleRows = {
+    {"main.c", "src", "1234", "1000", "200", "34", "C source file"},
+    {"abcdefghijklmnopqrstuvw.c", "src/very/deep/folder/that/is/long", "5", "0", "0", "5",
+     "C header file"},
+};
+
+const char kSampleReport[] =
+    "File Name           Path Name                         Total Lines     Code Lines  Comment "
+    "Lines    Blank Lines  Type                          \r\n"
+    "main.c              src                                      1234           1000            "
+    "200             34  C source file                 \r\n"
+    "abcdefghijklmnopq...src/very/deep/folder/that/i...              5              0              "
+    "0              5  C header file                 \r\n"
+    "\r\n"
+    "Total\r\n"
+    "Total files: 2\r\n"
+    "Total Size: 2.00KB\r\n"
+    "Total Lines: 1000 (100%)\r\n"
+    "Code Lines: 250 (25.0%)\r\n"
+    "Comment Lines: 600 (60.0%)\r\n"
+    "Blank Lines: 150 (15.0%)\r\n";
+
+}  // namespace
+
+TEST(FitToWidth, PadsOrCutsToTheExactWidth) {
+    struct Case {
+        const char* text;
+        int width;
+        bool left;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Type", 10, true, "Type      "},
+        {"1234", 15, false, "           1234"},
+        {"", 4, true, "    "},
+        {"abcdefghijklmnopqrs", 20, true, "abcdefghijklmnopqrs "},   // 19 bytes: one space
+        {"abcdefghijklmnopqrst", 20, true, "abcdefghijklmnopq..."},  // exactly 20: cut too
+        {"abcdefghijklmnopqrstuvwxy", 20, true, "abcdefghijklmnopq..."},
+        {"123456789012345", 15, false, "123456789012..."},
+        // A cut that would split a UTF-8 character moves back to its start and pads.
+        {"abcdefghijklmnop\xC3\xA9xyz", 20, true, "abcdefghijklmnop... "},        // é at 16..17
+        {"abcdefghijklmno\xE6\x97\xA5xyz", 20, true, "abcdefghijklmno...  "},     // 日 at 15..17
+        {"abcdefghijklmn\xF0\x9F\x98\x80xyz", 20, true, "abcdefghijklmn...   "},  // 😀 at 14..17
+        {"abcdefghijklmnopq\xC3\xA9xyz", 20, true, "abcdefghijklmnopq..."},  // é after the cut
+        {"\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5", 8, false, "  \xE6\x97\xA5..."},
+    };
+    for (const Case& c : cases) {
+        const std::string fitted = FitToWidth(c.text, c.width, c.left);
+        EXPECT_EQ(fitted, c.expected) << c.text;
+        EXPECT_EQ(fitted.size(), static_cast<std::size_t>(c.width)) << c.text;
+    }
+}
+
+TEST(TextReport, WritesHeaderRowsAndTotalsByteForByte) {
+    std::ostringstream out;
+    WriteTextReport(out, kSampleRows, SampleTotals());
+    EXPECT_EQ(out.str(), kSampleReport);
+}
+
+TEST(TextReport, ZeroLinesGiveZeroSharesAndSmallSizesNoUnit) {
+    RunTotals totals;
+    totals.nFiles = 1;
+    totals.nBytes = 500;
+    std::ostringstream out;
+    WriteTextReport(out, CVectorRows{}, totals);
+    const std::string report = out.str();
+    EXPECT_NE(report.find("\r\n\r\nTotal\r\nTotal files: 1\r\nTotal Size: 500.00\r\n"
+                          "Total Lines: 0 (100%)\r\nCode Lines: 0 (0.0%)\r\n"
+                          "Comment Lines: 0 (0.0%)\r\nBlank Lines: 0 (0.0%)\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("\r\n"), 142u);  // the header line alone, then the empty line
+}
+
+TEST(TextReport, SaveReplacesTheFileWithTheSameBytes) {
+    CTempDir dir;
+    const std::string path = dir.File("RESULT.TXT");
+    {
+        std::ofstream old(path);
+        old << std::string(5000, 'x');
+    }
+    SaveResults(SaveFormatForPath(path), path, kSampleRows, SampleTotals());
+    EXPECT_EQ(ReadBytes(path), kSampleReport);
+}
+
+TEST(TextReport, FailuresCarryTheirReason) {
+    CTempDir dir;
+    const std::string missing = dir.File("no/such/folder/result.txt");
+    try {
+        SaveAsTextFile(missing, kSampleRows, SampleTotals());
+        FAIL() << "saved into a missing folder";
+    } catch (const CExportError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create the file " + missing + ": No such file or directory");
+    }
+    if (std::ifstream("/dev/full").good()) {
+        try {
+            SaveAsTextFile("/dev/full", kSampleRows, SampleTotals());
+            FAIL() << "a full disk was reported as saved";
+        } catch (const CExportError& error) {
+            EXPECT_STREQ(error.what(), "Cannot write the file /dev/full: No space left on device");
+        }
+    }
+}
+
+TEST(SaveResults, RefusesAnUnknownFormatAndWritesNothing) {
+    CTempDir dir;
+    const std::string path = dir.File("result.doc");
+    EXPECT_THROW(SaveResults(SaveFormatForPath(path), path, kSampleRows, SampleTotals()),
+                 CExportError);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
