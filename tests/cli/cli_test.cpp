@@ -116,6 +116,11 @@ TEST_F(CliTest, SavesByExtensionInAnyLetterCase) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(ReadFile(m_dir.Path() / c.file), c.expected);
     }
+    // The workbook's own bytes are the writer's business; here only that it is the one chosen.
+    const CliResult result = Run({"--save", "report.XLS", "tree"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFile(m_dir.Path() / "report.XLS").substr(0, 8),
+              std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
 }
 
 TEST_F(CliTest, NoSubfoldersAndPatternChooseTheFiles) {
