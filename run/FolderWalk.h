@@ -14,8 +14,7 @@
 // is polled before every entry and after every folder; the walk ends when it is not 0.
 //
 // Folders that cannot be listed are skipped, and a folder already walked (reached again through
-// a link) is not walked twice. Entries that are neither folders nor regular files (pipes,
-// sockets, devices) are skipped, since reading them could block or never end.
+// a link) is not walked twice. Every entry that is not a folder is a file, pipes and devices too.
 void WalkMatchingFiles(ICountHost& host, const std::function<void(const std::string&)>& onFile);
 
 // The full path of name inside folder: joined by one separator unless folder already ends with

@@ -73,9 +73,17 @@ private:
         m_workReady.notify_one();
     }
 
-    // Reports the oldest file not yet reported, once it is counted. Without wait, returns false
-    // when it is not counted yet. A stop request seen here drops it and all files after it.
+    // Reports the oldest file not yet reported once it is counted; without wait, returns false
+    // at once when it is not counted yet. Returns false too once a stop is seen: as in the single
+    // worker, the file being counted when the stop comes is still let in and nothing after it.
+    // That is the file being reported or waited for, or else the oldest one if a counting thread
+    // has started on it.
     bool ReportNext(bool wait) {
+        if (m_idle.load() != 0) {
+            m_bStopped = true;
+            if (!OldestIsStarted()) return false;
+            wait = true;
+        }
         CFileSlot& slot = SlotOf(m_nReported);
         {
             std::unique_lock<std::mutex> lock(m_mutex);
@@ -85,18 +93,22 @@ private:
                 return false;
             }
         }
-        if (m_idle.load() != 0) {
-            m_bStopped = true;
-            return false;
-        }
         m_host.ShowProgress(slot.fullPath);
         for (const std::int64_t line : slot.suspiciousLines) {
             AppendStringLogEntry(slot.settings.logPath, slot.fullPath, line);
         }
         ReportCountedFile(m_host, slot.fullPath, slot.stats);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_nReported;
+        }
+        if (m_idle.load() != 0) m_bStopped = true;
+        return !m_bStopped;
+    }
+
+    bool OldestIsStarted() {
         std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_nReported;
-        return true;
+        return m_nTaken > m_nReported;
     }
 
     // The body of each counting thread.

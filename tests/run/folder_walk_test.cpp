@@ -145,7 +145,7 @@ TEST(FolderWalkTest, EntersALinkedFolderOutsideTheTree) {
     EXPECT_EQ(Walk(host), std::vector<std::string>{tree.Path("lib/z.c")});
 }
 
-TEST(FolderWalkTest, SkipsPipesAndFoldersThatCannotBeListed) {
+TEST(FolderWalkTest, TakesPipesAsFilesAndSkipsFoldersThatCannotBeListed) {
     CTempTree tree;
     tree.File("a.c");
     ASSERT_EQ(mkfifo(tree.Path("pipe.c").c_str(), 0600), 0);
@@ -157,7 +157,7 @@ TEST(FolderWalkTest, SkipsPipesAndFoldersThatCannotBeListed) {
     std::vector<std::string> files = Walk(host);
     chmod(locked.c_str(), 0700);
     std::sort(files.begin(), files.end());
-    std::vector<std::string> expected{tree.Path("a.c"), tree.Path("open/b.c")};
+    std::vector<std::string> expected{tree.Path("a.c"), tree.Path("open/b.c"), tree.Path("pipe.c")};
     if (geteuid() == 0) expected.insert(expected.begin() + 1, tree.Path("locked/hidden.c"));
     EXPECT_EQ(files, expected);
 }

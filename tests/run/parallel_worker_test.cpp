@@ -12,7 +12,12 @@
 #include "TempTree.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 #endif
 
 namespace {
@@ -118,5 +123,48 @@ TEST(ParallelWorkerTest, AStopRequestedBeforeTheRunCountsNothing) {
     EXPECT_EQ(parallel.events, std::vector<std::string>{"finish stopped"});
     EXPECT_EQ(parallel.totals.nFiles, 0);
 }
+
+#ifndef _WIN32
+// A pipe stands for a long file: the stop comes while it is being counted. Being first in the walk,
+// it is the file being counted in either worker, so both let it in and nothing after it.
+TEST(ParallelWorkerTest, AStopWhileAFileIsCountedLetsThatFileInAndNothingAfterIt) {
+    CTempTree tree;
+    const std::string pipe = tree.Path("src/slow.c");
+    tree.Folder("src");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (int i = 0; i < 50; ++i) tree.File("src/later/f" + std::to_string(i) + ".c", "int a;\n");
+
+    RunResult results[2];
+    for (const int jobs : {0, 8}) {
+        SCOPED_TRACE(jobs);
+        CRecordingHost host(tree.Path("src"));
+        host.SetSettings({1, tree.Path("unused.log")});
+        std::thread run([&] { jobs == 0 ? CountWorker(host) : CountWorkerParallel(host, jobs); });
+        // The write end opens only once the run has opened the pipe to count it.
+        int fd = -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (fd < 0) host.m_bIdle = 1;  // still let the run end, after the failure below
+        EXPECT_GE(fd, 0) << "the run never opened the pipe";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the walk go on
+        host.m_bIdle = 1;
+        const std::string body = "int a;\n// c\n";
+        if (fd >= 0) {
+            EXPECT_EQ(write(fd, body.data(), body.size()), static_cast<ssize_t>(body.size()));
+            close(fd);
+        }
+        run.join();
+        results[jobs == 0 ? 0 : 1] = {host.m_events, host.m_rows, host.m_totals, "", 0};
+    }
+    ASSERT_EQ(results[0].rows.size(), 1u);
+    EXPECT_EQ(results[0].rows[0].fullPath, pipe);
+    EXPECT_EQ(results[0].rows[0].cells[FileRow::kTotal], "2");
+    EXPECT_EQ(results[0].events.back(), "finish stopped");
+    ExpectSameRun(results[0], results[1]);
+}
+#endif
 
 }  // namespace
