@@ -1,0 +1,80 @@
+// What the main dialog's tests share: a dialog on a scratch profile, message boxes answered and
+// recorded, and a small source tree to count.
+#pragma once
+
+#include "app/MainDlg.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Profile.h"
+#include "platform/ui/Shell.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// Answers every message box with `answer` and records it.
+struct MessageBoxRecorder {
+    explicit MessageBoxRecorder(int answer = IDOK) : m_nAnswer(answer) {
+        SetMessageBoxHandler([this](const MessageBoxRequest& request) {
+            boxes.push_back(request);
+            return request.nType == MB_YESNO ? m_nAnswer : IDOK;
+        });
+    }
+    ~MessageBoxRecorder() { SetMessageBoxHandler({}); }
+    void Answer(int answer) { m_nAnswer = answer; }
+    std::vector<MessageBoxRequest> boxes;
+
+private:
+    int m_nAnswer;
+};
+
+inline void WriteTextFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// A dialog shown (not modal) on a profile of its own, with nothing launched by the shell.
+class MainDlgFixture {
+public:
+    MainDlgFixture() {
+        SetProfilePath(m_profileDir.filePath("tallix.ini"));
+        SetLaunchHandler([](LaunchKind, const QString&) { return false; });
+        dlg = std::make_unique<CMainDlg>();
+        dlg->Create();
+    }
+    ~MainDlgFixture() {
+        dlg.reset();
+        SetLaunchHandler({});
+        SetProfilePath({});
+    }
+
+    QString Text(int id) const { return dlg->GetDlgItemText(id); }
+    QComboBox* Combo(int id) const { return dlg->GetDlgItemAs<QComboBox>(id); }
+
+    // Types the inputs as a user would and presses Count.
+    void TypeAndCount(const QString& pattern, const QString& folder) {
+        Combo(1003)->lineEdit()->clear();
+        QTest::keyClicks(Combo(1003)->lineEdit(), pattern);
+        Combo(1004)->lineEdit()->clear();
+        QTest::keyClicks(Combo(1004)->lineEdit(), folder);
+        PressCount();
+    }
+    void PressCount() {
+        QTest::mouseClick(dlg->GetDlgItemAs<QAbstractButton>(1045), Qt::LeftButton);
+    }
+    bool WaitForRunEnd(int timeoutMs = 30000) {
+        return QTest::qWaitFor([this] { return !dlg->IsWorkerRunning(); }, timeoutMs);
+    }
+
+    QTemporaryDir m_profileDir;
+    std::unique_ptr<CMainDlg> dlg;
+};

@@ -1,0 +1,181 @@
+// The main dialog's window: the template's controls at their places, the presets, columns
+// and texts of start-up, the system menu, the animations and the quit question.
+#include "MainDlgFixture.h"
+
+#include "res/Strings.h"
+#include "res/Template102.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSignalSpy>
+
+class MainDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogUnitsFollowTheClassicRule() {
+        MainDlgFixture f;
+        const CTallixDialog& d = *f.dlg;
+        const int cx = d.GetAvgCharWidth();
+        const int cy = d.GetCharHeight();
+        // The dialog's font is a real serif face of about 10 points, not a fallback that
+        // would change every size.
+        QVERIFY2(cx >= 5 && cx <= 9, qPrintable(QString::number(cx)));
+        QVERIFY2(cy >= 12 && cy <= 17, qPrintable(QString::number(cy)));
+        QCOMPARE(d.MapDialogRect(QRect(4, 8, 40, 80)), QRect(cx, cy, 10 * cx, 10 * cy));
+        QCOMPARE(d.size(), d.MapDialogRect(QRect(0, 0, 340, 285)).size());
+        QCOMPARE(d.windowTitle(), QString("Tallix"));
+    }
+
+    void everyControlStandsAtItsTemplatePlace() {
+        MainDlgFixture f;
+        int addressed = 0;
+        for (const ControlTemplate& c : GetTemplate102().controls) {
+            if (c.nId == -1) continue;
+            ++addressed;
+            QWidget* w = f.dlg->GetDlgItem(c.nId);
+            QVERIFY2(w, qPrintable(QString::number(c.nId)));
+            QVERIFY(w->isVisible());
+            const QRect want = f.dlg->MapDialogRect(QRect(c.x, c.y, c.cx, c.cy));
+            QCOMPARE(w->pos(), want.topLeft());
+            // Combo boxes are one line high; the template gives the height of their list.
+            if (c.kind != ControlKind::ComboDropDown && c.kind != ControlKind::Icon) {
+                QCOMPARE(w->size(), want.size());
+            }
+        }
+        QCOMPARE(addressed, 19);
+        // The bound controls are the dialog's members, in the template widgets' places.
+        QCOMPARE(f.dlg->GetDlgItem(1045), &f.dlg->m_btnCount);
+        QCOMPARE(f.dlg->GetDlgItem(1007), &f.dlg->m_resultList);
+        QCOMPARE(f.dlg->GetDlgItem(1004), &f.dlg->m_folderCombo);
+    }
+
+    void startUpTexts() {
+        MainDlgFixture f;
+        const QStringList presets = {"*.c;*.cpp;*.cxx;*.h;*.rc",
+                                     "*.c;*.cpp;*.cxx;*.tli;*.h;*.tlh;*.rc",
+                                     "*.c",
+                                     "*.cpp",
+                                     "*.h",
+                                     "*.c;*.cpp;*.cxx;",
+                                     "*.tli;*.h;*.tlh;*.rc",
+                                     "*.rc",
+                                     "*.java",
+                                     "*.frm;*.bas;*.ctl;*.cls",
+                                     "*.asp",
+                                     "*.jsp",
+                                     "*.sql"};
+        QComboBox* pattern = f.Combo(1003);
+        QStringList items;
+        for (int i = 0; i < pattern->count(); ++i) items << pattern->itemText(i);
+        QCOMPARE(items, presets);
+        QCOMPARE(pattern->currentText(), QString());
+        QCOMPARE(f.Combo(1004)->currentText(), QString());
+        QVERIFY(f.dlg->GetDlgItemAs<QCheckBox>(1006)->isChecked());
+        QCOMPARE(f.Text(1046), QString("Thank you for using Tallix ver1.1"));
+        QCOMPARE(f.Text(1045), QString("Count"));
+        for (int id : {1009, 1011, 1016, 1029, 1014, 1015}) QCOMPARE(f.Text(id), QString());
+
+        const QHeaderView* header = f.dlg->m_resultList.horizontalHeader();
+        const QStringList headings = {"File Name",     "Path Name",   "Total Lines", "Code Lines",
+                                      "Comment Lines", "Blank Lines", "Type"};
+        const int widths[] = {120, 120, 70, 70, 70, 70, 120};
+        QCOMPARE(header->count(), 7);
+        for (int i = 0; i < 7; ++i) {
+            QCOMPARE(header->model()->headerData(i, Qt::Horizontal).toString(), headings[i]);
+            QCOMPARE(header->sectionSize(i), widths[i]);
+        }
+        QVERIFY(f.dlg->m_resultList.showGrid());
+        QCOMPARE(f.dlg->m_resultList.selectionBehavior(), QAbstractItemView::SelectRows);
+
+        // The log goes beside the executable, or wherever the shared rule puts it.
+        QVERIFY(f.dlg->m_strLogPath.endsWith("/log.txt"));
+        QCOMPARE(f.dlg->Settings().method, 1);
+        QCOMPARE(f.dlg->m_bIdle.load(), 1);
+    }
+
+    void systemMenuCarriesTheAboutItem() {
+        MainDlgFixture f;
+        const auto& items = f.dlg->GetSystemMenuItems();
+        QCOMPARE(items.size(), std::size_t(2));
+        QCOMPARE(items[0].first, 0u);  // the separator
+        QCOMPARE(items[1].first, IDM_ABOUTBOX);
+        QCOMPARE(items[1].second, QString("About Tallix(&A)..."));
+    }
+
+    void iconsAnimateWithoutPilingUp() {
+        MainDlgFixture f;
+        QVERIFY(f.dlg->IsTimerRunning(CMainDlg::kIconTimerId));
+        QVERIFY(!f.dlg->IsTimerRunning(CMainDlg::kBusyTimerId));
+        QSignalSpy iconChanges(f.dlg.get(), &QWidget::windowIconChanged);
+        QTest::qWait(1100);
+        QVERIFY2(iconChanges.size() >= 4, qPrintable(QString::number(iconChanges.size())));
+        // Frames are shared copies: the same frame comes back as the same image.
+        const qint64 firstKey = iconChanges.front().front().value<QIcon>().cacheKey();
+        for (int i = 0; i < 10; ++i) QTest::qWait(200);
+        bool bRepeated = false;
+        for (const QList<QVariant>& change : iconChanges) {
+            bRepeated |= &change != &iconChanges.front() &&
+                         change.front().value<QIcon>().cacheKey() == firstKey;
+        }
+        QVERIFY(bRepeated);
+    }
+
+    void quitAsksFirst_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Quit button") << 0;
+        QTest::newRow("Esc") << 1;
+        QTest::newRow("close box") << 2;
+        QTest::newRow("system menu Close") << 3;
+    }
+    void quitAsksFirst() {
+        QFETCH(int, way);
+        MainDlgFixture f;
+        MessageBoxRecorder boxes(IDNO);
+        auto quit = [&] {
+            switch (way) {
+                case 0:
+                    QTest::mouseClick(f.dlg->GetDlgItemAs<QAbstractButton>(1013), Qt::LeftButton);
+                    break;
+                case 1:
+                    QTest::keyClick(f.dlg.get(), Qt::Key_Escape);
+                    break;
+                case 2:
+                    f.dlg->close();
+                    break;
+                case 3:
+                    f.dlg->SendSysCommand(SC_CLOSE);
+                    break;
+            }
+        };
+        quit();
+        QCOMPARE(boxes.boxes.size(), std::size_t(1));
+        QCOMPARE(boxes.boxes[0].strText, QString("Are you sure to quit counting?"));
+        QCOMPARE(boxes.boxes[0].strTitle, QString("Tallix Message"));
+        QCOMPARE(boxes.boxes[0].nType, unsigned(MB_YESNO));
+        QVERIFY(f.dlg->isVisible());  // No keeps the dialog open
+        QVERIFY(f.dlg->IsTimerRunning(CMainDlg::kIconTimerId));
+
+        boxes.Answer(IDYES);
+        quit();
+        QCOMPARE(boxes.boxes.size(), std::size_t(2));
+        QVERIFY(!f.dlg->isVisible());
+        QCOMPARE(f.dlg->result(), IDCANCEL);
+        QVERIFY(!f.dlg->IsTimerRunning(CMainDlg::kIconTimerId));
+    }
+
+    void enterPressesCount() {
+        MainDlgFixture f;
+        MessageBoxRecorder boxes;
+        f.Combo(1003)->lineEdit()->setFocus();
+        QTest::keyClick(f.Combo(1003)->lineEdit(), Qt::Key_Return);
+        // Count ran: with nothing typed it refuses with the pattern message.
+        QCOMPARE(boxes.boxes.size(), std::size_t(1));
+        QCOMPARE(boxes.boxes[0].strText, QString("Please input file name or extension to count!"));
+        QCOMPARE(f.Combo(1003)->count(), 13);  // Enter added nothing to the list
+    }
+};
+
+QTEST_MAIN(MainDialogTest)
+#include "main_dialog_test.moc"
