@@ -325,15 +325,15 @@ void CRoundIconButton::PaintBackground(QPainter& dc, const QRect& rect) {
         return;
     }
     dc.save();
-    dc.setRenderHint(QPainter::Antialiasing);
     dc.setBrush(GetColor(kHotBackground));
     dc.setPen(QPen(Qt::black, 1));
-    // Half-pixel inset keeps the one-pixel outline on whole pixels.
-    const QRectF frame = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     if (m_bRoundFrame) {
-        dc.drawRoundedRect(frame, 4, 4);
+        // Half-pixel inset keeps the antialiased one-pixel outline on whole pixels.
+        dc.setRenderHint(QPainter::Antialiasing);
+        dc.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     } else {
-        dc.drawRect(frame);
+        dc.setRenderHint(QPainter::Antialiasing, false);
+        dc.drawRect(rect.adjusted(0, 0, -1, -1));
     }
     dc.restore();
 }

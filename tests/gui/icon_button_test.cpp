@@ -1,0 +1,321 @@
+// The icon button: colour shifting, setter results, hot tracking with its enter sound, the
+// press shift, double clicks and what a paint shows in each state.
+#include <QtTest>
+
+#include "controls/IconButton.h"
+#include "platform/ui/Sound.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QColor kFace(212, 208, 200);
+constexpr int kIconCount = 156;
+constexpr int kEnterSound = 165;
+constexpr int kHandCursor = 162;
+
+// A main-dialog button as the dialog configures it, in a palette with a known face colour.
+std::unique_ptr<CRoundIconButton> MakeButton(const QString& caption = QStringLiteral("Count"),
+                                             QColor face = kFace) {
+    auto button = std::make_unique<CRoundIconButton>(caption);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(palette);
+    button->resize(90, 46);
+    button->LoadIcons(kIconCount, 0);
+    button->ShiftColor(CIconButton::kHotBackground, 30, true);
+    button->SetRoundFrame(true, true);
+    button->SetSound(kEnterSound, false, true);
+    button->LoadHoverCursor(kHandCursor, true);
+    return button;
+}
+
+void Move(QWidget& widget, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton) {
+    QMouseEvent event(QEvent::MouseMove, QPointF(pos), QPointF(widget.mapToGlobal(pos)),
+                      Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void Leave(QWidget& widget) {
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void Mouse(QWidget& widget, QEvent::Type type, QPoint pos) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, QPointF(pos), QPointF(widget.mapToGlobal(pos)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+}  // namespace
+
+class IconButtonTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::vector<std::pair<int, bool>> m_sounds;
+
+private slots:
+    void init() {
+        m_sounds.clear();
+        SetSoundHandler([this](int id, bool async) { m_sounds.emplace_back(id, async); });
+    }
+    void cleanup() { SetSoundHandler({}); }
+
+    void shiftColor_data() {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QColor>("before");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QColor>("after");
+        QTest::newRow("lighten") << 0 << 30 << QColor(212, 208, 200) << 0 << QColor(242, 238, 230);
+        QTest::newRow("red limits the shift")
+            << 0 << 30 << QColor(236, 233, 216) << 0 << QColor(255, 252, 235);
+        QTest::newRow("darken, red limits")
+            << 2 << -30 << QColor(20, 100, 200) << 0 << QColor(0, 80, 180);
+        QTest::newRow("white stays white")
+            << 4 << 200 << QColor(Qt::white) << 0 << QColor(Qt::white);
+        QTest::newRow("blue limits the darkening")
+            << 0 << -255 << QColor(90, 60, 30) << 0 << QColor(60, 30, 0);
+        QTest::newRow("zero shift") << 0 << 0 << QColor(1, 2, 3) << 0 << QColor(1, 2, 3);
+        QTest::newRow("slot 6") << 6 << 30 << QColor(212, 208, 200) << 3 << QColor(212, 208, 200);
+        QTest::newRow("slot -1") << -1 << 30 << QColor(212, 208, 200) << 3 << QColor(212, 208, 200);
+        QTest::newRow("shift 256")
+            << 0 << 256 << QColor(212, 208, 200) << 5 << QColor(212, 208, 200);
+        QTest::newRow("shift -256")
+            << 0 << -256 << QColor(212, 208, 200) << 5 << QColor(212, 208, 200);
+    }
+    void shiftColor() {
+        QFETCH(int, slot);
+        QFETCH(int, shift);
+        QFETCH(QColor, before);
+        QFETCH(int, result);
+        QFETCH(QColor, after);
+        // Every slot starts from the face or text colour; give the face the colour under test.
+        CIconButton button;
+        QPalette palette = button.palette();
+        palette.setColor(QPalette::Button, before);
+        palette.setColor(QPalette::ButtonText, before);
+        button.setPalette(palette);
+
+        QCOMPARE(button.ShiftColor(slot, shift, true), result);
+        for (int s = 0; s < CIconButton::kColorSlots; ++s) {
+            QCOMPARE(button.GetColor(s), s == slot ? after : before);
+        }
+    }
+
+    void systemColourChangeResetsSlots() {
+        auto button = MakeButton();
+        QCOMPARE(button->GetColor(CIconButton::kHotBackground), QColor(242, 238, 230));
+
+        // A palette change that leaves face and text alone keeps the lightening.
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Highlight, Qt::red);
+        button->setPalette(palette);
+        QCOMPARE(button->GetColor(CIconButton::kHotBackground), QColor(242, 238, 230));
+
+        palette.setColor(QPalette::Button, QColor(100, 110, 120));
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        button->setPalette(palette);
+        for (int slot = 0; slot < CIconButton::kColorSlots; ++slot) {
+            QCOMPARE(button->GetColor(slot),
+                     slot % 2 == 0 ? QColor(100, 110, 120) : QColor(Qt::white));
+        }
+    }
+
+    void setterResults() {
+        CRoundIconButton button(QStringLiteral("Save"));
+        QCOMPARE(button.LoadIcons(155, 0), CIconButton::kDone);
+        QCOMPARE(button.LoadIcons(155, CIconButton::kGreyIdleIcon), CIconButton::kDone);
+        QCOMPARE(button.SetPressStyle(1, false), CIconButton::kDone);
+        QCOMPARE(button.SetPressStyle(2, false), CIconButton::kBadStyle);
+        QCOMPARE(button.SetRoundFrame(true, false), CIconButton::kDone);
+        QVERIFY(button.IsRoundFrame());
+        QCOMPARE(button.SetSound(kEnterSound, true, true), CIconButton::kDone);
+
+        QCOMPARE(button.LoadHoverCursor(kHandCursor, true), CIconButton::kDone);
+        QVERIFY(button.HasHoverCursor());
+        QVERIFY(button.testAttribute(Qt::WA_SetCursor));
+        QVERIFY(!button.cursor().pixmap().isNull());
+
+        QCOMPARE(button.LoadHoverCursor(99999, true), CIconButton::kLoadFailed);
+        QVERIFY(!button.HasHoverCursor());
+        QVERIFY(button.cursor().pixmap().isNull());
+
+        button.LoadHoverCursor(kHandCursor, false);
+        QCOMPARE(button.LoadHoverCursor(0, true), CIconButton::kDone);
+        QVERIFY(!button.HasHoverCursor());
+        QVERIFY(button.cursor().pixmap().isNull());
+    }
+
+    void iconPlacementAndMissingIcon() {
+        auto button = MakeButton();
+        button->grab();
+        // Margin 3 from the left edge, centred vertically, at the icon's own 32x32.
+        QCOMPARE(button->LastIconRect(), QRect(3, 7, 32, 32));
+        QVERIFY(button->LastCaptionRect().left() >= 38);
+
+        // An unknown icon leaves the caption alone, centred in the whole button.
+        QCOMPARE(button->LoadIcons(99999, 0), CIconButton::kDone);
+        button->grab();
+        QVERIFY(button->LastIconRect().isEmpty());
+        const QRect caption = button->LastCaptionRect();
+        QVERIFY(qAbs(caption.center().x() - button->rect().center().x()) <= 1);
+    }
+
+    void longCaptionWrapsCentredRightOfIcon() {
+        auto button = MakeButton(QStringLiteral("Count every line"));
+        button->grab();
+        const QRect caption = button->LastCaptionRect();
+        const QRect area(38, 0, button->width() - 38, button->height());
+        QVERIFY2(caption.height() >= 2 * button->fontMetrics().height(), "caption not wrapped");
+        QVERIFY(qAbs(caption.center().x() - area.center().x()) <= 1);
+        QVERIFY(qAbs(caption.center().y() - area.center().y()) <= 1);
+    }
+
+    void hotTrackingPlaysSoundOncePerEntry() {
+        auto button = MakeButton();
+        QVERIFY(!button->IsHot());
+
+        Move(*button, {10, 10});
+        QVERIFY(button->IsHot());
+        Move(*button, {20, 12});
+        Move(*button, {30, 14});
+        QCOMPARE(m_sounds, (std::vector<std::pair<int, bool>>{{kEnterSound, true}}));
+
+        Leave(*button);
+        QVERIFY(!button->IsHot());
+        Move(*button, {12, 12});
+        QVERIFY(button->IsHot());
+        QCOMPARE(m_sounds.size(), size_t(2));
+
+        // A move reported outside the button (while it holds the mouse) ends the hot look.
+        Move(*button, {-5, 12});
+        QVERIFY(!button->IsHot());
+    }
+
+    void enteringWithLeftButtonHeldIsNotHot() {
+        auto button = MakeButton();
+        Move(*button, {10, 10}, Qt::LeftButton);
+        Move(*button, {12, 10}, Qt::LeftButton);
+        QVERIFY(!button->IsHot());
+        QVERIFY(m_sounds.empty());
+
+        Move(*button, {14, 10});
+        QVERIFY(button->IsHot());
+        QCOMPARE(m_sounds.size(), size_t(1));
+
+        // Once hot, holding the button down keeps the hot look.
+        Move(*button, {16, 10}, Qt::LeftButton);
+        QVERIFY(button->IsHot());
+    }
+
+    void hotLookPainting() {
+        auto button = MakeButton(QString());
+        const QImage idle = button->grab().toImage();
+        const int midY = button->height() / 2;
+        QCOMPARE(idle.pixelColor(0, midY), kFace);
+        QCOMPARE(idle.pixelColor(2, midY), kFace);
+
+        Move(*button, {10, 10});
+        const QImage hot = button->grab().toImage();
+        QCOMPARE(hot.pixelColor(0, midY), QColor(Qt::black));
+        QCOMPARE(hot.pixelColor(button->width() - 1, midY), QColor(Qt::black));
+        QCOMPARE(hot.pixelColor(button->width() / 2, 0), QColor(Qt::black));
+        QCOMPARE(hot.pixelColor(2, midY), QColor(242, 238, 230));
+        // Rounded: the very corner is not part of the outline.
+        QVERIFY(hot.pixelColor(0, 0) != QColor(Qt::black));
+
+        button->SetRoundFrame(false, true);
+        QCOMPARE(button->grab().toImage().pixelColor(0, 0), QColor(Qt::black));
+    }
+
+    void pressShiftsIconAndCaption() {
+        auto button = MakeButton();
+        button->grab();
+        const QRect icon = button->LastIconRect();
+        const QRect caption = button->LastCaptionRect();
+
+        button->setDown(true);
+        button->grab();
+        QCOMPARE(button->LastIconRect(), icon.translated(1, 1));
+        QCOMPARE(button->LastCaptionRect(), caption.translated(1, 1));
+
+        button->SetPressStyle(1, true);
+        button->grab();
+        QCOMPARE(button->LastIconRect(), icon.translated(0, 2));
+    }
+
+    void focusedButtonLooksIdle() {
+        QWidget dialog;
+        auto* first = new CRoundIconButton(QStringLiteral("Count"), &dialog);
+        auto* second = new CRoundIconButton(QStringLiteral("Save"), &dialog);
+        second->move(0, 50);
+        for (CRoundIconButton* b : {first, second}) {
+            b->resize(66, 46);
+            b->LoadIcons(kIconCount, 0);
+            b->ShiftColor(0, 30, true);
+        }
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        second->setFocus();
+        const QImage unfocused = first->grab().toImage();
+        first->setFocus();
+        QVERIFY(first->hasFocus());
+        QCOMPARE(first->grab().toImage(), unfocused);
+    }
+
+    void disablingEndsHotLookAndMovesFocus() {
+        QWidget dialog;
+        auto* first = new CRoundIconButton(QStringLiteral("Count"), &dialog);
+        auto* second = new CRoundIconButton(QStringLiteral("Save"), &dialog);
+        second->move(0, 50);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        first->setFocus();
+        Move(*first, {5, 5});
+        QVERIFY(first->IsHot());
+
+        first->setEnabled(false);
+        QVERIFY(!first->IsHot());
+        QVERIFY(second->hasFocus());
+    }
+
+    void doubleClickActsAsTwoClicks_data() {
+        QTest::addColumn<QList<int>>("events");
+        // As Windows reports it, and as Qt does (a press before the double-click event).
+        QTest::newRow("double-click replaces the second press")
+            << QList<int>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                          QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease};
+        QTest::newRow("double-click after the second press") << QList<int>{
+            QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease};
+    }
+    void doubleClickActsAsTwoClicks() {
+        QFETCH(QList<int>, events);
+        auto button = MakeButton();
+        QSignalSpy clicks(button.get(), &QAbstractButton::clicked);
+        for (int type : events) Mouse(*button, QEvent::Type(type), {20, 20});
+        QCOMPARE(clicks.count(), 2);
+    }
+
+    void clickSoundPlaysOnClickOnly() {
+        auto button = MakeButton();
+        button->SetSound(0, false, true);
+        button->SetSound(kEnterSound, true, false);
+        Move(*button, {10, 10});
+        QVERIFY(m_sounds.empty());
+        QTest::mouseClick(button.get(), Qt::LeftButton, {}, {20, 20});
+        QCOMPARE(m_sounds, (std::vector<std::pair<int, bool>>{{kEnterSound, false}}));
+    }
+};
+
+QTEST_MAIN(IconButtonTest)
+#include "icon_button_test.moc"
