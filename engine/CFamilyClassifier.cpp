@@ -1,20 +1,31 @@
 #include "engine/CFamilyClassifier.h"
 
+#include <cstring>
+
 #include "engine/LineTally.h"
 #include "engine/StringLog.h"
 #include "engine/TextScan.h"
 
 namespace {
 
-// Every "//", "/*" and "*/" holds a slash, so a line without a slash and without a double quote
-// needs no further search.
+// Every "//", "/*" and "*/" holds a slash, so only the quotes and slashes of a line are looked at.
 bool HasMarkerOrQuote(std::string_view L) {
-    if (Contains(L, '"')) return true;
-    if (!Contains(L, '/')) return false;
-    return ContainsPair(L, '/', '/') || ContainsPair(L, '/', '*') || ContainsPair(L, '*', '/');
+    const std::size_t n = L.size();
+    for (std::size_t i = FindQuoteOrSlash(L, 0, n); i < n; i = FindQuoteOrSlash(L, i + 1, n)) {
+        if (L[i] == '"') return true;
+        if (i + 1 < n && (L[i + 1] == '/' || L[i + 1] == '*')) return true;
+        if (i > 0 && L[i - 1] == '*') return true;
+    }
+    return false;
 }
 
 bool IsLineSpace(char c) { return c == ' ' || c == '\t'; }
+
+// The first position in [from, end) holding a double quote, or end.
+std::size_t FindQuote(std::string_view L, std::size_t from, std::size_t end) {
+    const void* hit = std::memchr(L.data() + from, '"', end - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - L.data()) : end;
+}
 
 // Judges the non-blank lines of one file, carrying the comment and string state between them.
 class CCFamilyJudge {
@@ -73,34 +84,44 @@ void CCFamilyJudge::JudgeLine(std::string_view L) {
 
     // 4. Scan every character but the last.
     const std::size_t n = L.size();
+    const std::size_t last = n - 1;
     std::size_t i = 0;
-    while (i + 1 < n) {
+    while (i < last) {
+        if (m_bInComment) {
+            // Nothing inside a comment matters but the "*/" that closes it.
+            const std::size_t close = FindPair(L, '*', '/', i);
+            if (close == std::string_view::npos) break;
+            CountMarkerComment();
+            m_bInComment = false;
+            m_bSawMarker = true;
+            i = close + 2;
+            continue;
+        }
+        if (m_bLineHasCode) {
+            // Once the line is code, only a quote and, outside a string, a slash change anything.
+            i = m_bInString ? FindQuote(L, i, last) : FindQuoteOrSlash(L, i, last);
+            if (i == last) break;
+        }
         const char c = L[i];
         const char d = L[i + 1];
-        const bool outside = !m_bInComment && !m_bInString;
-        if (c == '/' && d == '/' && outside) {
+        if (c == '/' && d == '/' && !m_bInString) {
             // 6. A line comment after the start of the line.
             CountMarkerComment();
             if (m_nMethod == 2 && m_bLineHasCode) --m_stats.nCode;
             if (m_nMethod == 0 && !m_bLineHasCode) CountComment();
             return;
         }
-        if (c == '/' && d == '*' && outside) {
+        if (c == '/' && d == '*' && !m_bInString) {
             CountMarkerComment();
             m_bInComment = m_bSawMarker = true;
             i += 2;
-        } else if (!IsLineSpace(c) && !m_bInComment) {
+            continue;
+        }
+        if (!IsLineSpace(c)) {
             if (!m_bLineHasCode) CountCode();
             if (c == '"') m_bInString = !m_bInString;
-            ++i;
-        } else if (c == '*' && d == '/' && m_bInComment && !m_bInString) {
-            CountMarkerComment();
-            m_bInComment = false;
-            m_bSawMarker = true;
-            i += 2;
-        } else {
-            ++i;
         }
+        ++i;
     }
 
     // 5. The last character.
