@@ -1,0 +1,261 @@
+// Count and Stop: the refusals, a whole run with its rows, totals and texts, the remembered
+// folder, Stop, a second click while stopping, quitting during a run, and the totals' formats.
+#include "MainDlgFixture.h"
+
+#include "controls/MruComboBox.h"
+
+#include <QCheckBox>
+
+namespace {
+
+// r/one.c (3 lines: code, comment, blank), r/two.h (1 code line), r/notes.txt (not matched),
+// r/sub/three.cpp (2 code lines), r/sub/deeper/four.c (empty).
+void MakeTree(const QString& root) {
+    WriteTextFile(root + "/one.c", "int a;\n// note\n\n");
+    WriteTextFile(root + "/two.h", "int b;\n");
+    WriteTextFile(root + "/notes.txt", "text\n");
+    WriteTextFile(root + "/sub/three.cpp", "int c;\nint d;\n");
+    WriteTextFile(root + "/sub/deeper/four.c", "");
+}
+
+void MakeManyFiles(const QString& root, int count) {
+    QDir().mkpath(root);
+    for (int i = 0; i < count; ++i) {
+        QFile file(QStringLiteral("%1/f%2.c").arg(root).arg(i));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("int x; /* c */\n\n");
+    }
+}
+
+}  // namespace
+
+class CountTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusals_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("message");
+        const QString confirm = "Please confirm the file name!";
+        const QString pattern = "Please input file name or extension to count!";
+        QTest::newRow("** in pattern") << "**.c"
+                                       << "/src" << confirm;
+        QTest::newRow("** in folder beats empty pattern") << ""
+                                                          << "/a**b" << confirm;
+        QTest::newRow("empty pattern") << ""
+                                       << "/src" << pattern;
+        QTest::newRow("both empty: the pattern first") << ""
+                                                       << "" << pattern;
+        QTest::newRow("empty folder") << "*.c"
+                                      << ""
+                                      << "Please input the path!";
+    }
+    void refusals() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, folder);
+        QFETCH(QString, message);
+        MainDlgFixture f;
+        MessageBoxRecorder boxes;
+        f.TypeAndCount(pattern, folder);
+        QCOMPARE(boxes.boxes.size(), std::size_t(1));
+        QCOMPARE(boxes.boxes[0].strText, message);
+        QCOMPARE(boxes.boxes[0].strTitle, QString("Tallix Message"));
+        QCOMPARE(boxes.boxes[0].nType, unsigned(MB_OK));
+        // Nothing started and nothing remembered.
+        QVERIFY(!f.dlg->IsWorkerRunning());
+        QCOMPARE(f.dlg->m_bIdle.load(), 1);
+        QCOMPARE(f.Text(1045), QString("Count"));
+        QCOMPARE(f.dlg->m_folderCombo.count(), 0);
+        // The transfer ran before the checks.
+        QCOMPARE(f.dlg->m_strPattern, pattern);
+        QCOMPARE(f.dlg->m_strFolder, folder);
+    }
+
+    void wholeRunShowsRowsTotalsAndTexts() {
+        QTemporaryDir tree;
+        MakeTree(tree.path());
+        MainDlgFixture f;
+        MessageBoxRecorder boxes;
+        f.TypeAndCount("*.c;*.h;*.cpp", tree.path());
+        // Running: Stop look, busy timer.
+        QCOMPARE(f.Text(1045), QString("Stop"));
+        QVERIFY(f.dlg->IsTimerRunning(CMainDlg::kBusyTimerId));
+        QVERIFY(f.WaitForRunEnd());
+
+        QVERIFY(boxes.boxes.empty());
+        QCOMPARE(f.Text(1046), QString("Counting over!"));
+        QCOMPARE(f.Text(1045), QString("Count"));
+        QCOMPARE(f.dlg->m_bIdle.load(), 1);
+        QCOMPARE(f.dlg->m_nBusyTimer, 0u);
+        QVERIFY(!f.dlg->IsTimerRunning(CMainDlg::kBusyTimerId));
+
+        const CResultList& list = f.dlg->m_resultList;
+        QCOMPARE(list.GetItemCount(), 4);
+        QCOMPARE(list.model()->rowCount(), 4);
+        QStringList names;
+        for (int row = 0; row < 4; ++row) names << list.GetItemText(row, 0);
+        // A folder's own files come before its subfolders'.
+        QCOMPARE(names.mid(2), QStringList({"three.cpp", "four.c"}));
+        QCOMPARE(QSet<QString>(names.begin(), names.begin() + 2),
+                 QSet<QString>({"one.c", "two.h"}));
+        const int one = names.indexOf("one.c");
+        QCOMPARE(list.GetItemText(one, 1), QDir(tree.path()).path());
+        QCOMPARE(list.GetItemText(one, 2), QString("3"));
+        QCOMPARE(list.GetItemText(one, 3), QString("1"));
+        QCOMPARE(list.GetItemText(one, 4), QString("1"));
+        QCOMPARE(list.GetItemText(one, 5), QString("1"));
+        QCOMPARE(list.GetItemText(one, 6), QString("C source file"));
+        QCOMPARE(list.GetItemText(3, 1), tree.path() + "/sub/deeper");
+        QCOMPARE(list.GetItemText(3, 2), QString("0"));
+        // Every row has an icon.
+        for (int row = 0; row < 4; ++row) {
+            QVERIFY(!list.model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        }
+
+        // 16 + 7 + 14 + 0 bytes; 6 lines: 4 code, 1 comment, 1 blank.
+        QCOMPARE(f.Text(1009), QString("4"));
+        QCOMPARE(f.Text(1011), QString("37.00"));
+        QCOMPARE(f.Text(1016), QString("6"));
+        QCOMPARE(f.Text(1029), QString("4(66.7%)"));
+        QCOMPARE(f.Text(1014), QString("1(16.7%)"));
+        QCOMPARE(f.Text(1015), QString("1(16.7%)"));
+
+        // The folder is remembered, and typed in other letters it is not added again.
+        QCOMPARE(f.dlg->m_folderCombo.count(), 1);
+        QCOMPARE(f.dlg->m_folderCombo.itemText(0), tree.path());
+        const QString upper = tree.path().toUpper();
+        f.TypeAndCount("*.c", upper);
+        QVERIFY(f.WaitForRunEnd());
+        QCOMPARE(f.dlg->m_folderCombo.count(), 1);
+    }
+
+    void withoutSubfoldersAndForAFolderThatDoesNotExist() {
+        QTemporaryDir tree;
+        MakeTree(tree.path());
+        MainDlgFixture f;
+        MessageBoxRecorder boxes;
+        f.dlg->GetDlgItemAs<QCheckBox>(1006)->setChecked(false);
+        f.TypeAndCount("*.c", tree.path());
+        QVERIFY(f.WaitForRunEnd());
+        QCOMPARE(f.dlg->m_resultList.GetItemCount(), 1);
+        QCOMPARE(f.Text(1009), QString("1"));
+
+        // A new run clears the list; a missing folder is an empty run, remembered all the same.
+        const QString missing = tree.path() + "/missing";
+        f.TypeAndCount("*.c", missing);
+        QVERIFY(f.WaitForRunEnd());
+        QCOMPARE(f.dlg->m_resultList.GetItemCount(), 0);
+        QCOMPARE(f.Text(1046), QString("Counting over!"));
+        QCOMPARE(f.dlg->m_totals, RunTotals{});
+        QVERIFY(f.dlg->m_folderCombo.findText(missing) >= 0);
+        QVERIFY(boxes.boxes.empty());
+    }
+
+    void stopLetsTheCurrentRowInAndBlocksASecondRun() {
+        QTemporaryDir tree;
+        MakeManyFiles(tree.path(), 5000);
+        MainDlgFixture f;
+        MessageBoxRecorder boxes;
+        f.TypeAndCount("*.c", tree.path());
+        f.PressCount();  // Stop
+        QCOMPARE(f.dlg->m_bIdle.load(), 1);
+        QCOMPARE(f.Text(1045), QString("Stop"));  // until the worker has finished
+        f.PressCount();                           // stopping: starts nothing
+        QVERIFY(f.dlg->IsWorkerRunning());
+        QVERIFY(f.WaitForRunEnd());
+
+        QVERIFY(boxes.boxes.empty());
+        QCOMPARE(f.Text(1046), QString("Stopped by the user"));
+        QCOMPARE(f.Text(1045), QString("Count"));
+        QCOMPARE(f.dlg->m_bIdle.load(), 1);
+        const int rows = f.dlg->m_resultList.GetItemCount();
+        QVERIFY2(rows < 5000, qPrintable(QString::number(rows)));
+        // Every file counted has its row.
+        QCOMPARE(f.dlg->m_totals.nFiles, rows);
+        // And the next run starts and completes.
+        f.PressCount();
+        QVERIFY(f.WaitForRunEnd());
+        QCOMPARE(f.Text(1046), QString("Counting over!"));
+        QCOMPARE(f.dlg->m_resultList.GetItemCount(), 5000);
+        QCOMPARE(f.Text(1009), QString("5000"));
+    }
+
+    void rowsKeepCountingOrderThroughAFullQueue() {
+        // More operations than the queue holds, so the worker waits for the window.
+        QTemporaryDir tree;
+        MakeManyFiles(tree.path() + "/a", 2500);
+        MakeManyFiles(tree.path() + "/b", 2500);
+        MainDlgFixture f;
+        f.TypeAndCount("*.c", tree.path());
+        QVERIFY(f.WaitForRunEnd());
+        const CResultList& list = f.dlg->m_resultList;
+        QCOMPARE(list.GetItemCount(), 5000);
+        // One folder completely, then the other.
+        const QString first = list.GetItemText(0, 1);
+        for (int row = 0; row < 5000; ++row) {
+            QCOMPARE(list.GetItemText(row, 1) == first, row < 2500);
+        }
+        QCOMPARE(f.dlg->m_listCapacity, 5000);
+    }
+
+    void quitDuringARunStopsAndWaitsForTheWorker() {
+        QTemporaryDir tree;
+        MakeManyFiles(tree.path(), 5000);
+        MainDlgFixture f;
+        MessageBoxRecorder boxes(IDYES);
+        f.TypeAndCount("*.c", tree.path());
+        QVERIFY(f.dlg->IsWorkerRunning());
+        f.dlg->OnQuit();
+        QVERIFY(!f.dlg->IsWorkerRunning());
+        QVERIFY(!f.dlg->isVisible());
+        QCOMPARE(f.Text(1046), QString("Stopped by the user"));
+        QCOMPARE(f.dlg->m_totals.nFiles, f.dlg->m_resultList.GetItemCount());
+        f.dlg.reset();
+    }
+
+    void destroyingTheDialogDuringARunWaitsForTheWorker() {
+        QTemporaryDir tree;
+        MakeManyFiles(tree.path(), 3000);
+        auto f = std::make_unique<MainDlgFixture>();
+        f->TypeAndCount("*.c", tree.path());
+        QVERIFY(f->dlg->IsWorkerRunning());
+        f.reset();  // must neither crash nor hang
+    }
+
+    void showTotalsFormats_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("codeText");
+        QTest::newRow("nothing") << 0LL << 0LL << 0LL << "0.00"
+                                 << "0(0%)";
+        QTest::newRow("exactly 1024 bytes") << 1024LL << 4LL << 1LL << "1024.00"
+                                            << "1(25.0%)";
+        QTest::newRow("1025 bytes") << 1025LL << 1000LL << 250LL << "1.00KB"
+                                    << "250(25.0%)";
+        QTest::newRow("one MB") << 1048576LL << 3LL << 3LL << "1024.00KB"
+                                << "3(100.0%)";
+        QTest::newRow("above") << 1048577LL << 3LL << 1LL << "1.00MB"
+                               << "1(33.3%)";
+    }
+    void showTotalsFormats() {
+        QFETCH(qint64, bytes);
+        QFETCH(qint64, total);
+        QFETCH(qint64, code);
+        QFETCH(QString, size);
+        QFETCH(QString, codeText);
+        MainDlgFixture f;
+        f.dlg->m_totals = RunTotals{7, bytes, total, code, 0, total - code};
+        f.dlg->ShowTotals();
+        QCOMPARE(f.Text(1009), QString("7"));
+        QCOMPARE(f.Text(1011), size);
+        QCOMPARE(f.Text(1016), QString::number(total));
+        QCOMPARE(f.Text(1029), codeText);
+        QCOMPARE(f.Text(1014), total ? QString("0(0.0%)") : QString("0(0%)"));
+    }
+};
+
+QTEST_MAIN(CountTest)
+#include "count_test.moc"
