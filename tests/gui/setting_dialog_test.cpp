@@ -2,12 +2,18 @@
 // kept), and the Setting command of the main dialog, also while a run goes on.
 #include "settings/SettingDlg.h"
 
+#include "app/MainDlg.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/Profile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <fstream>
 
 namespace {
 
@@ -46,12 +52,26 @@ struct PickerAnswer {
     std::vector<FileDialogRequest> requests;
 };
 
+// The suspicious-line entries of a log: its lines after the header.
+QStringList LogEntries(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+    if (!lines.isEmpty()) lines.pop_front();
+    return lines;
+}
+
 }  // namespace
 
 class SettingDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        SetProfilePath(m_dir.filePath(QStringLiteral("profile.ini")));
+    }
     void cleanup() {
         CSettingDlg::SetModalDriver({});
         SetOpenFileHandler({});
@@ -61,8 +81,15 @@ private slots:
     void copyInShowsMethodAndPath();
     void okTakesTheControlsAsTheyStand();
     void cancelEndsWithoutCopyBack();
-    void browseTakesOneExistingFileAndKeepsTheRadioChoice();
+    void browseKeepsTheRadioChoice();
+    void browseOffersOneExistingFileOnly();
     void cancelledBrowseKeepsTypedPath();
+    void settingCommandCopiesInAndBackOnOk();
+    void settingCommandCancelKeepsMainValues();
+    void changeDuringRunAppliesFromTheNextFile();
+
+private:
+    QTemporaryDir m_dir;
 };
 
 void SettingDialogTest::copyInShowsMethodAndPath_data() {
@@ -115,8 +142,8 @@ void SettingDialogTest::cancelEndsWithoutCopyBack() {
     QCOMPARE(dlg.m_strLogPath, QStringLiteral("old.txt"));
 }
 
-void SettingDialogTest::browseTakesOneExistingFileAndKeepsTheRadioChoice() {
-    const QString picked = QDir::toNativeSeparators(QDir::tempPath() + QStringLiteral("/a.txt"));
+void SettingDialogTest::browseKeepsTheRadioChoice() {
+    const QString picked = QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("a.txt")));
     PickerAnswer picker({picked});
     CSettingDlg dlg;
     dlg.m_nMethod = 1;
@@ -129,6 +156,19 @@ void SettingDialogTest::browseTakesOneExistingFileAndKeepsTheRadioChoice() {
         d.ClickButton(IDOK);
     });
     QCOMPARE(dlg.DoModal(), IDOK);
+    QCOMPARE(picker.requests.size(), size_t(1));
+    QCOMPARE(methodAfterBrowse, 0);
+    QCOMPARE(dlg.m_nMethod, 0);
+    QCOMPARE(dlg.m_strLogPath, picked);
+}
+
+void SettingDialogTest::browseOffersOneExistingFileOnly() {
+    const QString picked = QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("b.txt")));
+    PickerAnswer picker({picked});
+    CSettingDlg dlg;
+    dlg.m_strLogPath = QStringLiteral("old.txt");
+    QVERIFY(dlg.Create());
+    dlg.ClickButton(1052);
 
     QCOMPARE(picker.requests.size(), size_t(1));
     const FileDialogRequest& request = picker.requests.front();
@@ -143,9 +183,8 @@ void SettingDialogTest::browseTakesOneExistingFileAndKeepsTheRadioChoice() {
     QCOMPARE(request.filters[0].strPattern, QStringLiteral("*.txt"));
     QCOMPARE(request.filters[1].strDisplay, QStringLiteral("All Files (*.*)"));
     QCOMPARE(request.filters[1].strPattern, QStringLiteral("*.*"));
-
-    QCOMPARE(methodAfterBrowse, 0);
-    QCOMPARE(dlg.m_nMethod, 0);
+    // The file itself, never its folder, becomes the log path.
+    QCOMPARE(LogEdit(dlg)->text(), picked);
     QCOMPARE(dlg.m_strLogPath, picked);
 }
 
@@ -161,6 +200,108 @@ void SettingDialogTest::cancelledBrowseKeepsTypedPath() {
     QCOMPARE(picker.requests.size(), size_t(1));
     QCOMPARE(LogEdit(dlg)->text(), QStringLiteral("typed.txt"));
     QCOMPARE(CheckedMethod(dlg), 2);
+}
+
+void SettingDialogTest::settingCommandCopiesInAndBackOnOk() {
+    CMainDlg main;
+    QVERIFY(main.Create());
+    QVERIFY(!main.m_strLogPath.isEmpty());  // the default beside the executable
+    main.ChangeSettings(2, QStringLiteral("before.txt"));
+    QWidget* owner = nullptr;
+    int shownMethod = -3;
+    QString shownPath;
+    CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
+        owner = d.parentWidget();
+        shownMethod = CheckedMethod(d);
+        shownPath = LogEdit(d)->text();
+        QTest::mouseClick(Radio(d, 0), Qt::LeftButton);
+        LogEdit(d)->setText(QStringLiteral("after.txt"));
+        d.ClickButton(IDOK);
+    });
+    main.ClickButton(1040);
+    QCOMPARE(owner, &main);
+    QCOMPARE(shownMethod, 2);
+    QCOMPARE(shownPath, QStringLiteral("before.txt"));
+    QCOMPARE(main.m_mixedLineMethod, 0);
+    QCOMPARE(main.m_strLogPath, QStringLiteral("after.txt"));
+    QCOMPARE(main.Settings().logPath, std::string("after.txt"));
+}
+
+void SettingDialogTest::settingCommandCancelKeepsMainValues() {
+    PickerAnswer picker({QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("picked.txt")))});
+    CMainDlg main;
+    QVERIFY(main.Create());
+    main.ChangeSettings(1, QStringLiteral("before.txt"));
+    CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
+        QTest::mouseClick(Radio(d, 2), Qt::LeftButton);
+        d.ClickButton(1052);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    main.ClickButton(1040);
+    QCOMPARE(picker.requests.size(), size_t(1));
+    QCOMPARE(main.m_mixedLineMethod, 1);
+    QCOMPARE(main.m_strLogPath, QStringLiteral("before.txt"));
+}
+
+void SettingDialogTest::changeDuringRunAppliesFromTheNextFile() {
+    // Line 1 is mixed: code 1 / comment 1 under method 1, code 0 / comment 1 under method 2.
+    // Line 2 is code whose string runs past the line end, so each file also logs one entry.
+    constexpr int kFolders = 20;
+    constexpr int kFilesPerFolder = 500;
+    constexpr int kFiles = kFolders * kFilesPerFolder;
+    const QString root = m_dir.filePath(QStringLiteral("tree"));
+    for (int f = 0; f < kFolders; ++f) {
+        const QString folder = root + QStringLiteral("/d%1").arg(f);
+        QVERIFY(QDir().mkpath(folder));
+        for (int i = 0; i < kFilesPerFolder; ++i) {
+            std::ofstream(QStringLiteral("%1/f%2.c").arg(folder).arg(i).toStdString(),
+                          std::ios::binary)
+                << "int a; // note\nchar* s = \"x\n";
+        }
+    }
+    const QString oldLog = m_dir.filePath(QStringLiteral("old.log"));
+    const QString newLog = m_dir.filePath(QStringLiteral("new.log"));
+
+    CMainDlg main;
+    QVERIFY(main.Create());
+    main.ChangeSettings(1, QDir::toNativeSeparators(oldLog));
+    main.SetDlgItemText(1003, QStringLiteral("*.c"));
+    main.SetDlgItemText(1004, QDir::toNativeSeparators(root));
+    main.ClickButton(1045);
+    QVERIFY(main.IsWorkerRunning());
+
+    CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
+        QTest::mouseClick(Radio(d, 2), Qt::LeftButton);
+        LogEdit(d)->setText(QDir::toNativeSeparators(newLog));
+        d.ClickButton(IDOK);
+    });
+    main.ClickButton(1040);
+    QTRY_VERIFY_WITH_TIMEOUT(!main.IsWorkerRunning(), 120000);
+
+    CResultList& list = main.m_resultList;
+    QCOMPARE(list.GetItemCount(), kFiles);
+    auto isMethod = [&](int row, int method) {
+        const QString code = list.GetItemText(row, FileRow::kCode);
+        const QString comment = list.GetItemText(row, FileRow::kComment);
+        return comment == QStringLiteral("1") &&
+               code == (method == 1 ? QStringLiteral("2") : QStringLiteral("1"));
+    };
+    int first = 0;
+    while (first < kFiles && isMethod(first, 1)) ++first;
+    for (int row = first; row < kFiles; ++row) {
+        if (!isMethod(row, 2))
+            QFAIL(qPrintable(QStringLiteral("row %1 has neither count").arg(row)));
+    }
+    // The change fell inside the run: some rows before it, some after.
+    QVERIFY2(first > 0 && first < kFiles, qPrintable(QString::number(first)));
+
+    // The log path changed at the same file as the method.
+    const QStringList oldEntries = LogEntries(oldLog);
+    const QStringList newEntries = LogEntries(newLog);
+    QCOMPARE(oldEntries.size(), first);
+    QCOMPARE(newEntries.size(), kFiles - first);
+    QVERIFY(newEntries.front().startsWith(list.RowPath(first) + QLatin1Char('\t')));
+    QVERIFY(oldEntries.back().startsWith(list.RowPath(first - 1) + QLatin1Char('\t')));
 }
 
 QTEST_MAIN(SettingDialogTest)
