@@ -20,6 +20,10 @@ constexpr std::size_t kMaxSheetName = 31;
 
 std::string Reason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
 
+std::string Counted(std::size_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 bool SameName(std::string_view a, std::string_view b) { return ToUpperAscii(a) == ToUpperAscii(b); }
 
 bool ReadFlag(const CConnectString& params, std::string_view key, bool fallback) {
@@ -208,8 +212,8 @@ private:
         }
         if (targets.size() != insert.values.size())
             throw CDatabaseError("The INSERT into " + table->name + " gives " +
-                                 std::to_string(insert.values.size()) + " values for " +
-                                 std::to_string(targets.size()) + " columns.");
+                                 Counted(insert.values.size(), "value") + " for " +
+                                 Counted(targets.size(), "column") + ".");
 
         WorkbookSheet& sheet = m_workbook.sheets[table->sheet];
         if (sheet.RowCount() >= kMaxSheetRows)
