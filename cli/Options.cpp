@@ -126,8 +126,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string UsageLine() {
-    return "Usage: tallix-cli [--pattern TEXT] [--no-subfolders] [--method 0|1|2] [--log PATH] "
-           "[--save FILE] [--jobs N] FOLDER";
+    return "Usage: tallix-cli [--pattern TEXT] [--no-subfolders] [--method 0|1|2] [--log PATH]\n"
+           "                  [--save FILE] [--jobs N] FOLDER";
 }
 
 std::string HelpText() {
@@ -138,8 +138,8 @@ std::string HelpText() {
         "and write the report: the text report to standard output, or the file named by --save.\n"
         "\n"
         "  --pattern TEXT    file-name patterns separated by ';', ',' or ':' ('*' and '?' are\n"
-        "                    wildcards, case is ignored); default:\n"
-        "                    ";
+        "                    wildcards, case is ignored); default, every kind with comments:\n"
+        "    ";
     text += kDefaultPattern;
     text +=
         "\n"
