@@ -214,21 +214,32 @@ TEST_F(CliTest, LogsUnterminatedStringsToTheLogPath) {
 
 // Stderr on a terminal: the progress line is drawn in place and ends in the completion text.
 TEST_F(CliTest, ShowsProgressOnATerminal) {
-    int master = -1;
-    int slave = -1;
-    winsize size{};
-    size.ws_col = 100;
-    size.ws_row = 24;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-    CCliProcess process(m_dir.Path(), Args({"--save", "r.txt", "tree"}), slave);
-    close(slave);
-    const std::string screen = ReadAll(master);
-    close(master);
-    const CliResult result = process.Wait();
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(screen.rfind("\rCounting:tree/main.c  (0 files)", 0), 0u) << screen;
-    EXPECT_NE(screen.find("\rCounting over!"), std::string::npos) << screen;
-    EXPECT_EQ(ReadFile(m_dir.Path() / "r.txt"), kTextReport);
+    struct Case {
+        unsigned short columns;
+        std::string firstLine;  // one column short of the width, so the cursor never wraps
+    };
+    const Case cases[] = {
+        {100, "\rCounting:tree/main.c  (0 files)\x1b[K"},
+        {30, "\rCounting:tr...in.c  (0 files)\x1b[K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        int master = -1;
+        int slave = -1;
+        winsize size{};
+        size.ws_col = c.columns;
+        size.ws_row = 24;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+        CCliProcess process(m_dir.Path(), Args({"--save", "r.txt", "tree"}), slave);
+        close(slave);
+        const std::string screen = ReadAll(master);
+        close(master);
+        const CliResult result = process.Wait();
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(screen.substr(0, c.firstLine.size()), c.firstLine) << screen;
+        EXPECT_NE(screen.find("\rCounting over!"), std::string::npos) << screen;
+        EXPECT_EQ(ReadFile(m_dir.Path() / "r.txt"), kTextReport);
+    }
 }
 
 // True once the process is blocked writing to its standard error.
