@@ -19,12 +19,12 @@ namespace {
 // has none for the file's type.
 const char* FamilyOf(const QString& ext) {
     static const QHash<QString, const char*> kFamilies = {
-        {"c", "c"},        {"cpp", "cpp"},    {"cxx", "cpp"},    {"cc", "cpp"},
-        {"tli", "cpp"},    {"rc", "cpp"},     {"h", "header"},   {"hpp", "header"},
-        {"hxx", "header"}, {"tlh", "header"}, {"inl", "header"}, {"java", "java"},
-        {"jsp", "jsp"},    {"asp", "asp"},    {"frm", "vb"},     {"bas", "vb"},
-        {"ctl", "vb"},     {"cls", "vb"},     {"vbs", "vb"},     {"sql", "sql"},
-        {"htm", "html"},   {"html", "html"},  {"shtml", "html"}, {"txt", "text"},
+        {"c", "c-source"},     {"cpp", "cpp-source"}, {"cxx", "cpp-source"}, {"cc", "cpp-source"},
+        {"tli", "cpp-source"}, {"rc", "cpp-source"},  {"h", "header"},       {"hpp", "header"},
+        {"hxx", "header"},     {"tlh", "header"},     {"inl", "header"},     {"java", "java"},
+        {"jsp", "jsp"},        {"asp", "asp"},        {"frm", "vb"},         {"bas", "vb"},
+        {"ctl", "vb"},         {"cls", "vb"},         {"vbs", "vb"},         {"sql", "sql"},
+        {"htm", "html"},       {"html", "html"},      {"shtml", "html"},     {"txt", "text"},
     };
     return kFamilies.value(ext, "other");
 }

@@ -1,0 +1,195 @@
+// The results list: rows read back exactly as written, the double-click's three steps, and
+// the queue that hands the worker's operations to the window.
+#include "app/HostQueue.h"
+#include "app/ResultList.h"
+#include "platform/ui/DialogIds.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Shell.h"
+#include "run/TypeNames.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QTest>
+
+#include <thread>
+
+namespace {
+
+FileRow MakeRow(const std::string& folder, const std::string& name, const std::string& type,
+                int lines) {
+    FileRow row;
+    row.fullPath = folder + "/" + name;
+    row.cells = {name,
+                 folder,
+                 std::to_string(lines),
+                 std::to_string(lines / 2),
+                 "0",
+                 std::to_string(lines - lines / 2),
+                 type};
+    return row;
+}
+
+struct Launches {
+    Launches(bool bDefaultWorks, bool bEditorWorks) {
+        SetLaunchHandler([=, this](LaunchKind kind, const QString& target) {
+            calls.emplace_back(kind, target);
+            return kind == LaunchKind::TextEditor ? bEditorWorks : bDefaultWorks;
+        });
+        SetMessageBoxHandler([this](const MessageBoxRequest& request) {
+            messages << request.strText;
+            return IDOK;
+        });
+    }
+    ~Launches() {
+        SetLaunchHandler({});
+        SetMessageBoxHandler({});
+    }
+    std::vector<std::pair<LaunchKind, QString>> calls;
+    QStringList messages;
+};
+
+void DoubleClickRow(CResultList& list, int row) {
+    const QRect cell = list.visualRect(list.model()->index(row, 1));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+}  // namespace
+
+class ResultListTest : public QObject {
+    Q_OBJECT
+
+private:
+    static void Fill(CResultList& list) {
+        list.InsertColumn(0, "File Name", Qt::AlignLeft, 120);
+        for (int i = 1; i < 7; ++i) list.InsertColumn(i, QString::number(i), Qt::AlignRight, 70);
+        list.SetExtendedStyle();
+        list.AddRow(MakeRow("/src/app", "main.c", "C source file", 10), GetFileTypeIcon("main.c"));
+        list.AddRow(MakeRow("", "root.h", "C header file", 3), GetFileTypeIcon("root.h"));
+        list.AddRow(MakeRow("/src/app", "Ünï cödé.cpp", "C++ source file", 1),
+                    GetFileTypeIcon("x.cpp"));
+        list.RedrawNewRows();
+    }
+
+private slots:
+    void rowsReadBackAsWritten() {
+        CResultList list;
+        Fill(list);
+        QCOMPARE(list.RowCount(), std::size_t(3));
+        QCOMPARE(list.model()->rowCount(), 3);
+        const FileRow expected = MakeRow("/src/app", "Ünï cödé.cpp", "C++ source file", 1);
+        for (int column = 0; column < 7; ++column) {
+            QCOMPARE(list.CellText(2, column), expected.cells[column]);
+        }
+        QCOMPARE(list.GetItemText(2, 0), QString("Ünï cödé.cpp"));
+        QCOMPARE(list.model()->index(0, 2).data().toString(), QString("10"));
+        QCOMPARE(list.CellText(1, 1), std::string());
+        // Rows before the next redraw are stored but not yet shown.
+        list.AddRow(MakeRow("/x", "late.c", "C source file", 2), GetFileTypeIcon("late.c"));
+        QCOMPARE(list.model()->rowCount(), 3);
+        list.RedrawNewRows();
+        QCOMPARE(list.model()->rowCount(), 4);
+        // Two .c rows share one image.
+        QCOMPARE(list.GetImageCount(), 3);
+        list.DeleteAllItems();
+        QCOMPARE(list.RowCount(), std::size_t(0));
+        QCOMPARE(list.GetImageCount(), 0);
+        QCOMPARE(list.model()->rowCount(), 0);
+    }
+
+    void iconsComeFromTheThemeOrOurOwnFamilies() {
+        // No theme offscreen: our own picture per family, the same one for the same family.
+        const QIcon c = GetFileTypeIcon("a.c");
+        QVERIFY(!c.isNull());
+        QCOMPARE(GetFileTypeIcon("/deep/b.C").cacheKey(), c.cacheKey());
+        QVERIFY(!GetFileTypeIcon("noextension").isNull());
+        QVERIFY(GetFileTypeIcon("a.java").cacheKey() != c.cacheKey());
+        const ShellFileInfo info = GetShellFileInfo("/src/x/Main.java");
+        QCOMPARE(info.strDisplayName, QString("Main.java"));
+        QCOMPARE(info.strTypeName, QString::fromStdString(GetTypeName("Main.java")));
+    }
+
+    void doubleClickOpensTheRowsFile_data() {
+        QTest::addColumn<bool>("defaultWorks");
+        QTest::addColumn<bool>("editorWorks");
+        QTest::addColumn<int>("launches");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("desktop's program") << true << false << 1 << 0;
+        QTest::newRow("text editor as fallback") << false << true << 2 << 0;
+        QTest::newRow("neither") << false << false << 2 << 1;
+    }
+    void doubleClickOpensTheRowsFile() {
+        QFETCH(bool, defaultWorks);
+        QFETCH(bool, editorWorks);
+        QFETCH(int, launches);
+        QFETCH(int, messages);
+        CResultList list;
+        list.resize(600, 300);
+        list.show();
+        Fill(list);
+        Launches launched(defaultWorks, editorWorks);
+        DoubleClickRow(list, 0);
+        QCOMPARE(int(launched.calls.size()), launches);
+        QCOMPARE(launched.calls[0].first, LaunchKind::DefaultApplication);
+        QCOMPARE(launched.calls[0].second, QString("/src/app/main.c"));
+        if (launches == 2) {
+            QCOMPARE(launched.calls[1].first, LaunchKind::TextEditor);
+            QCOMPARE(launched.calls[1].second, QString("/src/app/main.c"));
+        }
+        QCOMPARE(launched.messages.size(), messages);
+        if (messages) QCOMPARE(launched.messages[0], QString("Failure to open the file."));
+    }
+
+    void doubleClickOnRootFileAndBesideTheRows() {
+        CResultList list;
+        list.resize(600, 300);
+        list.show();
+        Fill(list);
+        Launches launched(true, true);
+        DoubleClickRow(list, 1);
+        QCOMPARE(int(launched.calls.size()), 1);
+        QCOMPARE(launched.calls[0].second, QString("/root.h"));
+        // Below the last row: the selection goes and nothing opens.
+        launched.calls.clear();
+        const QPoint below(50, list.viewport()->height() - 5);
+        QVERIFY(!list.indexAt(below).isValid());
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, below);
+        QVERIFY(launched.calls.empty());
+        QCOMPARE(list.GetFirstSelectedRow(), -1);
+    }
+
+    void queueKeepsOrderAndMakesAFullQueueWait() {
+        std::atomic<int> wakes{0};
+        CHostQueue queue(8, [&] { ++wakes; });
+        constexpr int kCount = 2000;
+        std::atomic<bool> bDone{false};
+        std::thread worker([&] {
+            for (int i = 0; i < kCount; ++i) {
+                HostOperation operation{HostOperation::kAddRow, {}, {}};
+                operation.row.fullPath = std::to_string(i);
+                queue.Push(std::move(operation));
+            }
+            queue.WaitUntilEmpty();
+            bDone = true;
+        });
+        int next = 0;
+        std::size_t largest = 0;
+        while (next < kCount) {
+            std::deque<HostOperation> batch = queue.TakeAll();
+            largest = std::max(largest, batch.size());
+            for (const HostOperation& operation : batch) {
+                QCOMPARE(operation.row.fullPath, std::to_string(next));
+                ++next;
+            }
+            std::this_thread::yield();
+        }
+        worker.join();
+        QVERIFY(bDone);
+        QVERIFY(largest <= 8);  // never more than the queue holds
+        QVERIFY(wakes > 0);     // and the worker asked for the window when it was full
+        QVERIFY(queue.IsEmpty());
+    }
+};
+
+QTEST_MAIN(ResultListTest)
+#include "result_list_test.moc"
