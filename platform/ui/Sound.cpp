@@ -18,10 +18,28 @@ SoundHandler& Handler() {
     return handler;
 }
 
+QtMessageHandler g_previousHandler = nullptr;
+
+// The audio backend reports a missing sound server as a warning; on a machine without one that
+// is the expected answer to the probe, not news.
+void QuietProbeHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("PulseAudioService:"))) return;
+    if (g_previousHandler) {
+        g_previousHandler(type, context, text);
+    } else {
+        qt_message_output(type, context, text);
+    }
+}
+
 // Asking for the default output once is enough: the effects follow it themselves, and a machine
 // without any audio device (a build server, an offscreen test) never creates one.
 bool HasAudioOutput() {
-    static const bool has = !QMediaDevices::defaultAudioOutput().isNull();
+    static const bool has = [] {
+        g_previousHandler = qInstallMessageHandler(QuietProbeHandler);
+        const bool found = !QMediaDevices::defaultAudioOutput().isNull();
+        qInstallMessageHandler(g_previousHandler);
+        return found;
+    }();
     return has;
 }
 
