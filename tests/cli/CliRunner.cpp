@@ -38,7 +38,8 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-CCliProcess::CCliProcess(const fs::path& cwd, const std::vector<std::string>& args, int stderrFd)
+CCliProcess::CCliProcess(const fs::path& cwd, const std::vector<std::string>& args, int stderrFd,
+                         int stdoutFd)
     : m_outPath(cwd / ".cli-stdout"), m_errPath(cwd / ".cli-stderr") {
     std::vector<char*> argv;
     std::string program = TALLIX_CLI_PATH;
@@ -53,7 +54,8 @@ CCliProcess::CCliProcess(const fs::path& cwd, const std::vector<std::string>& ar
     m_pid = fork();
     if (m_pid < 0) throw std::runtime_error("fork failed");
     if (m_pid == 0) {
-        const int out = open(outText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out =
+            stdoutFd >= 0 ? stdoutFd : open(outText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err =
             stderrFd >= 0 ? stderrFd : open(errText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int in = open("/dev/null", O_RDONLY);

@@ -34,8 +34,9 @@ std::string ReadFile(const std::filesystem::path& path);
 // tallix-cli started in `cwd` with its standard output and error going to files in `cwd`.
 class CCliProcess {
 public:
+    // stderrFd, stdoutFd: -1 sends the stream to a file, anything else is used as it is.
     CCliProcess(const std::filesystem::path& cwd, const std::vector<std::string>& args,
-                int stderrFd = -1);  // -1: stderr to a file; otherwise this descriptor
+                int stderrFd = -1, int stdoutFd = -1);
     // A run the test gave up on is killed, so that no test leaves a process behind.
     ~CCliProcess();
     CCliProcess(const CCliProcess&) = delete;

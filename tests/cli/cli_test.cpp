@@ -190,6 +190,14 @@ TEST_F(CliTest, ReportThatCannotBeWrittenExitsWith1) {
     EXPECT_NE(result.err.find("no-such-folder/report.txt"), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_FALSE(fs::exists(m_dir.Path() / "no-such-folder"));
+
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const CliResult toStdout = CCliProcess(m_dir.Path(), Args({"tree"}), -1, full).Wait();
+    close(full);
+    EXPECT_EQ(toStdout.exitCode, 1);
+    EXPECT_EQ(toStdout.err,
+              "tallix-cli: cannot write the report to standard output: No space left on device\n");
 }
 
 TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
