@@ -1,0 +1,74 @@
+// One counting run through the Tallix window, offscreen: opens the main dialog, types a folder
+// and a pattern, presses Count and waits for the end. Prints the wall time, the rows, how long
+// the event loop went without a turn at worst, and the peak memory of the process.
+//
+//   gui_run FOLDER [PATTERN]      (PATTERN defaults to "*", every file)
+#include "app/MainDlg.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Profile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: gui_run FOLDER [PATTERN]\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir scratch;
+    SetProfilePath(scratch.filePath("tallix.ini"));
+    SetMessageBoxHandler([](const MessageBoxRequest& request) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.strText));
+        return IDYES;
+    });
+
+    CMainDlg dialog;
+    dialog.Create();
+    dialog.ChangeSettings(1, scratch.filePath("log.txt"));
+    dialog.GetDlgItemAs<QComboBox>(1003)->setEditText(argc > 2 ? argv[2] : "*");
+    dialog.GetDlgItemAs<QComboBox>(1004)->setEditText(QString::fromLocal8Bit(argv[1]));
+
+    // The longest stretch without a turn of the event loop: how long input would wait.
+    QElapsedTimer sinceTurn;
+    qint64 nLongestGapMs = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout,
+                     [&] { nLongestGapMs = std::max(nLongestGapMs, sinceTurn.restart()); });
+
+    QElapsedTimer wall;
+    wall.start();
+    sinceTurn.start();
+    probe.start();
+    dialog.ClickButton(1045);
+    qint64 nFirstRowMs = -1;
+    while (dialog.IsWorkerRunning()) {
+        app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (nFirstRowMs < 0 && dialog.m_resultList.model()->rowCount() > 0) {
+            nFirstRowMs = wall.elapsed();
+        }
+    }
+    const qint64 nWallMs = wall.elapsed();
+    probe.stop();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("rows:            %d (files %lld)\n", dialog.m_resultList.GetItemCount(),
+                static_cast<long long>(dialog.m_totals.nFiles));
+    std::printf("wall time:       %lld ms\n", static_cast<long long>(nWallMs));
+    std::printf("first row after: %lld ms\n", static_cast<long long>(nFirstRowMs));
+    std::printf("longest gap:     %lld ms without an event-loop turn\n",
+                static_cast<long long>(nLongestGapMs));
+    std::printf("peak memory:     %ld KB\n", usage.ru_maxrss);
+    std::printf("status:          %s\n", qPrintable(dialog.GetStatusText()));
+    return 0;
+}
