@@ -2,9 +2,11 @@
 
 #include <utility>
 
-CCliHost::CCliHost(Inputs inputs, CRowStore& rows, CProgressLine& progress)
+CCliHost::CCliHost(Inputs inputs, std::atomic<std::int32_t>& idle, CRowStore& rows,
+                   CProgressLine& progress)
     : m_inputs(std::move(inputs)),
       m_extensions(MakeExtensionTable()),
+      m_idle(idle),
       m_rows(rows),
       m_progress(progress) {
     m_rows.Reserve(static_cast<std::size_t>(m_nListCapacity));

@@ -21,7 +21,8 @@ public:
         CountSettings settings;
     };
 
-    CCliHost(Inputs inputs, CRowStore& rows, CProgressLine& progress);
+    CCliHost(Inputs inputs, std::atomic<std::int32_t>& idle, CRowStore& rows,
+             CProgressLine& progress);
 
     std::string Folder() const override { return m_inputs.folder; }
     bool IncludeSubfolders() const override { return m_inputs.includeSubfolders; }
@@ -43,9 +44,9 @@ public:
 private:
     Inputs m_inputs;
     ExtensionTable m_extensions;
+    std::atomic<std::int32_t>& m_idle;
     CRowStore& m_rows;
     CProgressLine& m_progress;
-    std::atomic<std::int32_t> m_idle{1};
     RunTotals m_totals;
     std::int64_t m_nListCapacity = 1000;
     bool m_bStoppedByUser = false;

@@ -37,14 +37,15 @@ constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report it
 
-// The signal handler's only way to the run. A lock-free atomic is async-signal-safe.
-std::atomic<std::int32_t>* g_pIdleFlag = nullptr;
+// The run's idle flag, here so that the signal handler can reach it for the whole life of the
+// process. A lock-free atomic is async-signal-safe.
+std::atomic<std::int32_t> g_idleFlag{1};
 static_assert(std::atomic<std::int32_t>::is_always_lock_free);
 
 extern "C" void OnInterrupt(int signal) {
-    // The first Ctrl-C asks the run to stop after the current file; a second one, for a file
-    // that never ends, ends the program at once.
-    if (g_pIdleFlag == nullptr || g_pIdleFlag->exchange(1) == 1) {
+    // The first Ctrl-C asks the run to stop after the current file; a second one, or one after
+    // the run, ends the program at once.
+    if (g_idleFlag.exchange(1) == 1) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
     }
@@ -163,9 +164,8 @@ int Run(const std::vector<std::string>& args, const char* argv0) {
 
     CRowStore rows;
     CProgressLine progress(stderr);
-    CCliHost host(std::move(inputs), rows, progress);
-    host.IdleFlag().store(0);
-    g_pIdleFlag = &host.IdleFlag();
+    CCliHost host(std::move(inputs), g_idleFlag, rows, progress);
+    g_idleFlag.store(0);
     InstallInterruptHandler();
     const int jobs =
         options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
