@@ -2,7 +2,7 @@
 
 #include "platform/ui/RecentList.h"
 
-#include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -68,6 +68,8 @@ bool CMruComboBox::SaveList() {
 
 void CMruComboBox::RefillDropDown() {
     if (!m_pList) return;
+    // The edit text ends as it began, so nobody is told of the passing changes.
+    const QSignalBlocker blocker(this);
     const QString editText = currentText();
     clear();
     addItems(GetFolders());

@@ -177,6 +177,19 @@ private slots:
         QCOMPARE(StoredKeys(), QStringList{"String #1"});
     }
 
+    void unwritableProfileIsReported() {
+        // A folder cannot be made below a plain file.
+        QFile blocker(m_dir->filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        SetProfilePath(m_dir->filePath(QStringLiteral("file/tallix.ini")));
+
+        auto combo = OpenCombo();
+        QVERIFY(combo->AddFolder(QStringLiteral("/x")));
+        QVERIFY(!combo->SaveList());
+        QCOMPARE(Items(*combo), QStringList{"/x"});
+    }
+
     void changedSectionMovesTheList() {
         auto combo = OpenCombo();
         combo->AddFolder(QStringLiteral("/moved"));
