@@ -1,8 +1,9 @@
 // One counting run through the Tallix window, offscreen: opens the main dialog, types a folder
 // and a pattern, presses Count and waits for the end. Prints the wall time, the rows, how long
-// the event loop went without a turn at worst, and the peak memory of the process.
+// the event loop went without a turn at worst, and the peak memory of the process; with --grab
+// it also saves a picture of the window after the run, to look at.
 //
-//   gui_run FOLDER [PATTERN]      (PATTERN defaults to "*", every file)
+//   gui_run [--grab PNG] FOLDER [PATTERN]      (PATTERN defaults to "*", every file)
 #include "app/MainDlg.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Profile.h"
@@ -16,10 +17,18 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv) {
+    QString grabPath;
+    if (argc > 2 && std::strcmp(argv[1], "--grab") == 0) {
+        grabPath = QString::fromLocal8Bit(argv[2]);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: gui_run FOLDER [PATTERN]\n");
+        std::fprintf(stderr, "usage: gui_run [--grab PNG] FOLDER [PATTERN]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -70,5 +79,9 @@ int main(int argc, char** argv) {
                 static_cast<long long>(nLongestGapMs));
     std::printf("peak memory:     %ld KB\n", usage.ru_maxrss);
     std::printf("status:          %s\n", qPrintable(dialog.GetStatusText()));
+    if (!grabPath.isEmpty() && !dialog.grab().save(grabPath)) {
+        std::fprintf(stderr, "gui_run: cannot write %s\n", qPrintable(grabPath));
+        return 1;
+    }
     return 0;
 }
