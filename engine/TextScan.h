@@ -7,9 +7,14 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 // The white space that is trimmed from a line: space, tab, CR, LF, vertical tab, form feed.
 inline bool IsTrimSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    // Tab, line feed, vertical tab, form feed and carriage return are the codes 9 to 13.
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
 inline std::string_view TrimLeadingSpace(std::string_view s) {
@@ -44,22 +49,63 @@ inline std::size_t FindPair(std::string_view s, char a, char b, std::size_t from
     return std::string_view::npos;
 }
 
-// The first position in [from, end) that holds a double quote or a slash, or end. Tests eight
-// bytes at a time: a byte equal to the one searched for becomes zero after the exclusive or, and
-// (v - 0x01..) & ~v & 0x80.. marks the lowest zero byte of v exactly.
+#if defined(__SSE2__) || defined(_M_X64)
+// Bit k is set when byte k of the sixteen at p is a double quote or a slash.
+inline unsigned QuoteOrSlashMask16(const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')))));
+}
+#endif
+
+// The high bit of byte k is set when byte k of the eight at p is a double quote or a slash (exact
+// for the lowest such byte, which is all that is used): the byte becomes zero after the exclusive
+// or, and (v - 0x01..) & ~v & 0x80.. marks the lowest zero byte of v.
+inline std::uint64_t QuoteOrSlashMask8(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    const std::uint64_t quotes = word ^ (kOnes * '"');
+    const std::uint64_t slashes = word ^ (kOnes * '/');
+    return ((quotes - kOnes) & ~quotes & kHighs) | ((slashes - kOnes) & ~slashes & kHighs);
+}
+
+// The first position in [from, end) that holds a double quote or a slash, or end. Most lines hold
+// neither, so this search decides the speed of the C-family classifier: sixteen bytes at a time
+// with SSE2, which every x86-64 processor has, otherwise eight at a time in a 64-bit word. The
+// last block is loaded so that it ends at end, overlapping bytes already known to match nothing.
 inline std::size_t FindQuoteOrSlash(std::string_view s, std::size_t from, std::size_t end) {
     const char* const data = s.data();
+#if defined(__SSE2__) || defined(_M_X64)
+    if (end - from >= 16) {
+        for (; from + 16 <= end; from += 16) {
+            if (const unsigned found = QuoteOrSlashMask16(data + from)) {
+                return from + static_cast<std::size_t>(std::countr_zero(found));
+            }
+        }
+        const std::size_t base = end - 16;
+        if (const unsigned found = QuoteOrSlashMask16(data + base) >> (from - base)) {
+            return from + static_cast<std::size_t>(std::countr_zero(found));
+        }
+        return end;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101u;
-        constexpr std::uint64_t kHighs = 0x8080808080808080u;
-        for (; from + 8 <= end; from += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, data + from, 8);
-            const std::uint64_t quotes = word ^ (kOnes * '"');
-            const std::uint64_t slashes = word ^ (kOnes * '/');
-            const std::uint64_t found =
-                ((quotes - kOnes) & ~quotes & kHighs) | ((slashes - kOnes) & ~slashes & kHighs);
-            if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        if (end - from >= 8) {
+            for (; from + 8 <= end; from += 8) {
+                if (const std::uint64_t found = QuoteOrSlashMask8(data + from)) {
+                    return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+                }
+            }
+            const std::size_t base = end - 8;
+            if (from < end) {
+                if (const std::uint64_t found =
+                        QuoteOrSlashMask8(data + base) >> (8 * (from - base))) {
+                    return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+                }
+            }
+            return end;
         }
     }
     while (from < end && data[from] != '"' && data[from] != '/') ++from;
