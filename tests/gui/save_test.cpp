@@ -1,0 +1,212 @@
+// The Save command through the window: its refusals, the save dialog, the writer chosen by
+// the extension, the status line, the workbook's success message and failed writes.
+#include "MainDlgFixture.h"
+
+#include "platform/ui/FileDialogs.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace {
+
+// Answers the save dialog with a path (or a cancel) and records what it was asked.
+struct SaveDialogAnswer {
+    explicit SaveDialogAnswer(const QString& path) {
+        SetSaveFileHandler([this, path](const FileDialogRequest& request) {
+            requests.push_back(request);
+            FileDialogResult result;
+            result.bOk = !path.isEmpty();
+            if (result.bOk) result.paths << path;
+            result.nFilterIndex = 1;
+            return result;
+        });
+    }
+    ~SaveDialogAnswer() { SetSaveFileHandler({}); }
+    std::vector<FileDialogRequest> requests;
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The tree that every test counts: three files in two folders.
+void MakeTree(const QString& root) {
+    WriteTextFile(root + "/one.c", "int a;\n// note\n\n");
+    WriteTextFile(root + "/O'Brien.h", "int b; /* x */\n");
+    WriteTextFile(root + "/sub/three.cpp", "int c;\nint d;\n");
+}
+
+// tallix-cli of the same build, which writes the same reports for the same run.
+QString CliPath() {
+    const QString path = QCoreApplication::applicationDirPath() + "/../../cli/tallix-cli";
+    return QFileInfo::exists(path) ? QFileInfo(path).canonicalFilePath() : QString();
+}
+
+}  // namespace
+
+class SaveTest : public QObject {
+    Q_OBJECT
+
+private:
+    // A finished run over the tree, with the message boxes recorded from here on.
+    void CountTree(MainDlgFixture& f) {
+        f.TypeAndCount("*.c;*.h;*.cpp", m_tree.path());
+        QVERIFY(f.WaitForRunEnd());
+        QCOMPARE(f.dlg->m_resultList.GetItemCount(), 3);
+    }
+    void PressSave(MainDlgFixture& f) {
+        QTest::mouseClick(f.dlg->GetDlgItemAs<QAbstractButton>(1002), Qt::LeftButton);
+    }
+
+    QTemporaryDir m_tree;
+    QTemporaryDir m_out;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_tree.isValid() && m_out.isValid());
+        MakeTree(m_tree.path());
+    }
+
+    void refusesBeforeAskingForAFile() {
+        MainDlgFixture f;
+        MessageBoxRecorder boxes;
+        SaveDialogAnswer dialog(m_out.filePath("never.txt"));
+        f.dlg->SetStatusText("earlier");
+
+        // No rows yet; a run going on does not change which refusal comes first.
+        f.dlg->m_bIdle = 0;
+        PressSave(f);
+        f.dlg->m_bIdle = 1;
+        PressSave(f);
+        CountTree(f);
+        f.dlg->SetStatusText("earlier");
+        f.dlg->m_bIdle = 0;  // rows, and a run that has not finished yet
+        PressSave(f);
+        f.dlg->m_bIdle = 1;
+
+        QCOMPARE(boxes.boxes.size(), std::size_t(3));
+        QCOMPARE(boxes.boxes[0].strText, QString("The counting is unstarted!"));
+        QCOMPARE(boxes.boxes[1].strText, QString("The counting is unstarted!"));
+        QCOMPARE(boxes.boxes[2].strText,
+                 QString("The counting is in process. Please wait a minute."));
+        for (const MessageBoxRequest& box : boxes.boxes) {
+            QCOMPARE(box.strTitle, QString("Tallix Message"));
+            QCOMPARE(box.nType, unsigned(MB_OK));
+        }
+        QVERIFY(dialog.requests.empty());
+        QCOMPARE(f.Text(1046), QString("earlier"));
+        QVERIFY(!QFileInfo::exists(m_out.filePath("never.txt")));
+    }
+
+    void asksWithTheThreeFileTypesAndACancelChangesNothing() {
+        MainDlgFixture f;
+        CountTree(f);
+        MessageBoxRecorder boxes;
+        SaveDialogAnswer dialog({});
+        PressSave(f);
+
+        QCOMPARE(dialog.requests.size(), std::size_t(1));
+        const FileDialogRequest& request = dialog.requests[0];
+        QCOMPARE(request.strTitle, QString("Select one file to save the result"));
+        QCOMPARE(request.filters.size(), std::size_t(3));
+        const QString displays[] = {"Text File(*.txt)", "Excel File(*.xls)", "CSV File(*.csv)"};
+        const QString patterns[] = {"*.txt", "*.xls", "*.csv"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(request.filters[i].strDisplay, displays[i]);
+            QCOMPARE(request.filters[i].strPattern, patterns[i]);
+        }
+        QCOMPARE(request.nFilterIndex, 1);
+        QVERIFY(request.strInitialName.isEmpty());
+        QVERIFY(request.bConfirmOverwrite);
+        QVERIFY(request.pOwner == f.dlg.get());
+
+        QVERIFY(boxes.boxes.empty());
+        QCOMPARE(f.Text(1046), QString("Counting over!"));
+    }
+
+    void writesTheFormatOfTheExtension_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("upper-case TXT") << "RESULT.TXT"
+                                        << "txt";
+        QTest::newRow("csv") << "result.csv"
+                             << "csv";
+        QTest::newRow("xls") << "result.Xls"
+                             << "xls";
+    }
+    void writesTheFormatOfTheExtension() {
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        MainDlgFixture f;
+        CountTree(f);
+        MessageBoxRecorder boxes;
+        const QString path = m_out.filePath(format + "-" + name);
+        SaveDialogAnswer dialog(path);
+        PressSave(f);
+
+        QCOMPARE(f.Text(1046), "Save over:" + path);
+        const QByteArray written = ReadAll(path);
+        if (format == "xls") {
+            QCOMPARE(boxes.boxes.size(), std::size_t(1));
+            QCOMPARE(boxes.boxes[0].strText, QString("Sucess to save a Excel file!"));
+            QCOMPARE(boxes.boxes[0].strTitle, QString("tallix_gui_save_test"));
+            QCOMPARE(boxes.boxes[0].nType, unsigned(MB_OK));
+            QVERIFY(written.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+            return;
+        }
+        QVERIFY(boxes.boxes.empty());
+
+        // The same bytes as tallix-cli writes for the same run.
+        const QString cli = CliPath();
+        if (cli.isEmpty())
+            QSKIP("tallix-cli is not built beside the tests: nothing to compare with");
+        const QString cliOut = m_out.filePath("cli." + format);
+        QProcess process;
+        process.start(cli, {"--pattern", "*.c;*.h;*.cpp", "--save", cliOut, m_tree.path()});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(written, ReadAll(cliOut));
+        QVERIFY(written.contains("O'Brien.h"));
+    }
+
+    void refusesAnotherExtensionAndKeepsTheStatusLine() {
+        MainDlgFixture f;
+        CountTree(f);
+        MessageBoxRecorder boxes;
+        const QString path = m_out.filePath("result.doc");
+        SaveDialogAnswer dialog(path);
+        PressSave(f);
+
+        QCOMPARE(boxes.boxes.size(), std::size_t(1));
+        QCOMPARE(boxes.boxes[0].strText, QString("wrong extension!"));
+        QCOMPARE(boxes.boxes[0].strTitle, QString("Tallix Message"));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(f.Text(1046), QString("Counting over!"));
+    }
+
+    void showsTheReasonOfAFailedWrite_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("text") << "result.txt";
+        QTest::newRow("csv") << "result.csv";
+        QTest::newRow("workbook") << "result.xls";
+    }
+    void showsTheReasonOfAFailedWrite() {
+        QFETCH(QString, name);
+        MainDlgFixture f;
+        CountTree(f);
+        MessageBoxRecorder boxes;
+        const QString path = m_out.filePath("missing/" + name);
+        SaveDialogAnswer dialog(path);
+        PressSave(f);
+
+        QCOMPARE(boxes.boxes.size(), std::size_t(1));  // no success message after a failure
+        QCOMPARE(boxes.boxes[0].strTitle, QString("Tallix Message"));
+        QCOMPARE(boxes.boxes[0].strText,
+                 "Cannot create the file " + path + ": No such file or directory");
+        QCOMPARE(f.Text(1046), QString("Counting over!"));
+    }
+};
+
+QTEST_MAIN(SaveTest)
+#include "save_test.moc"
