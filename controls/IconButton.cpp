@@ -225,7 +225,7 @@ void CIconButton::paintEvent(QPaintEvent*) {
     QPainter dc(this);
     m_bPressed = isDown();
     m_bFocused = hasFocus();
-    m_bDisabled = !isEnabled();
+    const bool disabled = !isEnabled();
 
     const QRect item = rect();
     PaintBackground(dc, item);
@@ -236,10 +236,10 @@ void CIconButton::paintEvent(QPaintEvent*) {
     m_rcLastIcon = QRect();
     m_rcLastCaption = QRect();
     if (m_icons[0].IsSet()) {
-        PaintIcon(dc, !caption_text.isEmpty(), item, caption, m_bPressed, m_bDisabled);
+        PaintIcon(dc, !caption_text.isEmpty(), item, caption, m_bPressed, disabled);
     }
     if (!caption_text.isEmpty()) {
-        PaintCaption(dc, caption_text, item, caption, m_bPressed, m_bDisabled);
+        PaintCaption(dc, caption_text, item, caption, m_bPressed, disabled);
     }
 }
 

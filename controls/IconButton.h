@@ -17,7 +17,7 @@ class CIconButton : public QPushButton {
 public:
     // Result codes of the setters.
     static constexpr int kDone = 0;
-    static constexpr int kLoadFailed = 1;  // an icon could not be measured or the cursor loaded
+    static constexpr int kLoadFailed = 1;  // the hover cursor could not be loaded
     static constexpr int kBadSlot = 3;     // colour slot greater than 5
     static constexpr int kBadShift = 5;    // shift outside -255..255
     static constexpr int kBadStyle = 6;    // press style other than 0 and 1
@@ -43,7 +43,8 @@ public:
     // Icons by resource number (res/icons/<id>.svg). idleId 0 is no idle icon, kGreyIdleIcon
     // a grey copy of the active one. An unknown activeId leaves the button without icons.
     int LoadIcons(int activeId, int idleId);
-    // Takes the icons at their given size (empty: the icon's own largest size, else 32x32).
+    // Takes the icons at their given size (empty: the icon's own largest size, else 32x32);
+    // a null active icon leaves the button without icons.
     int AttachIcons(const QIcon& active, const QIcon& idle, QSize activeSize = {},
                     QSize idleSize = {});
 
@@ -91,7 +92,6 @@ protected:
     bool m_bHot = false;
     bool m_bPressed = false;
     bool m_bFocused = false;
-    bool m_bDisabled = false;
 
 private:
     struct IconSlot {
