@@ -232,14 +232,14 @@ void CIconButton::paintEvent(QPaintEvent*) {
     if (m_bPressed || m_bHot) PaintBorder(dc, item);
 
     QRect caption = item;
-    const QString caption_text = text();
+    const QString captionText = text();
     m_rcLastIcon = QRect();
     m_rcLastCaption = QRect();
     if (m_icons[0].IsSet()) {
-        PaintIcon(dc, !caption_text.isEmpty(), item, caption, m_bPressed, disabled);
+        PaintIcon(dc, !captionText.isEmpty(), item, caption, m_bPressed, disabled);
     }
-    if (!caption_text.isEmpty()) {
-        PaintCaption(dc, caption_text, item, caption, m_bPressed, disabled);
+    if (!captionText.isEmpty()) {
+        PaintCaption(dc, captionText, item, caption, m_bPressed, disabled);
     }
 }
 
