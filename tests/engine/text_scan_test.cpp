@@ -1,0 +1,62 @@
+#include "engine/TextScan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The search works in blocks of sixteen and eight bytes with an overlapping last block: put the
+// byte looked for at every position of lines around those sizes, and start at every position.
+TEST(TextScan, FindQuoteOrSlashFindsTheFirstFromAnyStartInLinesOfAnyLength) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+        for (std::size_t at = 0; at <= n; ++at) {
+            for (const char mark : {'"', '/'}) {
+                std::string line(n, '.');  // '.' is one below '/' and matches nothing
+                if (at < n) line[at] = mark;
+                if (at + 3 < n) line[at + 3] = '/';  // a later match must not win
+                for (std::size_t from = 0; from <= n; ++from) {
+                    std::size_t expected = from <= at ? at : n;
+                    if (from > at && at + 3 < n && from <= at + 3) expected = at + 3;
+                    ASSERT_EQ(FindQuoteOrSlash(line, from, n), expected)
+                        << "n " << n << " at " << at << " from " << from << " mark " << mark;
+                }
+            }
+        }
+    }
+    const std::string text = "ab\"cd/";
+    EXPECT_EQ(FindQuoteOrSlash(text, 0, 2), 2u);  // the end bounds the search
+    EXPECT_EQ(FindQuoteOrSlash(text, 3, 5), 5u);
+}
+
+TEST(TextScan, FindPairFindsWholePairsOnly) {
+    const struct {
+        const char* text;
+        std::size_t from;
+        std::size_t expected;
+    } cases[] = {
+        {"*/", 0, 0},
+        {"a*/", 0, 1},
+        {"/*/", 0, 1},
+        {"**/", 0, 1},
+        {"*/*/", 1, 2},
+        {"/", 0, std::string_view::npos},
+        {"", 0, std::string_view::npos},
+        {"x*/", 2, std::string_view::npos},
+        {"*/", 1, std::string_view::npos},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindPair(c.text, '*', '/', c.from), c.expected) << c.text << " " << c.from;
+    }
+}
+
+TEST(TextScan, TrimsTheSixWhiteSpaceCharactersOnly) {
+    EXPECT_EQ(TrimLeadingSpace(" \t\r\n\v\fx \t"), "x \t");
+    EXPECT_EQ(TrimTrailingSpace(" x \t\r\n\v\f"), " x");
+    EXPECT_EQ(TrimLeadingSpace("\x08x"), "\x08x");  // backspace, just below tab
+    EXPECT_EQ(TrimLeadingSpace("\x0Ex"), "\x0Ex");  // just above carriage return
+    EXPECT_EQ(TrimLeadingSpace("\xA0x"), "\xA0x");
+    EXPECT_EQ(TrimLeadingSpace(" \t "), "");
+}
+
+}  // namespace
