@@ -8,6 +8,14 @@
 #include <string>
 #include <system_error>
 
+// "f12.c" from ("f", 12, ".c"); built by appending, which spares GCC 12 a false -Wrestrict.
+inline std::string Numbered(const std::string& prefix, int number, const char* suffix = "") {
+    std::string name(prefix);
+    name += std::to_string(number);
+    name += suffix;
+    return name;
+}
+
 class CTempTree {
 public:
     CTempTree() {

@@ -94,7 +94,7 @@ TEST(CountWorkerTest, AFileThatCannotBeOpenedGivesARowOfZerosAndCountsAsAFile) {
 
 TEST(CountWorkerTest, AStopDuringAFileLetsThatFileFinishAndReportsNothingAfterIt) {
     CTempTree tree;
-    for (int i = 0; i < 4; ++i) tree.File("f" + std::to_string(i) + ".c", "int a;\n");
+    for (int i = 0; i < 4; ++i) tree.File(Numbered("f", i, ".c"), "int a;\n");
     tree.File("sub/later.c");
     CRecordingHost host(tree.Root());
     int seen = 0;
@@ -152,7 +152,7 @@ TEST(CountWorkerTest, RaisesTheListCapacityInStepsOfAThousand) {
     EXPECT_EQ(GrowListCapacity(2000, 2001), 3000);
 
     CTempTree tree;
-    for (int i = 0; i < 1002; ++i) tree.File("f" + std::to_string(i), "");
+    for (int i = 0; i < 1002; ++i) tree.File(Numbered("f", i), "");
     CRecordingHost host(tree.Root());
     CountWorker(host);
     ASSERT_EQ(host.m_capacities.size(), 1002u);

@@ -102,7 +102,7 @@ TEST(FolderWalkTest, AStartFolderThatCannotBeListedGivesAnEmptyWalk) {
 
 TEST(FolderWalkTest, StopsBeforeTheNextEntryOnceTheIdleFlagIsSet) {
     CTempTree tree;
-    for (int i = 0; i < 5; ++i) tree.File("f" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) tree.File(Numbered("f", i));
     tree.File("sub/g");
     CRecordingHost host(tree.Root());
     std::vector<std::string> files;

@@ -34,8 +34,7 @@ std::string ReadAll(const std::string& path) {
 // be opened. The logs go beside src/, out of the walk.
 void MakeMixedTree(const CTempTree& tree) {
     for (int i = 0; i < 3 * kParallelWindow; ++i) {
-        const std::string folder =
-            "src/d" + std::to_string(i % 7) + "/e" + std::to_string(i % 3) + "/";
+        const std::string folder = Numbered(Numbered("src/d", i % 7, "/e"), i % 3, "/");
         std::string text;
         for (int line = 0; line <= i % 40; ++line) {
             text += line % 5 == 0   ? "char* s = \"open\n"
@@ -43,9 +42,9 @@ void MakeMixedTree(const CTempTree& tree) {
                     : line % 5 == 2 ? "\n"
                                     : "/* block */ y = 1;\n";
         }
-        tree.File(folder + "f" + std::to_string(i) + ".c", text);
-        if (i % 50 == 0) tree.File(folder + "q" + std::to_string(i) + ".sql", "-- c\nselect 1;\n");
-        if (i % 60 == 0) tree.File(folder + "v" + std::to_string(i) + ".bas", "' c\nDim a\n");
+        tree.File(Numbered(folder + "f", i, ".c"), text);
+        if (i % 50 == 0) tree.File(Numbered(folder + "q", i, ".sql"), "-- c\nselect 1;\n");
+        if (i % 60 == 0) tree.File(Numbered(folder + "v", i, ".bas"), "' c\nDim a\n");
     }
     tree.File("src/top.txt", "plain\n\ntext\n");
     tree.File("src/empty.h", "");
@@ -65,7 +64,7 @@ struct RunResult {
 // jobs 0 runs the single worker.
 RunResult CountWith(int jobs, const CTempTree& tree,
                     const std::function<void(CRecordingHost&)>& setup = nullptr) {
-    const std::string log = tree.Path("jobs" + std::to_string(jobs) + ".log");
+    const std::string log = tree.Path(Numbered("jobs", jobs, ".log"));
     CRecordingHost host(tree.Path("src"));
     host.SetSettings({1, log});
     if (setup) setup(host);
@@ -132,7 +131,7 @@ TEST(ParallelWorkerTest, AStopWhileAFileIsCountedLetsThatFileInAndNothingAfterIt
     const std::string pipe = tree.Path("src/slow.c");
     tree.Folder("src");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    for (int i = 0; i < 50; ++i) tree.File("src/later/f" + std::to_string(i) + ".c", "int a;\n");
+    for (int i = 0; i < 50; ++i) tree.File(Numbered("src/later/f", i, ".c"), "int a;\n");
 
     RunResult results[2];
     for (const int jobs : {0, 8}) {

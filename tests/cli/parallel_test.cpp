@@ -1,0 +1,145 @@
+// tallix-cli --jobs: every output of a parallel run is byte for byte the one of --jobs 1.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CliRunner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "f12.c" from ("f", 12, ".c"); built by appending, which spares GCC 12 a false -Wrestrict.
+std::string Numbered(const char* prefix, int number, const char* suffix = "") {
+    std::string name(prefix);
+    name += std::to_string(number);
+    name += suffix;
+    return name;
+}
+
+// Several hundred files in nested folders, of every classifier, with unterminated strings (log
+// entries) in many of them, an empty file and a link that cannot be opened.
+void MakeTree(const fs::path& tree) {
+    for (int i = 0; i < 600; ++i) {
+        const fs::path folder = tree / Numbered("d", i % 9) / Numbered("e", i % 4);
+        std::string text;
+        for (int line = 0; line <= i % 30; ++line) {
+            text += line % 4 == 0   ? "s = \"open\n"
+                    : line % 4 == 1 ? "int x; // both\n"
+                    : line % 4 == 2 ? "  \n"
+                                    : "/* c */\n";
+        }
+        WriteFile(folder / Numbered("f", i, i % 3 == 0 ? ".cpp" : ".c"), text);
+        if (i % 40 == 0) WriteFile(folder / Numbered("q", i, ".sql"), "-- c\nselect;\n");
+        if (i % 70 == 0) WriteFile(folder / Numbered("m", i, ".bas"), "' c\nDim a\n");
+    }
+    WriteFile(tree / "empty.h", "");
+    EXPECT_EQ(symlink("nowhere.c", (tree / "d2" / "gone.c").c_str()), 0);
+}
+
+struct Outputs {
+    CliResult result;
+    std::string csv;
+    std::string log;
+};
+
+class ParallelCliTest : public ::testing::Test {
+protected:
+    // Each run saves and logs into files of its own, named by the number of jobs.
+    std::vector<std::string> Args(int jobs, const std::string& save) const {
+        const std::string name = Numbered("jobs", jobs);
+        std::vector<std::string> args{"--jobs", std::to_string(jobs), "--log",
+                                      (m_dir.Path() / (name + ".log")).string()};
+        if (!save.empty()) args.insert(args.end(), {"--save", name + save});
+        return args;
+    }
+    Outputs Collect(int jobs, CliResult result) const {
+        const std::string name = Numbered("jobs", jobs);
+        return {result, ReadFile(m_dir.Path() / (name + ".csv")),
+                ReadFile(m_dir.Path() / (name + ".log"))};
+    }
+    CTempDir m_dir;
+};
+
+TEST_F(ParallelCliTest, ReportsCsvAndLogAreTheSameForAnyNumberOfJobs) {
+    MakeTree(m_dir.Path() / "tree");
+    std::vector<Outputs> runs;
+    for (const int jobs : {1, 8, 3}) {
+        std::vector<std::string> args = Args(jobs, ".csv");
+        args.push_back("tree");
+        CliResult saved = RunCli(m_dir.Path(), args);
+        ASSERT_EQ(saved.exitCode, 0) << saved.err;
+        // The text report on standard output too, with the log left as the first run wrote it.
+        std::vector<std::string> stdoutArgs = {"--jobs", std::to_string(jobs), "--log",
+                                               (m_dir.Path() / "stdout.log").string(), "tree"};
+        const CliResult printed = RunCli(m_dir.Path(), stdoutArgs);
+        ASSERT_EQ(printed.exitCode, 0) << printed.err;
+        Outputs outputs = Collect(jobs, printed);
+        runs.push_back(outputs);
+    }
+    const Outputs& single = runs[0];
+    ASSERT_NE(single.csv.find("\r\nTotal files,626\r\n"), std::string::npos) << single.csv;
+    ASSERT_NE(single.csv.find("gone.c,tree/d2,0,0,0,0,C source file\r\n"), std::string::npos);
+    ASSERT_NE(single.log.find("\t1\ta string return without"), std::string::npos);
+    ASSERT_NE(single.result.out.find("Total files: 626"), std::string::npos);
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(runs[i].csv == single.csv);
+        EXPECT_TRUE(runs[i].log == single.log);
+        EXPECT_TRUE(runs[i].result.out == single.result.out);
+    }
+}
+
+// A pipe stands for a long file, first in the walk: Ctrl-C comes while it is being counted, so
+// it is still reported and nothing after it, whatever the number of jobs.
+TEST_F(ParallelCliTest, InterruptedRunsAreTheSameForAnyNumberOfJobs) {
+    const fs::path tree = m_dir.Path() / "slow";
+    fs::create_directories(tree);
+    const fs::path pipe = tree / "slow.c";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (int i = 0; i < 300; ++i) {
+        WriteFile(tree / "later" / Numbered("", i, ".c"), "s = \"open\nint a;\n");
+    }
+
+    std::vector<Outputs> runs;
+    for (const int jobs : {1, 8}) {
+        std::vector<std::string> args = Args(jobs, ".csv");
+        args.push_back("slow");
+        CCliProcess process(m_dir.Path(), args);
+        int fifo = -1;
+        // The write end opens only once the run has opened the pipe to count it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((fifo = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GE(fifo, 0) << "the run never opened the pipe";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the others get counted
+        ASSERT_EQ(kill(process.Pid(), SIGINT), 0);
+        const std::string body = "char* s = \"open\n// after the interrupt\n";
+        ASSERT_EQ(write(fifo, body.data(), body.size()), static_cast<ssize_t>(body.size()));
+        close(fifo);
+        const CliResult result = process.Wait();
+        EXPECT_EQ(result.exitCode, 130) << result.err;
+        runs.push_back(Collect(jobs, result));
+    }
+    EXPECT_NE(runs[0].csv.find("\r\nslow.c,slow,2,2,0,0,C source file\r\n"), std::string::npos)
+        << runs[0].csv;
+    EXPECT_NE(runs[0].csv.find("\r\nTotal files,1\r\n"), std::string::npos) << runs[0].csv;
+    EXPECT_EQ(runs[0].log,
+              "File\tLine\tWrong\r\nslow/slow.c\t1\ta string return without \\\r\n"
+              "slow/slow.c\t2\ta string return without \\\r\n");
+    EXPECT_EQ(runs[1].csv, runs[0].csv);
+    EXPECT_EQ(runs[1].log, runs[0].log);
+}
+
+}  // namespace
