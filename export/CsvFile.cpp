@@ -5,6 +5,7 @@
 #include "engine/Records.h"
 #include "export/Formats.h"
 #include "export/OutputFile.h"
+#include "export/TotalsBlock.h"
 
 namespace {
 
@@ -44,23 +45,10 @@ void WriteCsvFile(std::ostream& out, const IRowSource& rows, const RunTotals& to
         WriteRecord(out, fields);
     }
 
-    const ScaledSize size = ScaleSize(totals.nBytes);
-    const auto count = [](std::int64_t n) { return static_cast<long long>(n); };
-    out << "\r\n"
-        << "Total\r\n"
-        << FormatText("%s,%lld", "Total files", count(totals.nFiles)) << "\r\n"
-        << FormatText("%s,%2.2f%s", "Total Size", static_cast<double>(size.value), size.unit)
-        << "\r\n"
-        << FormatText("%s,%lld (100%%)", "Total Lines", count(totals.nTotal)) << "\r\n"
-        << FormatText("%s,%lld (%2.1f%%)", "Code Lines", count(totals.nCode),
-                      Share(totals.nCode, totals.nTotal))
-        << "\r\n"
-        << FormatText("%s,%lld (%2.1f%%)", "Comment Lines", count(totals.nComment),
-                      Share(totals.nComment, totals.nTotal))
-        << "\r\n"
-        << FormatText("%s,%lld (%2.1f%%)", "Blank Lines", count(totals.nBlank),
-                      Share(totals.nBlank, totals.nTotal))
-        << "\r\n";
+    WriteTotalsBlock(out, totals,
+                     {"Total files,%lld", "Total Size,%2.2f%s", "Total Lines,%lld (100%%)",
+                      "Code Lines,%lld (%2.1f%%)", "Comment Lines,%lld (%2.1f%%)",
+                      "Blank Lines,%lld (%2.1f%%)"});
 }
 
 void SaveAsCsvFile(const std::string& path, const IRowSource& rows, const RunTotals& totals) {
