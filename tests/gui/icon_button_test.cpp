@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "controls/IconButton.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/Sound.h"
 
 #include <memory>
@@ -304,6 +305,56 @@ private slots:
         QSignalSpy clicks(button.get(), &QAbstractButton::clicked);
         for (int type : events) Mouse(*button, QEvent::Type(type), {20, 20});
         QCOMPARE(clicks.count(), 2);
+    }
+
+    void artworkIsComplete_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("size");
+        QTest::newRow("application") << 128 << 32;
+        QTest::newRow("application, small") << 161 << 16;
+        for (int id = 144; id <= 150; ++id) QTest::addRow("busy frame %d", id) << id << 32;
+        for (int id = 169; id <= 178; ++id) QTest::addRow("window frame %d", id) << id << 16;
+        for (int id : {155, 156, 157, 158, 163, 166}) QTest::addRow("button %d", id) << id << 32;
+    }
+    void artworkIsComplete() {
+        QFETCH(int, id);
+        QFETCH(int, size);
+        QCOMPARE(IconResourceSize(id), QSize(size, size));
+        QVERIFY(!LoadIconResource(id).isNull());
+        const QImage image = LoadIconPixmap(id, size).toImage();
+        QCOMPARE(image.size(), QSize(size, size) * image.devicePixelRatio());
+        QVERIFY2(image.pixelColor(image.width() / 2, image.height() / 2).alpha() > 0 ||
+                     image.pixelColor(image.width() / 3, image.height() / 3).alpha() > 0,
+                 "icon renders empty");
+    }
+
+    void cursorSoundAndFileTypes() {
+        const QCursor hand = LoadCursorResource(kHandCursor);
+        QCOMPARE(hand.pixmap().size(), QSize(32, 32));
+        QCOMPARE(hand.hotSpot(), QPoint(10, 1));
+        // The hot spot is on the fingertip's outline.
+        QCOMPARE(hand.pixmap().toImage().pixelColor(10, 1), QColor(Qt::black));
+        QVERIFY(LoadCursorResource(99999).pixmap().isNull());
+
+        QFile wave(QStringLiteral(":/sounds/%1.wav").arg(kEnterSound));
+        QVERIFY(wave.open(QIODevice::ReadOnly));
+        const QByteArray header = wave.read(44);
+        QCOMPARE(header.left(4), QByteArray("RIFF"));
+        QCOMPARE(header.mid(8, 8), QByteArray("WAVEfmt "));
+        auto le16 = [&](int at) { return quint8(header[at]) | quint8(header[at + 1]) << 8; };
+        QCOMPARE(le16(20), 1);  // PCM
+        QCOMPARE(le16(22), 1);  // mono
+        QCOMPARE(le16(24) | le16(26) << 16, 22050);
+        QCOMPARE(le16(34), 8);  // bits per sample
+
+        const QImage other = LoadFileTypeIcon(QStringLiteral("other")).pixmap(16).toImage();
+        for (const char* family : {"c-source", "cpp-source", "header", "java", "jsp", "asp", "vb",
+                                   "sql", "html", "text"}) {
+            const QIcon icon = LoadFileTypeIcon(QString::fromLatin1(family));
+            QVERIFY2(!icon.isNull(), family);
+            QVERIFY2(icon.pixmap(16).toImage() != other, family);
+        }
+        QCOMPARE(LoadFileTypeIcon(QStringLiteral("cobol")).pixmap(16).toImage(), other);
     }
 
     void clickSoundPlaysOnClickOnly() {
