@@ -66,11 +66,11 @@ void SaveAsExcelFile(const std::string& path, const IRowSource& rows, const RunT
                      const CDriverTable& drivers) {
     static_assert(kMaxExcelFileRows == 65528, "the message below names the limit");
     if (rows.RowCount() > kMaxExcelFileRows)
-    throw CExportError(FormatText(
-        "The run has %zu files, but an Excel 97-2003 sheet holds at most 65,528 file rows "
-        "(65,536 rows with the header and the totals). Save it as a CSV or text file, which "
-        "have no such limit.",
-        rows.RowCount()));
+        throw CExportError(FormatText(
+            "The run has %zu files, but an Excel 97-2003 sheet holds at most 65,528 file rows "
+            "(65,536 rows with the header and the totals). Save it as a CSV or text file, which "
+            "have no such limit.",
+            rows.RowCount()));
 
     CDatabase database(drivers);
     database.OpenEx(ExcelConnectString(path));

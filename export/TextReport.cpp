@@ -22,6 +22,15 @@ constexpr Segment kTypeSegment{30, true};
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// The length a lead byte announces; 1 for ASCII and for bytes that lead nothing.
+std::size_t Utf8SequenceLength(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0xF0 && byte <= 0xF4) return 4;
+    if (byte >= 0xE0 && byte <= 0xEF) return 3;
+    if (byte >= 0xC2 && byte <= 0xDF) return 2;
+    return 1;
+}
+
 void WriteLine(std::ostream& out, const std::string (&cells)[7]) {
     std::string line;
     line.reserve(144);
@@ -44,7 +53,13 @@ std::string FitToWidth(std::string_view text, int width, bool leftAlign) {
     }
     // Widths below 3 cannot hold the whole ellipsis; the result still keeps the exact width.
     std::size_t keep = target >= 3 ? target - 3 : 0;
-    while (keep > 0 && IsUtf8Continuation(text[keep])) --keep;
+    if (keep < text.size() && IsUtf8Continuation(text[keep])) {
+        // Back to the lead byte of the character the cut falls in, if it is one; a name that
+        // is not UTF-8 is cut by bytes as it stands.
+        std::size_t lead = keep;
+        while (lead > 0 && keep - lead < 3 && IsUtf8Continuation(text[lead])) --lead;
+        if (lead + Utf8SequenceLength(text[lead]) > keep) keep = lead;
+    }
     std::string cut(text.substr(0, keep));
     cut.append("...", std::min<std::size_t>(3, target));
     const std::string padding(target - cut.size(), ' ');

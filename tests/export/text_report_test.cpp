@@ -67,6 +67,9 @@ TEST(FitToWidth, PadsOrCutsToTheExactWidth) {
         {"abcdefghijklmn\xF0\x9F\x98\x80xyz", 20, true, "abcdefghijklmn...   "},  // 😀 at 14..17
         {"abcdefghijklmnopq\xC3\xA9xyz", 20, true, "abcdefghijklmnopq..."},  // é after the cut
         {"\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5", 8, false, "  \xE6\x97\xA5..."},
+        // Bytes that are no UTF-8 (a Latin-1 name) are cut where the width says.
+        {"abcdefghijklmnopq\xA0\xA0\xA0z", 20, true, "abcdefghijklmnopq..."},
+        {"abcdefghijklmno\xA0\xA0\xA0\xA0\xA0z", 20, true, "abcdefghijklmno\xA0\xA0..."},
     };
     for (const Case& c : cases) {
         const std::string fitted = FitToWidth(c.text, c.width, c.left);
