@@ -1,4 +1,10 @@
-// Placeholder so that the program links; the About engineer replaces it.
+// The About command of the main dialog: from its About button and from the About item of its
+// system menu (the window's context menu), which OnSysCommand routes here.
 #include "app/MainDlg.h"
 
-void CMainDlg::OnAbout() {}
+#include "about/AboutDlg.h"
+
+void CMainDlg::OnAbout() {
+    CAboutDlg dlg(this);
+    dlg.DoModal();
+}
