@@ -22,5 +22,6 @@ private:
     std::vector<std::pair<std::string, std::string>> m_pairs;  // keys upper-cased, in order
 };
 
-// ASCII upper case, for keys, keywords and driver names.
+// ASCII upper case and comparison without regard to it, for keys, keywords and names.
 std::string ToUpperAscii(std::string_view text);
+bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);

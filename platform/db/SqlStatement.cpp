@@ -70,6 +70,7 @@ public:
 
 private:
     void Tokenize() {
+        m_tokens.reserve(64);
         std::size_t i = 0;
         while (i < m_sql.size()) {
             const char c = m_sql[i];
@@ -123,7 +124,7 @@ private:
     const Token& Take() { return m_tokens[m_next < m_tokens.size() - 1 ? m_next++ : m_next]; }
 
     bool IsKeyword(const Token& token, std::string_view keyword) const {
-        return token.kind == TokenKind::Word && ToUpperAscii(token.text) == keyword;
+        return token.kind == TokenKind::Word && EqualsIgnoreCaseAscii(token.text, keyword);
     }
     bool AcceptKeyword(std::string_view keyword) {
         if (!IsKeyword(Peek(), keyword)) return false;

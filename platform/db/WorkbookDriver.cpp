@@ -24,7 +24,7 @@ std::string Counted(std::size_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-bool SameName(std::string_view a, std::string_view b) { return ToUpperAscii(a) == ToUpperAscii(b); }
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoreCaseAscii(a, b); }
 
 bool ReadFlag(const CConnectString& params, std::string_view key, bool fallback) {
     const auto value = params.Find(key);
@@ -235,7 +235,9 @@ private:
                 cell.kind = WorkbookCell::Kind::Number;
                 cell.number = number;
             } else {
-                if (Utf8ToUtf16(value.text).size() > kMaxCellText)
+                // A UTF-8 text never has more UTF-16 units than bytes.
+                if (value.text.size() > kMaxCellText &&
+                    Utf8ToUtf16(value.text).size() > kMaxCellText)
                     throw CDatabaseError("A text for the column " + column.name +
                                          " is longer than a cell holds (32,767 characters).");
                 cell.kind = WorkbookCell::Kind::Text;

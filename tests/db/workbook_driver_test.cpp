@@ -106,6 +106,19 @@ TEST(WorkbookDriver, RejectsWhatItCannotStoreAndAddsNoRow) {
     connection->Abandon();
 }
 
+TEST(WorkbookDriver, ACellHoldsAtMost32767Characters) {
+    CTempDir dir;
+    auto connection = Connect(dir.File("t.xls"));
+    connection->ExecuteSQL("CREATE TABLE t (a TEXT)");
+    std::string longest;
+    for (int i = 0; i < 32767; ++i) longest += "\xC3\xA9";  // é: two bytes, one character
+    connection->ExecuteSQL("INSERT INTO t VALUES ('" + longest + "')");
+    EXPECT_EQ(MessageOf(*connection, "INSERT INTO t VALUES ('" + longest + "x')"),
+              "A text for the column a is longer than a cell holds (32,767 characters).");
+    EXPECT_EQ(WorkbookOf(*connection).sheets[0].RowCount(), 2u);
+    connection->Abandon();
+}
+
 TEST(WorkbookDriver, ASheetHoldsAtMost65536Rows) {
     CTempDir dir;
     auto connection = Connect(dir.File("t.xls"));
