@@ -105,14 +105,20 @@ int CIconButton::SetPressStyle(int style, bool repaint) {
 }
 
 int CIconButton::ResetColors(bool repaint) {
-    m_crSysFace = palette().color(QPalette::Button);
-    m_crSysText = palette().color(QPalette::ButtonText);
+    m_crSysFace = SystemFace();
+    m_crSysText = SystemText();
     for (int slot = 0; slot < kColorSlots; ++slot) {
         m_crColors[slot] = slot % 2 == 0 ? m_crSysFace : m_crSysText;
     }
     if (repaint) Repaint();
     return kDone;
 }
+
+// The face is the colour the dialog behind the button is painted in, so that an idle flat
+// button does not stand out from it (Qt's Button role is the face of raised buttons).
+QColor CIconButton::SystemFace() const { return palette().color(QPalette::Window); }
+
+QColor CIconButton::SystemText() const { return palette().color(QPalette::WindowText); }
 
 int CIconButton::ShiftColor(int slot, int shift, bool repaint) {
     if (slot < 0 || slot >= kColorSlots) return kBadSlot;
@@ -202,8 +208,7 @@ void CIconButton::changeEvent(QEvent* event) {
         case QEvent::ApplicationPaletteChange:
             // The slots follow the system colours; a lightening set by the owner is not
             // reapplied.
-            if (palette().color(QPalette::Button) != m_crSysFace ||
-                palette().color(QPalette::ButtonText) != m_crSysText) {
+            if (SystemFace() != m_crSysFace || SystemText() != m_crSysText) {
                 ResetColors(true);
             }
             break;
@@ -250,6 +255,10 @@ void CIconButton::PaintBackground(QPainter& dc, const QRect& rect) {
     } else if (m_bFocused) {
         slot = kFocusBackground;
     }
+    // An idle button in the face colour lets its parent show through: the face stands for
+    // whatever the dialog paints behind the button, a group frame's shade included, so the
+    // flat button stays invisible until the pointer comes.
+    if (slot != kHotBackground && m_crColors[slot] == m_crSysFace) return;
     dc.fillRect(rect, m_crColors[slot]);
 }
 

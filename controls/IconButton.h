@@ -106,6 +106,8 @@ private:
     };
 
     void Init();
+    QColor SystemFace() const;
+    QColor SystemText() const;
     void OnClicked();
     void PlaySlot(const SoundSlot& slot) const;
     QRect PlaceImage(int width, int height, bool hasCaption, const QRect& item, QRect& caption,

@@ -22,8 +22,8 @@ std::unique_ptr<CRoundIconButton> MakeButton(const QString& caption = QStringLit
                                              QColor face = kFace) {
     auto button = std::make_unique<CRoundIconButton>(caption);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, face);
-    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::WindowText, Qt::black);
     button->setPalette(palette);
     button->resize(90, 46);
     button->LoadIcons(kIconCount, 0);
@@ -100,8 +100,8 @@ private slots:
         // Every slot starts from the face or text colour; give the face the colour under test.
         CIconButton button;
         QPalette palette = button.palette();
-        palette.setColor(QPalette::Button, before);
-        palette.setColor(QPalette::ButtonText, before);
+        palette.setColor(QPalette::Window, before);
+        palette.setColor(QPalette::WindowText, before);
         button.setPalette(palette);
 
         QCOMPARE(button.ShiftColor(slot, shift, true), result);
@@ -120,8 +120,8 @@ private slots:
         button->setPalette(palette);
         QCOMPARE(button->GetColor(CIconButton::kHotBackground), QColor(242, 238, 230));
 
-        palette.setColor(QPalette::Button, QColor(100, 110, 120));
-        palette.setColor(QPalette::ButtonText, Qt::white);
+        palette.setColor(QPalette::Window, QColor(100, 110, 120));
+        palette.setColor(QPalette::WindowText, Qt::white);
         button->setPalette(palette);
         for (int slot = 0; slot < CIconButton::kColorSlots; ++slot) {
             QCOMPARE(button->GetColor(slot),
@@ -234,6 +234,27 @@ private slots:
 
         button->SetRoundFrame(false, true);
         QCOMPARE(button->grab().toImage().pixelColor(0, 0), QColor(Qt::black));
+    }
+
+    void idleButtonShowsItsParent() {
+        QWidget parent;
+        parent.resize(100, 60);
+        QPalette shade = parent.palette();
+        shade.setColor(QPalette::Window, QColor(200, 220, 240));
+        parent.setPalette(shade);
+        parent.setAutoFillBackground(true);
+        auto button = MakeButton(QString());
+        button->setParent(&parent);
+        // MakeButton's face colour, set again now that the parent's palette has reached it.
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Window, kFace);
+        button->setPalette(palette);
+        button->move(10, 5);
+
+        QCOMPARE(parent.grab().toImage().pixelColor(12, 30), QColor(200, 220, 240));
+        // A changed idle colour is painted.
+        button->ShiftColor(CIconButton::kIdleBackground, 30, true);
+        QCOMPARE(parent.grab().toImage().pixelColor(12, 30), QColor(242, 238, 230));
     }
 
     void pressShiftsIconAndCaption() {
