@@ -22,6 +22,7 @@ int OpenAndClose(QWidget& owner, const std::function<void()>& open) {
         for (CAboutDlg* about : owner.findChildren<CAboutDlg*>()) {
             if (!about->isVisible()) continue;
             ++opened;
+            QCOMPARE(QApplication::activeModalWidget(), about);
             QVERIFY(about->IsTimerRunning(CAboutDlg::kFrameTimerId));
             QCOMPARE(about->GetScroller().ScrollTimer(), CCreditsScroller::kScrollTimerId);
             about->ClickButton(IDOK);
