@@ -42,7 +42,7 @@ private:
         m_bLineHasCode = true;
     }
     void CountComment() { ++m_stats.nComment; }
-    // A block-comment marker counts as a comment once per line, under methods 1 and 2.
+    // Under methods 1 and 2 the comment markers of a line count one comment between them.
     void CountMarkerComment() {
         if ((m_nMethod == 1 || m_nMethod == 2) && !m_bLineCommentCounted) {
             CountComment();
@@ -71,7 +71,7 @@ void CCFamilyJudge::JudgeLine(std::string_view L) {
         CountComment();
         return;
     }
-    // 2. Plain code: the bulk of source text ends here, after a memchr or two.
+    // 2. Plain code: the bulk of source text ends here, after one search for quotes and slashes.
     if (!HasMarkerOrQuote(L)) {
         CountCode();
         return;
