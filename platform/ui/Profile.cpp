@@ -50,6 +50,19 @@ bool DeleteProfileEntry(const QString& section, const QString& key) {
     return settings->status() == QSettings::NoError;
 }
 
+bool WriteProfileEntries(const QString& section, const QList<QPair<QString, QString>>& entries) {
+    auto settings = OpenProfile();
+    for (const auto& [key, value] : entries) {
+        if (value.isNull()) {
+            settings->remove(KeyPath(section, key));
+        } else {
+            settings->setValue(KeyPath(section, key), value);
+        }
+    }
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
 void SetProfilePath(const QString& iniFile) { ProfileOverride() = iniFile; }
 
 QString GetProfilePath() { return OpenProfile()->fileName(); }

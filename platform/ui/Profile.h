@@ -2,6 +2,8 @@
 // section and key.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 QString GetProfileString(const QString& section, const QString& key,
@@ -9,6 +11,8 @@ QString GetProfileString(const QString& section, const QString& key,
 // False when the file cannot be written.
 bool WriteProfileString(const QString& section, const QString& key, const QString& value);
 bool DeleteProfileEntry(const QString& section, const QString& key);
+// Writes several entries of one section in one go; a null value deletes its entry.
+bool WriteProfileEntries(const QString& section, const QList<QPair<QString, QString>>& entries);
 
 // Points the profile at another file (tests use a temporary one); an empty path restores the
 // user's own profile.

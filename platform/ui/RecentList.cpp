@@ -35,11 +35,10 @@ void CRecentList::ReadList() {
 }
 
 bool CRecentList::WriteList() const {
-    bool ok = true;
+    QList<QPair<QString, QString>> entries;
     for (int i = 0; i < m_slots.size(); ++i) {
-        ok = (m_slots[i].isEmpty() ? DeleteProfileEntry(m_strSection, EntryName(i))
-                                   : WriteProfileString(m_strSection, EntryName(i), m_slots[i])) &&
-             ok;
+        // Empty slots remove their entries, so a shorter list leaves no stale folders behind.
+        entries.append({EntryName(i), m_slots[i].isEmpty() ? QString() : m_slots[i]});
     }
-    return ok;
+    return WriteProfileEntries(m_strSection, entries);
 }
