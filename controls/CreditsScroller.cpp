@@ -1,7 +1,8 @@
 #include "controls/CreditsScroller.h"
 
+#include "platform/ui/TallixDialog.h"
+
 #include <QApplication>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,41 +14,41 @@
 namespace {
 
 // SimSun where it is installed, otherwise a face that has the CJK glyphs of the credits.
-QString CreditsFace() {
-    static const QString face = [] {
-        for (const char* name : {"SimSun", "宋体", "NSimSun", "WenQuanYi Zen Hei",
-                                 "Noto Sans CJK SC", "Noto Serif CJK SC", "Droid Sans Fallback"}) {
-            const QString family = QString::fromUtf8(name);
-            if (QFontDatabase::hasFamily(family)) return family;
-        }
-        const QStringList cjk = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
-        return cjk.isEmpty() ? QString() : cjk.front();
-    }();
-    return face;
-}
+QFont CreditsFont() { return CTallixDialog::MakeDialogFont("SimSun", 10); }
 
-// A font whose character height is `points` at the canvas' resolution, rounded as the
-// integer scaling of the classic raster API rounds.
+// The 10-point font of marked lines at the canvas' resolution, rounded as the integer scaling
+// of the classic raster API rounds.
 QFont MarkedLineFont(int dpiY) {
-    QFont font(CreditsFace());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(static_cast<int>((10LL * dpiY + 36) / 72));
-    font.setWeight(QFont::Normal);
-    return font;
+    static int cachedDpi = 0;
+    static QFont cached;
+    if (dpiY != cachedDpi) {
+        cachedDpi = dpiY;
+        cached = CreditsFont();
+        cached.setStyleHint(QFont::SansSerif);
+        cached.setPixelSize(static_cast<int>((10LL * dpiY + 36) / 72));
+        cached.setWeight(QFont::Normal);
+    }
+    return cached;
 }
 
-// A font whose whole cell (ascent plus descent) is `cellHeight` pixels.
-QFont PlainScrollingFont(int cellHeight) {
-    QFont font(CreditsFace());
-    font.setWeight(QFont::Thin);
-    font.setPixelSize(cellHeight);
-    const int height = QFontMetrics(font).height();
-    if (height > cellHeight) {
-        font.setPixelSize(std::max(1, cellHeight * cellHeight / height));
-        while (font.pixelSize() > 1 && QFontMetrics(font).height() > cellHeight)
-            font.setPixelSize(font.pixelSize() - 1);
-    }
-    return font;
+// The thin font of plain lines: the largest whose whole cell (ascent plus descent) fits in
+// the plain pitch.
+QFont PlainScrollingFont() {
+    static const QFont cached = [] {
+        constexpr int kCellHeight = 15;
+        QFont font = CreditsFont();
+        font.setWeight(QFont::Thin);
+        auto cell = [&font](int pixels) {
+            font.setPixelSize(pixels);
+            return QFontMetrics(font).height();
+        };
+        int pixels = std::max(1, kCellHeight * kCellHeight / std::max(1, cell(kCellHeight)));
+        while (pixels > 1 && cell(pixels) > kCellHeight) --pixels;
+        while (cell(pixels + 1) <= kCellHeight) ++pixels;
+        font.setPixelSize(pixels);
+        return font;
+    }();
+    return cached;
 }
 
 // Exclusive right and bottom edges, as the arithmetic of the scroll is written with them.
@@ -182,7 +183,7 @@ CCreditsScroller::Styling CCreditsScroller::StyleLine(const std::string& line, b
     }
     s.style = LineStyle::Plain;
     m_nPitch = m_pitches[3];
-    s.font = staticPage ? MarkedLineFont(dpiY) : PlainScrollingFont(m_pitches[3]);
+    s.font = staticPage ? MarkedLineFont(dpiY) : PlainScrollingFont();
     s.color = m_colors[4];
     s.text = QString::fromStdString(line);
     return s;

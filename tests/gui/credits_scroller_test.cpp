@@ -116,6 +116,9 @@ void CreditsScrollerTest::BeginScrollingNeedsLines() {
     auto s = MakeScroller("a");
     QVERIFY(s->BeginScrolling());
     QCOMPARE(s->ScrollTimer(), CCreditsScroller::kScrollTimerId);
+    // The window's own timer drives the ticks.
+    QVERIFY(s->Canvas().isNull());
+    QTRY_VERIFY(!s->Canvas().isNull());
 }
 
 void CreditsScrollerTest::LinesEnterAfterThePitchOfTheLineBefore_data() {
