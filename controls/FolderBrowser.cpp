@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -23,6 +24,18 @@ CFolderBrowser::ModalDriver& Driver() {
 }
 
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+// Absolute and without "." or "..", so that neither ever turns up as a folder of the tree.
+// QDir::cleanPath keeps a ".." that climbs above the root; above the root is the root.
+QString CleanFolderPath(const QString& path) {
+    QString clean = QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath());
+    const qsizetype rootEnd = clean.indexOf(QLatin1Char('/')) + 1;  // after "/" or "C:/"
+    while (clean.mid(rootEnd, 2) == QLatin1String("..") &&
+           (clean.size() == rootEnd + 2 || clean[rootEnd + 2] == QLatin1Char('/'))) {
+        clean.remove(rootEnd, clean.size() == rootEnd + 2 ? 2 : 3);
+    }
+    return clean;
+}
 
 }  // namespace
 
@@ -49,6 +62,7 @@ int CFolderBrowser::DoModal() {
     if (ModalDriver driver = Driver()) {
         QTimer::singleShot(0, m_pDialog, [this, driver] { driver(*this); });
     }
+    QTimer::singleShot(0, m_pDialog, [this] { RevealSelection(); });
     const int result = m_pDialog->exec();
     const QModelIndex current = m_pTree->currentIndex();
     const QString chosen = current.isValid() ? m_pModel->filePath(current) : QString();
@@ -99,6 +113,17 @@ void CFolderBrowser::BuildDialog() {
     QObject::connect(buttons, &QDialogButtonBox::rejected, m_pDialog, &QDialog::reject);
     QObject::connect(m_pTree->selectionModel(), &QItemSelectionModel::currentChanged, m_pDialog,
                      [this] { OnCurrentChanged(); });
+    // The tree fills in and sorts in the background, so the rows above the selection may only
+    // arrive after it was selected: it is brought into view again until the user takes over.
+    auto reveal = [this] {
+        if (m_bRevealPending) RevealSelection();
+    };
+    QObject::connect(m_pModel, &QFileSystemModel::directoryLoaded, m_pDialog, reveal);
+    QObject::connect(m_pModel, &QAbstractItemModel::layoutChanged, m_pDialog, reveal);
+    auto userTakesOver = [this] { m_bRevealPending = false; };
+    QObject::connect(m_pTree, &QAbstractItemView::pressed, m_pDialog, userTakesOver);
+    QObject::connect(m_pTree->verticalScrollBar(), &QAbstractSlider::actionTriggered, m_pDialog,
+                     userTakesOver);
 
     auto* layout = new QVBoxLayout(m_pDialog);
     layout->addWidget(title);
@@ -111,13 +136,22 @@ void CFolderBrowser::BuildDialog() {
 void CFolderBrowser::SetSelection(const QString& path) {
     if (!m_pTree) return;
     if (path.isEmpty()) {
+        m_bRevealPending = false;
         m_pTree->setCurrentIndex(QModelIndex());
         return;
     }
-    const QModelIndex index = m_pModel->index(QDir::fromNativeSeparators(path));
+    const QModelIndex index = m_pModel->index(CleanFolderPath(path));
     if (!index.isValid()) return;
+    m_bSelecting = true;
     m_pTree->setCurrentIndex(index);
-    m_pTree->scrollTo(index);
+    m_bSelecting = false;
+    m_bRevealPending = true;
+    RevealSelection();
+}
+
+void CFolderBrowser::RevealSelection() {
+    const QModelIndex current = m_pTree->currentIndex();
+    if (current.isValid()) m_pTree->scrollTo(current, QAbstractItemView::PositionAtCenter);
 }
 
 void CFolderBrowser::SetStatusText(const QString& text) {
@@ -138,5 +172,6 @@ void CFolderBrowser::OnCurrentChanged() {
     const QModelIndex current = m_pTree->currentIndex();
     const QString path = current.isValid() ? m_pModel->filePath(current) : QString();
     m_pOk->setEnabled(IsFolder(path));
+    if (!m_bSelecting) m_bRevealPending = false;  // moved by the keyboard
     OnSelChanged(path.isEmpty() ? path : QDir::toNativeSeparators(path));
 }

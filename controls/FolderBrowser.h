@@ -58,9 +58,12 @@ protected:
 private:
     void BuildDialog();
     void OnCurrentChanged();
+    void RevealSelection();
 
     QString m_strInitialFolder;
     QString m_strSelectedFolder;
+    bool m_bRevealPending = false;  // keep the selection in view while the tree fills in
+    bool m_bSelecting = false;      // the selection is being changed by SetSelection
     unsigned m_nFlags;
     QPointer<QWidget> m_pParent;
 

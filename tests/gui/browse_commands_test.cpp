@@ -63,6 +63,7 @@ void BrowseCommandsTest::folderButtonPutsChosenFolderIntoFolderBox() {
         firstStatus = b.GetDialog()->findChild<QLabel*>(QStringLiteral("status"))->text();
         b.SetSelection(chosen);
         b.GetDialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        if (b.GetDialog()->isVisible()) b.GetDialog()->reject();  // OK refused: fail, not hang
     });
     m_dlg->ClickButton(1005);
     QCOMPARE(owner, m_dlg.get());

@@ -38,6 +38,13 @@ QString MakeFolderOfLength(const QString& base, int length) {
     return QDir::toNativeSeparators(path);
 }
 
+// Presses a button of the dialog; ends the dialog anyway when the button refused, so that a
+// fault fails the test instead of leaving it waiting.
+void Press(CFolderBrowser& browser, QDialogButtonBox::StandardButton which) {
+    QTest::mouseClick(Button(browser, which), Qt::LeftButton);
+    if (browser.GetDialog()->isVisible()) browser.GetDialog()->reject();
+}
+
 }  // namespace
 
 class FolderBrowserTest : public QObject {
@@ -54,6 +61,9 @@ private slots:
     void opensOnInitialFolderAndCancelKeepsLastSelection();
     void emptyInitialFolderShowsNothingAndCannotConfirm();
     void filesAreNeitherShownNorChosen();
+    void initialFolderIsBroughtIntoView();
+    void dotsOfTheInitialFolderAreResolved_data();
+    void dotsOfTheInitialFolderAreResolved();
 
 private:
     // A short name, so that folders of exactly 35 and 36 characters fit below it.
@@ -104,7 +114,7 @@ void FolderBrowserTest::statusFollowsSelection() {
         b.SetSelection(QDir::toNativeSeparators(base));
         statusAfterSecond = Status(b)->text();
         b.SetSelection(target);
-        QTest::mouseClick(Button(b, QDialogButtonBox::Ok), Qt::LeftButton);
+        Press(b, QDialogButtonBox::Ok);
     });
 
     QCOMPARE(browser.DoModal(), 1);
@@ -126,7 +136,7 @@ void FolderBrowserTest::opensOnInitialFolderAndCancelKeepsLastSelection() {
         firstCurrent = CurrentPath(b);
         title = b.GetDialog()->findChild<QLabel*>(QStringLiteral("title"))->text();
         b.SetSelection(later);
-        QTest::mouseClick(Button(b, QDialogButtonBox::Cancel), Qt::LeftButton);
+        Press(b, QDialogButtonBox::Cancel);
     });
 
     QCOMPARE(browser.DoModal(), 2);
@@ -177,13 +187,65 @@ void FolderBrowserTest::filesAreNeitherShownNorChosen() {
         rows = loaded ? model->rowCount(parent) : -1;
         b.SetSelection(QDir::toNativeSeparators(file.fileName()));
         okAfterFile = CurrentPath(b) == QDir::toNativeSeparators(folder);
-        QTest::mouseClick(Button(b, QDialogButtonBox::Ok), Qt::LeftButton);
+        Press(b, QDialogButtonBox::Ok);
     });
 
     QCOMPARE(browser.DoModal(), 1);
     QCOMPARE(rows, 1);
     QVERIFY(okAfterFile);
     QCOMPARE(browser.GetFolder(), QDir::toNativeSeparators(folder));
+}
+
+void FolderBrowserTest::initialFolderIsBroughtIntoView() {
+    // Far below the top of the tree, and its siblings arrive and are sorted only later.
+    const QString many = m_dir.filePath(QStringLiteral("many"));
+    for (int i = 0; i < 200; ++i)
+        QDir().mkpath(many + QStringLiteral("/d%1").arg(i, 3, 10, QLatin1Char('0')));
+    const QString initial = QDir::toNativeSeparators(many + QStringLiteral("/d150"));
+
+    bool shown = false;
+    QString current;
+    CFolderBrowser browser(initial, CFolderBrowser::kReturnOnlyFsDirs, nullptr);
+    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+        auto* tree = b.GetDialog()->findChild<QTreeView*>(QStringLiteral("tree"));
+        auto* model = static_cast<QFileSystemModel*>(tree->model());
+        const auto inView = [&] {
+            return model->rowCount(tree->currentIndex().parent()) == 200 &&
+                   tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()));
+        };
+        shown = QTest::qWaitFor(inView, 5000) && (QTest::qWait(200), inView());
+        current = CurrentPath(b);
+        b.GetDialog()->reject();
+    });
+    QCOMPARE(browser.DoModal(), 2);
+    QCOMPARE(current, initial);
+    QVERIFY(shown);
+}
+
+void FolderBrowserTest::dotsOfTheInitialFolderAreResolved_data() {
+    QTest::addColumn<QString>("initial");
+    const QString target = m_dir.filePath(QStringLiteral("b"));
+    QTest::newRow("dot dot") << m_dir.filePath(QStringLiteral("a/../b"));
+    QTest::newRow("dot") << m_dir.filePath(QStringLiteral("./b/."));
+    // Climbing above the root stays at the root.
+    QTest::newRow("above root") << QStringLiteral("/../..") + target;
+}
+
+void FolderBrowserTest::dotsOfTheInitialFolderAreResolved() {
+    QFETCH(QString, initial);
+    const QString target = QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("b")));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("a")));
+    QDir().mkpath(target);
+    QString current;
+    CFolderBrowser browser(QDir::toNativeSeparators(initial), CFolderBrowser::kReturnOnlyFsDirs,
+                           nullptr);
+    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+        current = CurrentPath(b);
+        Press(b, QDialogButtonBox::Ok);
+    });
+    QCOMPARE(browser.DoModal(), 1);
+    QCOMPARE(current, target);
+    QCOMPARE(browser.GetFolder(), target);
 }
 
 QTEST_MAIN(FolderBrowserTest)
