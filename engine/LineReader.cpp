@@ -81,26 +81,22 @@ void CLineReader::Close() {
 
 std::int64_t CLineReader::Size() const { return m_nFileSize >= 0 ? m_nFileSize : m_nBytesRead; }
 
-bool CLineReader::ReadLine(std::string_view& line) {
+// The slow side of ReadLine: no line feed among the bytes read so far.
+bool CLineReader::ReadLastOrRefill(std::string_view& line) {
     for (;;) {
-        const std::size_t available = static_cast<std::size_t>(m_pEnd - m_pPos);
-        if (available > 0) {
-            if (const void* hit = std::memchr(m_pPos, '\n', available)) {
-                const char* lineFeed = static_cast<const char*>(hit);
-                std::size_t length = static_cast<std::size_t>(lineFeed - m_pPos);
-                if (length > 0 && lineFeed[-1] == '\r') --length;
-                line = std::string_view(m_pPos, length);
-                m_pPos = lineFeed + 1;
-                return true;
-            }
-        }
+        const std::size_t searched = static_cast<std::size_t>(m_pEnd - m_pPos);
         if (m_bEof) {
-            if (available == 0) return false;
-            line = std::string_view(m_pPos, available);
+            if (searched == 0) return false;
+            line = std::string_view(m_pPos, searched);
             m_pPos = m_pEnd;
             return true;
         }
-        Refill();
+        Refill();  // keeps the unfinished line at the front, so only the new bytes are searched
+        const std::size_t available = static_cast<std::size_t>(m_pEnd - m_pPos);
+        if (const void* hit = std::memchr(m_pPos + searched, '\n', available - searched)) {
+            TakeLine(static_cast<const char*>(hit), line);
+            return true;
+        }
     }
 }
 

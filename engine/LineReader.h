@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,13 +28,30 @@ public:
 
     // The next line, valid until the next call; false at the end (or when reading fails, which
     // ends the file where it failed).
-    bool ReadLine(std::string_view& line);
+    bool ReadLine(std::string_view& line) {
+        // Inline, since it runs once a line: the line feed is almost always in the buffer already.
+        if (m_pPos != m_pEnd) {
+            const std::size_t available = static_cast<std::size_t>(m_pEnd - m_pPos);
+            if (const void* hit = std::memchr(m_pPos, '\n', available)) {
+                TakeLine(static_cast<const char*>(hit), line);
+                return true;
+            }
+        }
+        return ReadLastOrRefill(line);
+    }
 
     // The length in bytes: for a regular file what the file system reports when it was opened,
     // otherwise the bytes read so far.
     std::int64_t Size() const;
 
 private:
+    void TakeLine(const char* lineFeed, std::string_view& line) {
+        std::size_t length = static_cast<std::size_t>(lineFeed - m_pPos);
+        if (length > 0 && lineFeed[-1] == '\r') --length;
+        line = std::string_view(m_pPos, length);
+        m_pPos = lineFeed + 1;
+    }
+    bool ReadLastOrRefill(std::string_view& line);
     void Refill();
     void Close();
 
