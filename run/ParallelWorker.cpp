@@ -15,6 +15,11 @@
 
 namespace {
 
+// A sleeping counting thread is woken once this many files wait for one, not for each file: a
+// wake-up costs the walk more than a small file costs to count. Whenever the reporter has to
+// wait, every file held back is handed out at once.
+constexpr std::int64_t kWakeBatch = 8;
+
 // One file on its way from the walk through a counting thread to the host. Slots are reused
 // round the ring, so their strings and vectors keep their capacity from file to file.
 struct CFileSlot {
@@ -66,11 +71,13 @@ private:
         if (slot.kind == -1) slot.kind = 0;
         slot.settings = m_host.Settings();
         slot.done = false;
+        bool wake = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_nProduced;
+            wake = m_nSleeping > 0 && m_nProduced - m_nTaken >= kWakeBatch;
         }
-        m_workReady.notify_one();
+        if (wake) m_workReady.notify_one();
     }
 
     // Reports the oldest file not yet reported once it is counted; without wait, returns false
@@ -88,6 +95,12 @@ private:
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             if (wait) {
+                if (!slot.done && m_nSleeping > 0 && m_nTaken < m_nProduced) {
+                    // The files held back for a batch are needed now.
+                    lock.unlock();
+                    m_workReady.notify_all();
+                    lock.lock();
+                }
                 m_slotDone.wait(lock, [&] { return slot.done; });
             } else if (!slot.done) {
                 return false;
@@ -115,7 +128,11 @@ private:
     void CountFiles() {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_workReady.wait(lock, [&] { return m_bClosing || m_nTaken < m_nProduced; });
+            if (!m_bClosing && m_nTaken == m_nProduced) {
+                ++m_nSleeping;
+                m_workReady.wait(lock, [&] { return m_bClosing || m_nTaken < m_nProduced; });
+                --m_nSleeping;
+            }
             if (m_bClosing) return;
             const std::int64_t sequence = m_nTaken++;
             CFileSlot& slot = SlotOf(sequence);
@@ -143,6 +160,7 @@ private:
     std::int64_t m_nProduced = 0;         // files handed to the counting threads
     std::int64_t m_nTaken = 0;            // files a counting thread has started on
     std::int64_t m_nReported = 0;         // files the host has been given
+    int m_nSleeping = 0;                  // counting threads waiting for a file
     bool m_bClosing = false;
     bool m_bStopped = false;  // the reporter saw a stop request; only the calling thread uses it
 
