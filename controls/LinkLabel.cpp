@@ -342,6 +342,16 @@ void CLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (click) OnLabelClicked();
 }
 
+void CLinkLabel::leaveEvent(QEvent* event) {
+    // Where the desktop does not let a program hold the mouse (Wayland), leaving the window
+    // is seen only as this event.
+    if (m_bOver) {
+        SetOver(false);
+        releaseMouse();
+    }
+    QLabel::leaveEvent(event);
+}
+
 void CLinkLabel::hideEvent(QHideEvent* event) {
     if (m_bOver) {
         m_bOver = false;

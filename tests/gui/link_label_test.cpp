@@ -208,6 +208,13 @@ void LinkLabelTest::HoverFollowsTheMouseInAndOut() {
         QCOMPARE(QWidget::mouseGrabber(), nullptr);
         QCOMPARE(f.label->CurrentColor(), QColor(0, 0, 238));
     }
+    // Where no move outside arrives, leaving the window ends the hover look too.
+    QTest::mouseMove(f.label, inside);
+    QVERIFY(f.label->IsOver());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f.label, &leave);
+    QVERIFY(!f.label->IsOver());
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
 }
 
 void LinkLabelTest::SuccessfulOpenMarksVisited() {
