@@ -1,5 +1,7 @@
 #include "controls/FolderBrowser.h"
 
+#include "platform/ui/DialogIds.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -14,9 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
 
 CFolderBrowser::ModalDriver& Driver() {
     static CFolderBrowser::ModalDriver driver;
@@ -39,8 +38,11 @@ QString CleanFolderPath(const QString& path) {
 
 }  // namespace
 
-CFolderBrowser::CFolderBrowser(const QString& initialFolder, unsigned flags, QWidget* parent)
-    : m_strInitialFolder(initialFolder), m_nFlags(flags | kStatusText), m_pParent(parent) {}
+// The tree holds folders of the file system and nothing else, so kReturnOnlyFsDirs always
+// holds and the status line is always there: no flag changes what the dialog does.
+CFolderBrowser::CFolderBrowser(const QString& initialFolder, [[maybe_unused]] unsigned flags,
+                               QWidget* parent)
+    : m_strInitialFolder(initialFolder), m_pParent(parent) {}
 
 CFolderBrowser::~CFolderBrowser() { delete m_pDialog; }
 
@@ -72,9 +74,9 @@ int CFolderBrowser::DoModal() {
     m_pStatus = nullptr;
     m_pOk = nullptr;
 
-    if (result != QDialog::Accepted || !IsFolder(chosen)) return kIdCancel;
+    if (result != QDialog::Accepted || !IsFolder(chosen)) return IDCANCEL;
     m_strSelectedFolder = QDir::toNativeSeparators(QDir::cleanPath(chosen));
-    return kIdOk;
+    return IDOK;
 }
 
 void CFolderBrowser::BuildDialog() {

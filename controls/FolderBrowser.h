@@ -16,7 +16,7 @@ class QWidget;
 
 class CFolderBrowser {
 public:
-    // Flag values as the callers pass them; only folders of the file system can be returned
+    // Flag values as callers pass them; only folders of the file system can be returned
     // whatever the flags say, since the tree shows nothing else.
     static constexpr unsigned kReturnOnlyFsDirs = 1;
     static constexpr unsigned kStatusText = 4;
@@ -64,7 +64,6 @@ private:
     QString m_strSelectedFolder;
     bool m_bRevealPending = false;  // keep the selection in view while the tree fills in
     bool m_bSelecting = false;      // the selection is being changed by SetSelection
-    unsigned m_nFlags;
     QPointer<QWidget> m_pParent;
 
     QPointer<QDialog> m_pDialog;

@@ -104,7 +104,7 @@ void SettingDialogTest::copyInShowsMethodAndPath() {
     QFETCH(int, method);
     CSettingDlg dlg;
     dlg.m_nMethod = method;
-    dlg.m_strLogPath = QStringLiteral("/var/tmp/some log.txt");
+    dlg.m_strLogPath = QStringLiteral("logs/some log.txt");
     QVERIFY(dlg.Create());
     QCOMPARE(CheckedMethod(dlg), method);
     QCOMPARE(LogEdit(dlg)->text(), dlg.m_strLogPath);
