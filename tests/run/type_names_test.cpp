@@ -5,19 +5,33 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 namespace {
 
-TEST(GetTypeNameTest, NamesKnownExtensionsWithoutRegardToCase) {
-    EXPECT_EQ(GetTypeName("main.c"), "C source file");
-    EXPECT_EQ(GetTypeName("MAIN.CPP"), "C++ source file");
-    EXPECT_EQ(GetTypeName("util.h"), "C header file");
-    EXPECT_EQ(GetTypeName("util.Hpp"), "C++ header file");
-    EXPECT_EQ(GetTypeName("App.java"), "Java source file");
-    EXPECT_EQ(GetTypeName("schema.sql"), "SQL script");
-    EXPECT_EQ(GetTypeName("Form1.frm"), "Visual Basic form");
-    EXPECT_EQ(GetTypeName("Thing.cls"), "Visual Basic class module");
-    EXPECT_EQ(GetTypeName("run.py"), "Python script");
+TEST(GetTypeNameTest, NamesByTheExtensionOfTheFileName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"main.c", "C source file"},
+        {"MAIN.CPP", "C++ source file"},
+        {"util.h", "C header file"},
+        {"util.Hpp", "C++ header file"},
+        {"App.java", "Java source file"},
+        {"schema.sql", "SQL script"},
+        {"Form1.frm", "Visual Basic form"},
+        {"Thing.cls", "Visual Basic class module"},
+        {"run.py", "Python script"},
+        // Any other extension in upper case, and "File" without one.
+        {"data.xyz", "XYZ file"},
+        {"data.Tar-Gz", "TAR-GZ file"},
+        {"a.*", "* file"},
+        {"Makefile", "File"},
+        {"odd.", "File"},
+        // Only the last extension of the file name counts, never a dot in a folder above it.
+        {"/src/old.c/README", "File"},
+        {"/src/main.c.bak", "BAK file"},
+        {"/src/main.c", "C source file"},
+    };
+    for (const auto& [name, type] : cases) EXPECT_EQ(GetTypeName(name), type) << name;
 }
 
 TEST(GetTypeNameTest, EveryExtensionOfTheCountingTableHasAName) {
@@ -31,18 +45,6 @@ TEST(GetTypeNameTest, EveryExtensionOfTheCountingTableHasAName) {
                                 [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
             << ext << " falls back to " << name;
     }
-}
-
-TEST(GetTypeNameTest, OtherExtensionsAndNamesWithoutOne) {
-    EXPECT_EQ(GetTypeName("data.xyz"), "XYZ file");
-    EXPECT_EQ(GetTypeName("data.Tar-Gz"), "TAR-GZ file");
-    EXPECT_EQ(GetTypeName("a.*"), "* file");
-    EXPECT_EQ(GetTypeName("Makefile"), "File");
-    EXPECT_EQ(GetTypeName("odd."), "File");
-    // Only the last extension of the file name counts, never a dot in a folder above it.
-    EXPECT_EQ(GetTypeName("/src/old.c/README"), "File");
-    EXPECT_EQ(GetTypeName("/src/main.c.bak"), "BAK file");
-    EXPECT_EQ(GetTypeName("/src/main.c"), "C source file");
 }
 
 }  // namespace
