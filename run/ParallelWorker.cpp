@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,8 +36,14 @@ class CParallelRun {
 public:
     CParallelRun(ICountHost& host, int jobs) : m_host(host), m_idle(host.IdleFlag()) {
         m_threads.reserve(static_cast<std::size_t>(jobs));
-        for (int i = 0; i < jobs; ++i) m_threads.emplace_back([this] { CountFiles(); });
+        try {
+            for (int i = 0; i < jobs; ++i) m_threads.emplace_back([this] { CountFiles(); });
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for still count; with none the caller counts alone.
+        }
     }
+
+    bool HasThreads() const { return !m_threads.empty(); }
 
     ~CParallelRun() {
         {
@@ -173,6 +180,7 @@ unsigned CountWorkerParallel(ICountHost& host, int jobs) {
     if (jobs <= 1) return CountWorker(host);
     {
         CParallelRun run(host, std::min(jobs, kParallelWindow));
+        if (!run.HasThreads()) return CountWorker(host);
         run.Run();
     }
     return FinishRun(host);
