@@ -10,6 +10,7 @@ inline constexpr int kParallelWindow = 256;
 // Runs like CountWorker(host), counting on `jobs` threads; jobs <= 1 is CountWorker itself. The
 // walk, the inputs (settings read once per matching file, in walk order) and every operation of
 // the host happen on the calling thread, in the order CountWorker gives them, so the host sees
-// the same sequence of rows, totals and log entries whatever the number of threads. A stop seen
-// before a file is reported drops that file and every file after it. Returns 0.
+// the same sequence of rows, totals and log entries whatever the number of threads. A stop lets
+// in the first file, in walk order, that is being reported or counted, as CountWorker lets in the
+// file it is counting, and drops every file after it. Returns 0.
 unsigned CountWorkerParallel(ICountHost& host, int jobs);
