@@ -1,7 +1,5 @@
 #include "engine/CFamilyClassifier.h"
 
-#include <cstring>
-
 #include "engine/LineTally.h"
 #include "engine/StringLog.h"
 #include "engine/TextScan.h"
@@ -23,8 +21,7 @@ bool IsLineSpace(char c) { return c == ' ' || c == '\t'; }
 
 // The first position in [from, end) holding a double quote, or end.
 std::size_t FindQuote(std::string_view L, std::size_t from, std::size_t end) {
-    const void* hit = std::memchr(L.data() + from, '"', end - from);
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - L.data()) : end;
+    return static_cast<std::size_t>(FindByte(L.data() + from, L.data() + end, '"') - L.data());
 }
 
 // Judges the non-blank lines of one file, carrying the comment and string state between them.

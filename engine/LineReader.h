@@ -8,10 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/TextScan.h"
 
 class CLineReader {
 public:
@@ -31,9 +32,9 @@ public:
     bool ReadLine(std::string_view& line) {
         // Inline, since it runs once a line: the line feed is almost always in the buffer already.
         if (m_pPos != m_pEnd) {
-            const std::size_t available = static_cast<std::size_t>(m_pEnd - m_pPos);
-            if (const void* hit = std::memchr(m_pPos, '\n', available)) {
-                TakeLine(static_cast<const char*>(hit), line);
+            const char* lineFeed = FindByte(m_pPos, m_pEnd, '\n');
+            if (lineFeed != m_pEnd) {
+                TakeLine(lineFeed, line);
                 return true;
             }
         }

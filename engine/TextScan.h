@@ -29,22 +29,39 @@ inline std::string_view TrimTrailingSpace(std::string_view s) {
     return s.substr(0, n);
 }
 
-inline bool Contains(std::string_view s, char c) {
-    return !s.empty() && std::memchr(s.data(), c, s.size()) != nullptr;
+// The first c in [p, end), or end. The first bytes are searched inline, sixteen at a time where
+// SSE2 exists: most searches here end within a short line, where a call to memchr costs more
+// than the search itself.
+inline const char* FindByte(const char* p, const char* end, char c) {
+    const char* const near = end - p > 64 ? p + 64 : end;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; near - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned found =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        if (found != 0) return p + std::countr_zero(found);
+    }
+#endif
+    for (; p < near; ++p) {
+        if (*p == c) return p;
+    }
+    if (p == end) return end;
+    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
+    return hit ? static_cast<const char*>(hit) : end;
 }
 
-// Position of the first occurrence of the two characters a b at or after from, or npos.
-// memchr finds the candidates by the second character, so that a comment line such as
-// " * text" is passed over in one call when searching for "*/".
+// Position of the first occurrence of the two characters a b at or after from, or npos. The
+// candidates are found by the second character, so that a comment line such as " * text" is
+// passed over in one search when looking for "*/".
 inline std::size_t FindPair(std::string_view s, char a, char b, std::size_t from = 0) {
+    if (from + 1 >= s.size()) return std::string_view::npos;
     const char* const data = s.data();
-    const std::size_t n = s.size();
-    for (std::size_t second = from + 1; second < n;) {
-        const void* hit = std::memchr(data + second, b, n - second);
-        if (hit == nullptr) break;
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-        if (data[at - 1] == a) return at - 1;
-        second = at + 1;
+    const char* const end = data + s.size();
+    for (const char* second = data + from + 1; second < end; ++second) {
+        second = FindByte(second, end, b);
+        if (second == end) break;
+        if (second[-1] == a) return static_cast<std::size_t>(second - 1 - data);
     }
     return std::string_view::npos;
 }

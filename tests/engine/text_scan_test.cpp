@@ -29,6 +29,28 @@ TEST(TextScan, FindQuoteOrSlashFindsTheFirstFromAnyStartInLinesOfAnyLength) {
     EXPECT_EQ(FindQuoteOrSlash(text, 3, 5), 5u);
 }
 
+// Searched inline in blocks for the first 64 bytes, by memchr after them.
+TEST(TextScan, FindByteFindsTheFirstOnEitherSideOfTheInlineSearch) {
+    for (std::size_t n = 0; n <= 100; ++n) {
+        for (std::size_t at = 0; at <= n; ++at) {
+            std::string text(n, 'm');  // one bit away from 'l'
+            if (at < n) text[at] = 'l';
+            if (at + 17 < n) text[at + 17] = 'l';
+            for (std::size_t from = 0; from <= n; from += 3) {
+                std::size_t expected = n;
+                if (from <= at && at < n) {
+                    expected = at;
+                } else if (from <= at + 17 && at + 17 < n) {
+                    expected = at + 17;
+                }
+                const char* found = FindByte(text.data() + from, text.data() + n, 'l');
+                ASSERT_EQ(std::size_t(found - text.data()), expected)
+                    << "n " << n << " at " << at << " from " << from;
+            }
+        }
+    }
+}
+
 TEST(TextScan, FindPairFindsWholePairsOnly) {
     const struct {
         const char* text;
