@@ -2,8 +2,8 @@
 //
 // A line ends at a line feed, which is not part of it; a carriage return directly before the line
 // feed is dropped. A last line without a line feed still counts; a final line feed adds no empty
-// line; an empty file has no lines. Lines may be of any length: the buffer grows to hold the
-// longest line of the file and no more.
+// line; an empty file has no lines. Lines may be of any length: the buffer doubles until it holds
+// the longest line of the file.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Small, copy-free scans over one line of text, shared by the classifiers.
+// Small, copy-free scans over text, shared by the line reader and the classifiers.
 #pragma once
 
 #include <bit>
@@ -33,17 +33,17 @@ inline std::string_view TrimTrailingSpace(std::string_view s) {
 // SSE2 exists: most searches here end within a short line, where a call to memchr costs more
 // than the search itself.
 inline const char* FindByte(const char* p, const char* end, char c) {
-    const char* const near = end - p > 64 ? p + 64 : end;
+    const char* const inlineEnd = end - p > 64 ? p + 64 : end;
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i wanted = _mm_set1_epi8(c);
-    for (; near - p >= 16; p += 16) {
+    for (; inlineEnd - p >= 16; p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const unsigned found =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
         if (found != 0) return p + std::countr_zero(found);
     }
 #endif
-    for (; p < near; ++p) {
+    for (; p < inlineEnd; ++p) {
         if (*p == c) return p;
     }
     if (p == end) return end;
