@@ -1,6 +1,8 @@
 #include "engine/LineReader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +99,17 @@ TEST(CountFile, GivesZerosForAFileThatCannotBeOpened) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(logPath));
+}
+
+// Another program may hold the file open, even with an exclusive lock: it is counted all the same.
+TEST(CountFile, CountsAFileThatAnotherProgramHoldsOpen) {
+    CTempFolder folder;
+    const std::string path = folder.Write("held.c", "int a; // note\n");
+    const int holder = ::open(path.c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(CountFile(1, path, 1, folder.PathOf("log.txt")), (FileStats{15, 1, 1, 1, 0}));
+    ::close(holder);
 }
 
 TEST(CountFile, CountsAFileOfOneLineOf200Megabytes) {
