@@ -1,6 +1,9 @@
 #include "engine/LineReader.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #ifdef _WIN32
 #include <cstdio>
@@ -20,7 +23,17 @@ namespace {
 constexpr std::size_t kBufferSize = 256 * 1024;
 
 // One spare buffer per thread, so counting many small files allocates nothing per file.
-thread_local std::unique_ptr<char[]> t_pSpareBuffer;
+struct CSpareBuffer {
+    char* pBuffer = nullptr;
+    ~CSpareBuffer() { std::free(pBuffer); }
+};
+thread_local CSpareBuffer t_spare;
+
+char* AllocateOrThrow(char* old, std::size_t size) {
+    void* p = std::realloc(old, size);
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<char*>(p);
+}
 
 }  // namespace
 
@@ -33,7 +46,9 @@ CLineReader::CLineReader(std::string_view text)
 CLineReader::~CLineReader() {
     Close();
     // A buffer grown for one very long line is not kept for the next files.
-    if (m_pBuffer && m_nCapacity == kBufferSize) t_pSpareBuffer = std::move(m_pBuffer);
+    if (m_pBuffer && m_nCapacity == kBufferSize && t_spare.pBuffer == nullptr) {
+        t_spare.pBuffer = m_pBuffer.release();
+    }
 }
 
 bool CLineReader::Open(const std::string& path) {
@@ -59,8 +74,8 @@ bool CLineReader::Open(const std::string& path) {
     m_nFileSize = S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : -1;
 #endif
     if (!m_pBuffer) {
-        m_pBuffer = t_pSpareBuffer ? std::move(t_pSpareBuffer)
-                                   : std::unique_ptr<char[]>(new char[kBufferSize]);
+        char* spare = std::exchange(t_spare.pBuffer, nullptr);
+        m_pBuffer.reset(spare ? spare : AllocateOrThrow(nullptr, kBufferSize));
         m_nCapacity = kBufferSize;
     }
     m_pPos = m_pEnd = m_pBuffer.get();
@@ -78,6 +93,8 @@ void CLineReader::Close() {
     m_nFd = -1;
 #endif
 }
+
+void CLineReader::CFreeBuffer::operator()(char* p) const { std::free(p); }
 
 std::int64_t CLineReader::Size() const { return m_nFileSize >= 0 ? m_nFileSize : m_nBytesRead; }
 
@@ -106,11 +123,11 @@ void CLineReader::Refill() {
     const std::size_t tail = static_cast<std::size_t>(m_pEnd - m_pPos);
     char* buffer = m_pBuffer.get();
     if (tail == m_nCapacity) {
-        std::unique_ptr<char[]> larger(new char[m_nCapacity * 2]);
-        std::memcpy(larger.get(), m_pPos, tail);
-        m_pBuffer = std::move(larger);
+        // The line fills the whole buffer, so m_pPos is its start.
+        buffer = AllocateOrThrow(m_pBuffer.get(), m_nCapacity * 2);
+        m_pBuffer.release();  // realloc has taken it over
+        m_pBuffer.reset(buffer);
         m_nCapacity *= 2;
-        buffer = m_pBuffer.get();
     } else if (tail > 0 && m_pPos != buffer) {
         std::memmove(buffer, m_pPos, tail);
     }

@@ -56,7 +56,13 @@ private:
     void Refill();
     void Close();
 
-    std::unique_ptr<char[]> m_pBuffer;
+    // malloc'ed, so that growing a large buffer can remap its pages instead of copying them.
+    struct CFreeBuffer {
+        void operator()(char* p) const;
+    };
+    using Buffer = std::unique_ptr<char, CFreeBuffer>;
+
+    Buffer m_pBuffer;
     std::size_t m_nCapacity = 0;
     const char* m_pPos = nullptr;  // first unread byte
     const char* m_pEnd = nullptr;  // end of the bytes read
