@@ -136,9 +136,15 @@ bool CTallixDialog::Create() {
             if (IsBackdrop(pWidget)) pWidget->lower();
         }
         RebuildTabOrder();
-        OnInitDialog();
-        if (QWidget* pFirst = nextInFocusChain(); pFirst && focusWidget() == nullptr) {
-            pFirst->setFocus();
+        // True asks for the focus on the first control that takes it; false means the
+        // dialog has placed the focus itself.
+        if (OnInitDialog()) {
+            for (QWidget* pWidget : m_tabOrder) {
+                if (pWidget->focusPolicy() != Qt::NoFocus && pWidget->isEnabled()) {
+                    pWidget->setFocus();
+                    break;
+                }
+            }
         }
     }
     show();
