@@ -41,7 +41,8 @@ CResultList::CResultList(QWidget* pParent) : QTableView(pParent), m_rows(this) {
 void CResultList::SetExtendedStyle() {
     setShowGrid(true);
     setSelectionBehavior(SelectRows);
-    setMouseTracking(true);
+    // The pointer's moves reach the view through its viewport.
+    viewport()->setMouseTracking(true);
 }
 
 void CResultList::InsertColumn(int nColumn, const QString& heading, Qt::Alignment alignment,
@@ -111,7 +112,7 @@ void CResultList::mouseDoubleClickEvent(QMouseEvent* pEvent) {
 
 void CResultList::mouseMoveEvent(QMouseEvent* pEvent) {
     QTableView::mouseMoveEvent(pEvent);
-    if (!hasMouseTracking() || pEvent->buttons() != Qt::NoButton) return;
+    if (!viewport()->hasMouseTracking() || pEvent->buttons() != Qt::NoButton) return;
     const QModelIndex index = indexAt(pEvent->position().toPoint());
     if (index.row() != m_hoverIndex.row() || !index.isValid()) {
         m_hoverIndex = index;

@@ -72,6 +72,20 @@ private:
     }
 
 private slots:
+    // First: after QTest's double-clicks, the offscreen platform delivers no plain moves.
+    void aRestingPointerSelectsItsRow() {
+        CResultList list;
+        list.resize(600, 300);
+        list.show();
+        Fill(list);
+        QCOMPARE(list.GetFirstSelectedRow(), -1);
+        const QPoint onRow2 = list.visualRect(list.model()->index(2, 3)).center();
+        QTest::mouseMove(list.viewport(), onRow2);
+        QVERIFY(QTest::qWaitFor([&] { return list.GetFirstSelectedRow() == 2; }, 2000));
+        // The whole row is selected, and only it.
+        QCOMPARE(list.selectionModel()->selectedIndexes().size(), 7);
+    }
+
     void rowsReadBackAsWritten() {
         CResultList list;
         Fill(list);
