@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -69,15 +71,21 @@ int main(int argc, char** argv) {
     const qint64 nWallMs = wall.elapsed();
     probe.stop();
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf("rows:            %d (files %lld)\n", dialog.m_resultList.GetItemCount(),
                 static_cast<long long>(dialog.m_totals.nFiles));
     std::printf("wall time:       %lld ms\n", static_cast<long long>(nWallMs));
     std::printf("first row after: %lld ms\n", static_cast<long long>(nFirstRowMs));
     std::printf("longest gap:     %lld ms without an event-loop turn\n",
                 static_cast<long long>(nLongestGapMs));
-    std::printf("peak memory:     %ld KB\n", usage.ru_maxrss);
+#if defined(__unix__) || defined(__APPLE__)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    // Linux counts in kilobytes, macOS in bytes.
+#if defined(__APPLE__)
+    usage.ru_maxrss /= 1024;
+#endif
+    std::printf("peak memory:     %ld KB\n", static_cast<long>(usage.ru_maxrss));
+#endif
     std::printf("status:          %s\n", qPrintable(dialog.GetStatusText()));
     if (!grabPath.isEmpty() && !dialog.grab().save(grabPath)) {
         std::fprintf(stderr, "gui_run: cannot write %s\n", qPrintable(grabPath));
