@@ -109,17 +109,15 @@ private slots:
         QVERIFY(f.dlg->IsTimerRunning(CMainDlg::kIconTimerId));
         QVERIFY(!f.dlg->IsTimerRunning(CMainDlg::kBusyTimerId));
         QSignalSpy iconChanges(f.dlg.get(), &QWidget::windowIconChanged);
-        QTest::qWait(1100);
-        QVERIFY2(iconChanges.size() >= 4, qPrintable(QString::number(iconChanges.size())));
-        // Frames are shared copies: the same frame comes back as the same image.
-        const qint64 firstKey = iconChanges.front().front().value<QIcon>().cacheKey();
-        for (int i = 0; i < 10; ++i) QTest::qWait(200);
-        bool bRepeated = false;
-        for (const QList<QVariant>& change : iconChanges) {
-            bRepeated |= &change != &iconChanges.front() &&
-                         change.front().value<QIcon>().cacheKey() == firstKey;
+        QVERIFY(QTest::qWaitFor([&] { return iconChanges.size() >= 21; }, 20000));
+        // Ten frames, loaded once: the cycle comes back to the very same icons.
+        QSet<qint64> distinct;
+        for (int i = 0; i < 21; ++i) {
+            distinct.insert(iconChanges[i].front().value<QIcon>().cacheKey());
         }
-        QVERIFY(bRepeated);
+        QCOMPARE(distinct.size(), 10);
+        QCOMPARE(iconChanges[20].front().value<QIcon>().cacheKey(),
+                 iconChanges[0].front().value<QIcon>().cacheKey());
     }
 
     void quitAsksFirst_data() {
