@@ -8,8 +8,8 @@
 # Without TREE a tree of 100,000 small files is generated (bench/make-tree.py) under
 # ${TMPDIR:-/tmp} and kept for the next time. For a kernel-sized tree:
 #   apt-get install linux-source
-#   tar -C /tmp -xf /usr/src/linux-source-*.tar.xz
-#   bench/compare.sh /tmp/linux-source-*
+#   mkdir -p ~/bench && tar -C ~/bench -xf /usr/src/linux-source-*.tar.xz
+#   bench/compare.sh ~/bench/linux-source-*
 # tallix-cli runs with --pattern '*' so that it reads every file the raw read reads.
 # --no-slow leaves out cloc and sloccount (minutes on a kernel tree). Needs hyperfine, cloc,
 # sloccount and /usr/bin/time; builds tallix-cli and rawread in Release (build-release) first.
