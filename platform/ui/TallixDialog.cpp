@@ -103,6 +103,7 @@ QRect CTallixDialog::MapDialogRect(const QRect& r) const {
 }
 
 bool CTallixDialog::Create() {
+    m_bEnded = false;
     if (!m_bCreated) {
         m_bCreated = true;
         setFixedSize(MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy)).size());
@@ -147,7 +148,8 @@ bool CTallixDialog::Create() {
             }
         }
     }
-    show();
+    // OnInitDialog may already have ended the dialog.
+    if (!m_bEnded) show();
     return true;
 }
 
@@ -322,11 +324,12 @@ QString CTallixDialog::GetDlgItemText(int nId) const {
 
 int CTallixDialog::DoModal() {
     Create();
-    if (isHidden()) return result();  // ended already during OnInitDialog
+    if (m_bEnded) return result();
     return exec();
 }
 
 void CTallixDialog::EndDialog(int nResult) {
+    m_bEnded = true;
     DestroyWindow();
     QDialog::done(nResult);
 }

@@ -106,6 +106,7 @@ private:
 
     DialogTemplate m_template;
     bool m_bCreated = false;
+    bool m_bEnded = false;
     bool m_bCentred = false;
     int m_nAvgCharWidth = 0;
     int m_nCharHeight = 0;

@@ -149,6 +149,20 @@ private slots:
         CSampleDlg dlg;
         QTimer::singleShot(0, &dlg, [&] { dlg.ClickButton(IDCANCEL); });
         QCOMPARE(dlg.DoModal(), IDCANCEL);
+        // Opened again, the same object waits again.
+        QTimer::singleShot(0, &dlg, [&] { dlg.ClickButton(IDOK); });
+        QCOMPARE(dlg.DoModal(), IDOK);
+
+        // A dialog that ends itself while it starts never waits.
+        struct CQuickDlg : CSampleDlg {
+            bool OnInitDialog() override {
+                CSampleDlg::OnInitDialog();
+                EndDialog(IDCANCEL);
+                return true;
+            }
+        } quick;
+        QCOMPARE(quick.DoModal(), IDCANCEL);
+        QVERIFY(!quick.isVisible());
     }
 
     void timersTickByNumberUntilKilled() {
