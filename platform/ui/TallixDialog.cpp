@@ -1,6 +1,7 @@
 #include "platform/ui/TallixDialog.h"
 
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/NativeSystemMenu.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/StaticIcon.h"
 
@@ -446,6 +447,10 @@ void CTallixDialog::keyPressEvent(QKeyEvent* pEvent) {
 }
 
 void CTallixDialog::contextMenuEvent(QContextMenuEvent* pEvent) {
+    if (m_bNativeSystemMenu) {
+        QDialog::contextMenuEvent(pEvent);
+        return;
+    }
     QMenu menu(this);
     menu.addAction(tr("Minimize"), this, [this] { OnSysCommand(SC_MINIMIZE, 0); })
         ->setEnabled(m_template.bMinimizeBox);
@@ -465,10 +470,29 @@ void CTallixDialog::showEvent(QShowEvent* pEvent) {
     QDialog::showEvent(pEvent);
     if (!m_bCentred) {
         m_bCentred = true;
+        if (!m_systemMenuItems.empty()) {
+            m_bNativeSystemMenu = AppendNativeSystemMenuItems(*this, m_systemMenuItems);
+        }
         const QWidget* pOwner = parentWidget();
         const QRect area = pOwner     ? pOwner->window()->frameGeometry()
                            : screen() ? screen()->availableGeometry()
                                       : QRect();
         if (area.isValid()) move(area.center() - rect().center());
     }
+}
+
+bool CTallixDialog::nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult) {
+    unsigned nCommand = 0;
+    qintptr lParam = 0;
+    if (m_bNativeSystemMenu && GetNativeSysCommand(eventType, pMessage, nCommand, lParam)) {
+        // Our own items; the window manager's own commands keep their usual handling.
+        for (const auto& [nItem, text] : m_systemMenuItems) {
+            if (nItem != 0 && (nCommand & 0xFFF0) == (nItem & 0xFFF0)) {
+                OnSysCommand(nCommand, lParam);
+                *pResult = 0;
+                return true;
+            }
+        }
+    }
+    return QDialog::nativeEvent(eventType, pMessage, pResult);
 }

@@ -59,8 +59,9 @@ public:
     void MapClick(int nId, std::function<void()> handler);
     void ClickButton(int nId);  // what a click on control nId does
 
-    // The system menu: Minimize and Close, then the items appended here. Shown as the
-    // window's context menu.
+    // The system menu: Minimize and Close, then the items appended here. The items go into
+    // the window manager's own menu where the platform allows it (Windows), otherwise the
+    // whole menu is the window's context menu. Append before the dialog is first shown.
     bool HasSystemMenu() const { return true; }
     void AppendSystemMenuSeparator();
     void AppendSystemMenuItem(unsigned nCommand, const QString& text);
@@ -98,6 +99,7 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
+    bool nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult) override;
 
 private:
     QWidget* CreateControl(const ControlTemplate& control);
@@ -108,6 +110,7 @@ private:
     bool m_bCreated = false;
     bool m_bEnded = false;
     bool m_bCentred = false;
+    bool m_bNativeSystemMenu = false;
     int m_nAvgCharWidth = 0;
     int m_nCharHeight = 0;
     int m_nDefaultId = 0;
