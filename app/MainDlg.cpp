@@ -3,13 +3,11 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/StaticIcon.h"
 #include "res/Strings.h"
 #include "res/Template102.h"
 #include "run/LogPath.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 
 namespace {
 
