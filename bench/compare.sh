@@ -45,7 +45,7 @@ if [ -z "$tree" ]; then
   if [ ! -d "$tree" ]; then
     echo "Generating $tree ..."
     /usr/bin/python3 "$root/bench/make-tree.py" "$tree.partial" 100000
-    mv "$tree.partial" "$tree"
+    mv -T "$tree.partial" "$tree"
   fi
 fi
 [ -d "$tree" ] || { echo "compare.sh: no folder $tree" >&2; exit 2; }
