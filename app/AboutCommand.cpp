@@ -6,8 +6,5 @@
 
 void CMainDlg::OnAbout() {
     CAboutDlg dlg(this);
-    // DoModal shows the window before it waits; only a window that is modal when first shown
-    // keeps the main window from taking input meanwhile.
-    dlg.setWindowModality(Qt::ApplicationModal);
     dlg.DoModal();
 }

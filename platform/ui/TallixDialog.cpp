@@ -324,6 +324,9 @@ QString CTallixDialog::GetDlgItemText(int nId) const {
 }
 
 int CTallixDialog::DoModal() {
+    // Create() shows the window before exec() waits, and a window that is not modal when first
+    // shown stays modeless: the owner would keep taking input behind the box.
+    if (!isVisible()) setWindowModality(Qt::ApplicationModal);
     Create();
     if (m_bEnded) return result();
     return exec();
