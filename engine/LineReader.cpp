@@ -61,9 +61,7 @@ bool CLineReader::Open(const std::string& path) {
 #else
     int fd;
     do {
-        // Without O_NONBLOCK, opening a named pipe that nobody writes to waits for ever and
-        // the whole run with it.
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return false;
     struct stat info;
@@ -71,8 +69,6 @@ bool CLineReader::Open(const std::string& path) {
         ::close(fd);
         return false;
     }
-    // A pipe that has a writer is read to its end like a file; one without gives end of file.
-    if (!S_ISREG(info.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_nFd = fd;
     // Files such as those of /proc report 0 and still hold text: read those to their end.
     m_nFileSize = S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : -1;

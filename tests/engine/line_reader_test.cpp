@@ -112,24 +112,6 @@ TEST(CountFile, CountsAFileThatAnotherProgramHoldsOpen) {
     ::close(holder);
 }
 
-// A named pipe in the tree must not stop the run: without a writer it reads as empty, and
-// with one it is read to the writer's end like a file.
-TEST(CountFile, CountsNamedPipesWithoutWaitingForAWriter) {
-    CTempFolder folder;
-    const std::string path = folder.PathOf("pipe.c");
-    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    EXPECT_EQ(CountFile(1, path, 1, folder.PathOf("log.txt")), FileStats{});
-
-    const int writer = ::open(path.c_str(), O_RDWR);  // keeps the pipe open for writing
-    ASSERT_GE(writer, 0);
-    const std::string text = "int a; // note\n\n";
-    ASSERT_EQ(::write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    CLineReader reader;
-    ASSERT_TRUE(reader.Open(path));
-    ::close(writer);  // the reader is now the only one left: end of file after the text
-    EXPECT_EQ(ReadAll(reader), (Lines{"int a; // note", ""}));
-}
-
 TEST(CountFile, CountsAFileOfOneLineOf200Megabytes) {
     CTempFolder folder;
     const std::int64_t length = 200 * 1000 * 1000;
