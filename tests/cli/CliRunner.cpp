@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "TempFolder.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -6,37 +7,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
-
-CTempDir::CTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tallix-cli-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-CTempDir::~CTempDir() {
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 CCliProcess::CCliProcess(const fs::path& cwd, const std::vector<std::string>& args, int stderrFd,
                          int stdoutFd)
@@ -84,8 +57,8 @@ CliResult CCliProcess::Wait() {
     }
     m_bWaited = true;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadFile(m_outPath);
-    result.err = ReadFile(m_errPath);
+    result.out = ReadBytes(m_outPath);
+    result.err = ReadBytes(m_errPath);
     std::error_code ec;
     fs::remove(m_outPath, ec);
     fs::remove(m_errPath, ec);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -33,17 +34,17 @@ private:
 };
 
 TEST(DefaultLogPathTest, BesideTheExecutableWhenThatFolderIsWritable) {
-    CTempDir dir;
+    CTempFolder dir;
     EXPECT_EQ(DefaultLogPath(dir.Path().string()), (dir.Path() / "log.txt").string());
     // Finding that out leaves no file behind, and an existing log keeps its entries.
     EXPECT_FALSE(fs::exists(dir.Path() / "log.txt"));
-    WriteFile(dir.Path() / "log.txt", "File\tLine\tWrong\r\n");
+    WriteBytes(dir.Path() / "log.txt", "File\tLine\tWrong\r\n");
     EXPECT_EQ(DefaultLogPath(dir.Path().string()), (dir.Path() / "log.txt").string());
-    EXPECT_EQ(ReadFile(dir.Path() / "log.txt"), "File\tLine\tWrong\r\n");
+    EXPECT_EQ(ReadBytes(dir.Path() / "log.txt"), "File\tLine\tWrong\r\n");
 }
 
 TEST(DefaultLogPathTest, InTheUserDataFolderOtherwise) {
-    CTempDir dir;
+    CTempFolder dir;
     CDataHome home(dir.Path() / "data");
     const fs::path missing = dir.Path() / "no-such-folder";
     EXPECT_EQ(DefaultLogPath(missing.string()),

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,12 +28,12 @@ namespace {
 // One file per folder, so that the order of the rows does not depend on the order in which
 // the file system lists a folder. notes.txt is outside the default pattern.
 void MakeFixtureTree(const fs::path& tree) {
-    WriteFile(
+    WriteBytes(
         tree / "main.c",
         "// header comment\n#include <stdio.h>\n\nint main(void) { return 0; } /* mixed */\n");
-    WriteFile(tree / "notes.txt", "not counted\n");
-    WriteFile(tree / "sub" / "util.h", "/* block\r\n   comment */\r\n#define X 1\r\n");
-    WriteFile(tree / "sub" / "deeper" / "query.sql", "-- list users\nSELECT name FROM users;\n");
+    WriteBytes(tree / "notes.txt", "not counted\n");
+    WriteBytes(tree / "sub" / "util.h", "/* block\r\n   comment */\r\n#define X 1\r\n");
+    WriteBytes(tree / "sub" / "deeper" / "query.sql", "-- list users\nSELECT name FROM users;\n");
 }
 
 // Method 1 (the default): the mixed line of main.c is code and comment.
@@ -88,7 +89,7 @@ protected:
     CliResult Run(const std::vector<std::string>& args) const {
         return RunCli(m_dir.Path(), Args(args));
     }
-    CTempDir m_dir;
+    CTempFolder m_dir;
 };
 
 TEST_F(CliTest, WritesTheTextReportToStandardOutput) {
@@ -114,19 +115,19 @@ TEST_F(CliTest, SavesByExtensionInAnyLetterCase) {
         const CliResult result = Run(c.args);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(ReadFile(m_dir.Path() / c.file), c.expected);
+        EXPECT_EQ(ReadBytes(m_dir.Path() / c.file), c.expected);
     }
     // The workbook's own bytes are the writer's business; here only that it is the one chosen.
     const CliResult result = Run({"--save", "report.XLS", "tree"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(ReadFile(m_dir.Path() / "report.XLS").substr(0, 8),
+    EXPECT_EQ(ReadBytes(m_dir.Path() / "report.XLS").substr(0, 8),
               std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
 }
 
 TEST_F(CliTest, NoSubfoldersAndPatternChooseTheFiles) {
     CliResult result = Run({"--no-subfolders", "--save", "top.csv", "tree"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string top = ReadFile(m_dir.Path() / "top.csv");
+    const std::string top = ReadBytes(m_dir.Path() / "top.csv");
     EXPECT_EQ(top.substr(0, top.find("\r\n\r\n")),
               "File Name,Path Name,Total Lines,Code Lines,Comment Lines,Blank Lines,Type\r\n"
               "main.c,tree,4,2,2,1,C source file");
@@ -134,7 +135,7 @@ TEST_F(CliTest, NoSubfoldersAndPatternChooseTheFiles) {
     // Separators and letter case as the window takes them; notes.txt is plain text.
     result = Run({"--pattern", " *.TXT ,*.h", "--save", "picked.csv", "tree"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string picked = ReadFile(m_dir.Path() / "picked.csv");
+    const std::string picked = ReadBytes(m_dir.Path() / "picked.csv");
     EXPECT_NE(picked.find("\r\nnotes.txt,tree,1,0,0,0,Text document\r\n"), std::string::npos);
     EXPECT_NE(picked.find("\r\nutil.h,tree/sub,3,1,2,0,C header file\r\n"), std::string::npos);
     EXPECT_NE(picked.find("\r\nTotal files,2\r\n"), std::string::npos);
@@ -213,10 +214,10 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
 }
 
 TEST_F(CliTest, LogsUnterminatedStringsToTheLogPath) {
-    WriteFile(m_dir.Path() / "tree" / "open.c", "s = \"abc\ndef\";\n");
+    WriteBytes(m_dir.Path() / "tree" / "open.c", "s = \"abc\ndef\";\n");
     const CliResult result = Run({"--pattern", "open.c", "--save", "r.csv", "tree"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(ReadFile(m_dir.Path() / "log.txt"),
+    EXPECT_EQ(ReadBytes(m_dir.Path() / "log.txt"),
               "File\tLine\tWrong\r\ntree/open.c\t1\ta string return without \\\r\n");
 }
 
@@ -246,13 +247,13 @@ TEST_F(CliTest, ShowsProgressOnATerminal) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(screen.substr(0, c.firstLine.size()), c.firstLine) << screen;
         EXPECT_NE(screen.find("\rCounting over!"), std::string::npos) << screen;
-        EXPECT_EQ(ReadFile(m_dir.Path() / "r.txt"), kTextReport);
+        EXPECT_EQ(ReadBytes(m_dir.Path() / "r.txt"), kTextReport);
     }
 }
 
 // True once the process is blocked writing to its standard error.
 bool IsWritingToStderr(pid_t pid) {
-    std::istringstream syscall(ReadFile("/proc/" + std::to_string(pid) + "/syscall"));
+    std::istringstream syscall(ReadBytes("/proc/" + std::to_string(pid) + "/syscall"));
     std::string number;
     std::string fd;
     syscall >> number >> fd;
@@ -265,8 +266,8 @@ bool IsWritingToStderr(pid_t pid) {
 // progress line until the interrupt has arrived.
 TEST_F(CliTest, InterruptStopsAfterTheCurrentFileAndStillSaves) {
     const fs::path tree = m_dir.Path() / "big";
-    WriteFile(tree / "first.c", "int a;\n// comment\n");
-    for (int i = 0; i < 50; ++i) WriteFile(tree / "later" / (std::to_string(i) + ".c"), "x;\n");
+    WriteBytes(tree / "first.c", "int a;\n// comment\n");
+    for (int i = 0; i < 50; ++i) WriteBytes(tree / "later" / (std::to_string(i) + ".c"), "x;\n");
 
     for (const char* jobs : {"1", "4"}) {
         SCOPED_TRACE(std::string("--jobs ") + jobs);
@@ -292,7 +293,7 @@ TEST_F(CliTest, InterruptStopsAfterTheCurrentFileAndStillSaves) {
         EXPECT_EQ(result.exitCode, 130) << screen;
         EXPECT_NE(screen.find("Counting:big/first.c  (0 files)"), std::string::npos) << screen;
         EXPECT_NE(screen.find("\rStopped by the user"), std::string::npos) << screen;
-        EXPECT_EQ(ReadFile(m_dir.Path() / "stopped.csv"),
+        EXPECT_EQ(ReadBytes(m_dir.Path() / "stopped.csv"),
                   "File Name,Path Name,Total Lines,Code Lines,Comment Lines,Blank Lines,Type\r\n"
                   "first.c,big,2,1,1,0,C source file\r\n"
                   "\r\n"

@@ -13,18 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// "f12.c" from ("f", 12, ".c"); built by appending, which spares GCC 12 a false -Wrestrict.
-std::string Numbered(const char* prefix, int number, const char* suffix = "") {
-    std::string name(prefix);
-    name += std::to_string(number);
-    name += suffix;
-    return name;
-}
 
 // Several hundred files in nested folders, of every classifier, with unterminated strings (log
 // entries) in many of them, an empty file and a link that cannot be opened.
@@ -38,11 +31,11 @@ void MakeTree(const fs::path& tree) {
                     : line % 4 == 2 ? "  \n"
                                     : "/* c */\n";
         }
-        WriteFile(folder / Numbered("f", i, i % 3 == 0 ? ".cpp" : ".c"), text);
-        if (i % 40 == 0) WriteFile(folder / Numbered("q", i, ".sql"), "-- c\nselect;\n");
-        if (i % 70 == 0) WriteFile(folder / Numbered("m", i, ".bas"), "' c\nDim a\n");
+        WriteBytes(folder / Numbered("f", i, i % 3 == 0 ? ".cpp" : ".c"), text);
+        if (i % 40 == 0) WriteBytes(folder / Numbered("q", i, ".sql"), "-- c\nselect;\n");
+        if (i % 70 == 0) WriteBytes(folder / Numbered("m", i, ".bas"), "' c\nDim a\n");
     }
-    WriteFile(tree / "empty.h", "");
+    WriteBytes(tree / "empty.h", "");
     EXPECT_EQ(symlink("nowhere.c", (tree / "d2" / "gone.c").c_str()), 0);
 }
 
@@ -64,10 +57,10 @@ protected:
     }
     Outputs Collect(int jobs, CliResult result) const {
         const std::string name = Numbered("jobs", jobs);
-        return {result, ReadFile(m_dir.Path() / (name + ".csv")),
-                ReadFile(m_dir.Path() / (name + ".log"))};
+        return {result, ReadBytes(m_dir.Path() / (name + ".csv")),
+                ReadBytes(m_dir.Path() / (name + ".log"))};
     }
-    CTempDir m_dir;
+    CTempFolder m_dir;
 };
 
 TEST_F(ParallelCliTest, ReportsCsvAndLogAreTheSameForAnyNumberOfJobs) {
@@ -107,7 +100,7 @@ TEST_F(ParallelCliTest, InterruptedRunsAreTheSameForAnyNumberOfJobs) {
     const fs::path pipe = tree / "slow.c";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     for (int i = 0; i < 300; ++i) {
-        WriteFile(tree / "later" / Numbered("", i, ".c"), "s = \"open\nint a;\n");
+        WriteBytes(tree / "later" / Numbered("", i, ".c"), "s = \"open\nint a;\n");
     }
 
     std::vector<Outputs> runs;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "../export/TempDir.h"
+#include "TempFolder.h"
 #include "platform/db/ConnectString.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/WorkbookDriver.h"
@@ -39,8 +39,8 @@ std::string MessageOf(IDbConnection& connection, const std::string& sql) {
 }  // namespace
 
 TEST(WorkbookDriver, StoresTextAndNumberCellsUnderAHeaderRow) {
-    CTempDir dir;
-    auto connection = Connect(dir.File("t.xls"));
+    CTempFolder dir;
+    auto connection = Connect(dir.PathOf("t.xls"));
     connection->ExecuteSQL("CREATE TABLE Tallix Result (Name TEXT, Count NUMBER, Note TEXT)");
     connection->ExecuteSQL("INSERT INTO Tallix Result (Name, Count) VALUES ('it''s', 1.5)");
     connection->ExecuteSQL("INSERT INTO tallix result VALUES ('b', ' 42 ', NULL)");
@@ -69,8 +69,8 @@ TEST(WorkbookDriver, StoresTextAndNumberCellsUnderAHeaderRow) {
 }
 
 TEST(WorkbookDriver, RejectsWhatItCannotStoreAndAddsNoRow) {
-    CTempDir dir;
-    auto connection = Connect(dir.File("t.xls"), "FIRSTROWHASNAMES=0;");
+    CTempFolder dir;
+    auto connection = Connect(dir.PathOf("t.xls"), "FIRSTROWHASNAMES=0;");
     connection->ExecuteSQL("CREATE TABLE t (name TEXT, n NUMBER)");
     connection->ExecuteSQL("INSERT INTO t VALUES ('kept', 1)");
 
@@ -107,8 +107,8 @@ TEST(WorkbookDriver, RejectsWhatItCannotStoreAndAddsNoRow) {
 }
 
 TEST(WorkbookDriver, ACellHoldsAtMost32767Characters) {
-    CTempDir dir;
-    auto connection = Connect(dir.File("t.xls"));
+    CTempFolder dir;
+    auto connection = Connect(dir.PathOf("t.xls"));
     connection->ExecuteSQL("CREATE TABLE t (a TEXT)");
     std::string longest;
     for (int i = 0; i < 32767; ++i) longest += "\xC3\xA9";  // é: two bytes, one character
@@ -120,8 +120,8 @@ TEST(WorkbookDriver, ACellHoldsAtMost32767Characters) {
 }
 
 TEST(WorkbookDriver, ASheetHoldsAtMost65536Rows) {
-    CTempDir dir;
-    auto connection = Connect(dir.File("t.xls"));
+    CTempFolder dir;
+    auto connection = Connect(dir.PathOf("t.xls"));
     connection->ExecuteSQL("CREATE TABLE t (n NUMBER)");
     for (int i = 1; i < 65536; ++i) connection->ExecuteSQL("INSERT INTO t VALUES (1)");
     EXPECT_EQ(MessageOf(*connection, "INSERT INTO t VALUES (1)"),
@@ -131,8 +131,8 @@ TEST(WorkbookDriver, ASheetHoldsAtMost65536Rows) {
 }
 
 TEST(WorkbookDriver, WritesTheFileOnCloseOrReleaseAndNothingWhenAbandoned) {
-    CTempDir dir;
-    const std::string path = dir.File("out.xls");
+    CTempFolder dir;
+    const std::string path = dir.PathOf("out.xls");
     {
         std::ofstream old(path);
         old << "the earlier workbook";
@@ -153,15 +153,15 @@ TEST(WorkbookDriver, WritesTheFileOnCloseOrReleaseAndNothingWhenAbandoned) {
     EXPECT_EQ(ReadBytes(path).substr(0, 8), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
     EXPECT_THROW(closed->ExecuteSQL("INSERT INTO t VALUES ('late')"), CDatabaseError);
 
-    const std::string released = dir.File("released.xls");
+    const std::string released = dir.PathOf("released.xls");
     Connect(released)->ExecuteSQL("CREATE TABLE t (a TEXT)");
     EXPECT_TRUE(std::filesystem::exists(released));
     EXPECT_EQ(FilesIn(dir.Path()).size(), 2u);
 }
 
 TEST(WorkbookDriver, ReadOnlyRefusesWritesAndWritesNothing) {
-    CTempDir dir;
-    const std::string path = dir.File("ro.xls");
+    CTempFolder dir;
+    const std::string path = dir.PathOf("ro.xls");
     auto connection = Connect(path, "READONLY=TRUE;");
     EXPECT_EQ(MessageOf(*connection, "CREATE TABLE t (a TEXT)"),
               "The workbook " + path + " is opened read-only (READONLY=TRUE).");
@@ -170,14 +170,14 @@ TEST(WorkbookDriver, ReadOnlyRefusesWritesAndWritesNothing) {
 }
 
 TEST(WorkbookDriver, OpenFailuresAreReadable) {
-    CTempDir dir;
-    const std::string missing = dir.File("no/such/dir/x.xls");
-    const std::string existing = dir.File("old.xls");
+    CTempFolder dir;
+    const std::string missing = dir.PathOf("no/such/dir/x.xls");
+    const std::string existing = dir.PathOf("old.xls");
     std::ofstream(existing) << "x";
     const std::pair<std::string, std::string> cases[] = {
         {"CREATE_DB=\"" + missing + "\"",
          "Cannot create the file " + missing + ": No such file or directory"},
-        {"READONLY=maybe;DBQ=" + dir.File("x.xls"),
+        {"READONLY=maybe;DBQ=" + dir.PathOf("x.xls"),
          "The connection string gives READONLY the value \"maybe\"; it takes TRUE or FALSE."},
         {"FIRSTROWHASNAMES=1", "The connection string names no workbook file (DBQ or CREATE_DB)."},
         {"DBQ=" + existing, "The workbook " + existing +

@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "../export/TempDir.h"
 #include "../export/VectorRows.h"
+#include "TempFolder.h"
 #include "engine/Records.h"
 #include "export/ExcelWorkbook.h"
 #include "platform/db/BiffWriter.h"
@@ -107,8 +107,8 @@ TEST(WorkbookFile, ReadsBackCellByCell) {
          "1", "C header file"},
         {"smile\xF0\x9F\x98\x80.py", "/caf\xC3\xA9", "0", "0", "0", "0", "Python source file"},
     };
-    CTempDir dir;
-    const std::string path = dir.File("result.xls");
+    CTempFolder dir;
+    const std::string path = dir.PathOf("result.xls");
     SaveAsExcelFile(path, rows, SampleTotals());
     READ_OR_SKIP(sheets, path);
 
@@ -173,8 +173,8 @@ TEST(WorkbookFile, SharedStringsContinuePastOneRecord) {
         texts.emplace_back(std::string(shift + 1, '\xE6') + "y", replaced + "y");
     }
 
-    CTempDir dir;
-    const std::string path = dir.File("strings.xls");
+    CTempFolder dir;
+    const std::string path = dir.PathOf("strings.xls");
     auto connection = OpenWorkbookConnection(CConnectString::Parse("DBQ=" + path));
     connection->ExecuteSQL("CREATE TABLE Strings (Text TEXT)");
     for (const auto& text : texts)
@@ -216,8 +216,8 @@ TEST(WorkbookFile, TheLargestRunFillsTheSheetExactly) {
     for (std::size_t i = 0; i < kMaxExcelFileRows; ++i)
         rows.Add({"file" + std::to_string(i) + ".c", "/src/" + std::to_string(i % 97),
                   std::to_string(i), "1", "2", "3", "C source file"});
-    CTempDir dir;
-    const std::string path = dir.File("full.xls");
+    CTempFolder dir;
+    const std::string path = dir.PathOf("full.xls");
     SaveAsExcelFile(path, rows, SampleTotals());
     EXPECT_GT(std::filesystem::file_size(path), 109u * 128 * 512);  // beyond the header's FAT list
 

@@ -60,7 +60,7 @@ void ExpectCounts(const CFamilyCase& c, const std::string& text) {
 
         const std::string logPath = folder.PathOf("log" + std::to_string(method) + ".txt");
         EXPECT_EQ(CountFile(1, path, method, logPath), gathered);
-        EXPECT_EQ(CTempFolder::Read(logPath), LogOf(path, c.suspiciousLines));
+        EXPECT_EQ(ReadBytes(logPath), LogOf(path, c.suspiciousLines));
     }
 }
 

@@ -15,7 +15,7 @@ TEST(StringLog, WritesTheHeaderOnlyIntoAnEmptyLogAndEndsLinesWithCrLf) {
     const std::string logPath = folder.PathOf("log.txt");
     AppendStringLogEntry(logPath, "/src/a.c", 12);
     AppendStringLogEntry(logPath, "/src/b b.c", 3'000'000'000);
-    EXPECT_EQ(CTempFolder::Read(logPath),
+    EXPECT_EQ(ReadBytes(logPath),
               "File\tLine\tWrong\r\n"
               "/src/a.c\t12\ta string return without \\\r\n"
               "/src/b b.c\t3000000000\ta string return without \\\r\n");
@@ -23,14 +23,12 @@ TEST(StringLog, WritesTheHeaderOnlyIntoAnEmptyLogAndEndsLinesWithCrLf) {
     // A log of an earlier run keeps what it holds and gets no second header.
     const std::string earlier = folder.Write("earlier.txt", "old entry\r\n");
     AppendStringLogEntry(earlier, "/src/a.c", 1);
-    EXPECT_EQ(CTempFolder::Read(earlier),
-              "old entry\r\n/src/a.c\t1\ta string return without \\\r\n");
+    EXPECT_EQ(ReadBytes(earlier), "old entry\r\n/src/a.c\t1\ta string return without \\\r\n");
 
     // An empty file that exists is empty all the same.
     const std::string empty = folder.Write("empty.txt", "");
     AppendStringLogEntry(empty, "/src/a.c", 1);
-    EXPECT_EQ(CTempFolder::Read(empty),
-              "File\tLine\tWrong\r\n/src/a.c\t1\ta string return without \\\r\n");
+    EXPECT_EQ(ReadBytes(empty), "File\tLine\tWrong\r\n/src/a.c\t1\ta string return without \\\r\n");
 }
 
 TEST(StringLog, CountFileAppendsTheEntriesOfEveryFileInOrder) {
@@ -41,10 +39,10 @@ TEST(StringLog, CountFileAppendsTheEntriesOfEveryFileInOrder) {
     CountFile(1, first, 1, logPath);
     CountFile(11, second, 0, logPath);
     CountFile(3, second, 0, logPath);  // a plain file writes nothing
-    EXPECT_EQ(CTempFolder::Read(logPath), "File\tLine\tWrong\r\n" + first +
-                                              "\t1\ta string return without \\\r\n" + first +
-                                              "\t3\ta string return without \\\r\n" + second +
-                                              "\t1\ta string return without \\\r\n");
+    EXPECT_EQ(ReadBytes(logPath), "File\tLine\tWrong\r\n" + first +
+                                      "\t1\ta string return without \\\r\n" + first +
+                                      "\t3\ta string return without \\\r\n" + second +
+                                      "\t1\ta string return without \\\r\n");
 }
 
 TEST(StringLog, LosesEntriesSilentlyWhenTheLogCannotBeOpened) {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "VectorRows.h"
 #include "engine/Records.h"
 #include "export/CsvFile.h"
@@ -63,17 +63,17 @@ TEST(CsvFile, ZeroLinesGiveZeroShares) {
 }
 
 TEST(CsvFile, SaveWritesTheFileAndReportsFailures) {
-    CTempDir dir;
+    CTempFolder dir;
     const CVectorRows rows = {{"x.c", "d", "1", "1", "0", "0", "C source file"}};
     RunTotals totals;
     totals.nFiles = 1;
     totals.nTotal = 1;
     totals.nCode = 1;
-    const std::string path = dir.File("result.csv");
+    const std::string path = dir.PathOf("result.csv");
     SaveAsCsvFile(path, rows, totals);
     std::ostringstream expected;
     WriteCsvFile(expected, rows, totals);
     EXPECT_EQ(ReadBytes(path), expected.str());
 
-    EXPECT_THROW(SaveAsCsvFile(dir.File("missing/result.csv"), rows, totals), CExportError);
+    EXPECT_THROW(SaveAsCsvFile(dir.PathOf("missing/result.csv"), rows, totals), CExportError);
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "VectorRows.h"
 #include "engine/Records.h"
 #include "export/ExcelWorkbook.h"
@@ -155,8 +155,8 @@ TEST(ExcelWorkbook, RefusesMoreRowsThanASheetHoldsBeforeWritingAnything) {
     CVectorRows rows;
     for (std::size_t i = 0; i <= kMaxExcelFileRows; ++i)
         rows.Add({"f.c", "/", "1", "1", "0", "0", "C"});
-    CTempDir dir;
-    const std::string path = dir.File("big.xls");
+    CTempFolder dir;
+    const std::string path = dir.PathOf("big.xls");
     try {
         SaveAsExcelFile(path, rows, Totals(1, 1, 0, 0), RecordingDrivers(recording));
         FAIL() << "a sheet took 65,529 file rows";

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "TempDir.h"
+#include "TempFolder.h"
 #include "VectorRows.h"
 #include "engine/Records.h"
 #include "export/ExportError.h"
@@ -100,8 +100,8 @@ TEST(TextReport, ZeroLinesGiveZeroSharesAndSmallSizesNoUnit) {
 }
 
 TEST(TextReport, SaveReplacesTheFileWithTheSameBytes) {
-    CTempDir dir;
-    const std::string path = dir.File("RESULT.TXT");
+    CTempFolder dir;
+    const std::string path = dir.PathOf("RESULT.TXT");
     {
         std::ofstream old(path);
         old << std::string(5000, 'x');
@@ -111,8 +111,8 @@ TEST(TextReport, SaveReplacesTheFileWithTheSameBytes) {
 }
 
 TEST(TextReport, FailuresCarryTheirReason) {
-    CTempDir dir;
-    const std::string missing = dir.File("no/such/folder/result.txt");
+    CTempFolder dir;
+    const std::string missing = dir.PathOf("no/such/folder/result.txt");
     try {
         SaveAsTextFile(missing, kSampleRows, SampleTotals());
         FAIL() << "saved into a missing folder";
@@ -131,8 +131,8 @@ TEST(TextReport, FailuresCarryTheirReason) {
 }
 
 TEST(SaveResults, RefusesAnUnknownFormatAndWritesNothing) {
-    CTempDir dir;
-    const std::string path = dir.File("result.doc");
+    CTempFolder dir;
+    const std::string path = dir.PathOf("result.doc");
     EXPECT_THROW(SaveResults(SaveFormatForPath(path), path, kSampleRows, SampleTotals()),
                  CExportError);
     EXPECT_FALSE(std::filesystem::exists(path));

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "RecordingHost.h"
-#include "TempTree.h"
+#include "TempFolder.h"
 #include "run/CountWorker.h"
 
 #ifndef _WIN32
@@ -19,24 +17,17 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The operations the worker asks for each counted file, in order.
 Strings FileEvents(const std::string& path) {
     return {"progress " + path, "reserve", "row " + path, "redraw", "totals"};
 }
 
 TEST(CountWorkerTest, ReportsEachMatchingFileAndFinishes) {
-    CTempTree tree;
-    const std::string code = tree.File("src/main.c", "int x; /* note */\n\n// only\nint y;\n");
-    const std::string empty = tree.File("src/empty.c", "");
-    tree.File("src/skip.txt", "not counted\n");
-    CRecordingHost host(tree.Path("src"), "*.c");
+    CTempFolder tree;
+    const std::string code = tree.Write("src/main.c", "int x; /* note */\n\n// only\nint y;\n");
+    const std::string empty = tree.Write("src/empty.c", "");
+    tree.Write("src/skip.txt", "not counted\n");
+    CRecordingHost host(tree.PathOf("src"), "*.c");
     EXPECT_EQ(CountWorker(host), 0u);
 
     ASSERT_EQ(host.m_rows.size(), 2u);
@@ -57,9 +48,9 @@ TEST(CountWorkerTest, ReportsEachMatchingFileAndFinishes) {
     };
     using Cells = std::array<std::string, FileRow::kColumnCount>;
     EXPECT_EQ(rowOf(code),
-              (Cells{"main.c", tree.Path("src"), "4", "2", "2", "1", "C source file"}));
+              (Cells{"main.c", tree.PathOf("src"), "4", "2", "2", "1", "C source file"}));
     EXPECT_EQ(rowOf(empty),
-              (Cells{"empty.c", tree.Path("src"), "0", "0", "0", "0", "C source file"}));
+              (Cells{"empty.c", tree.PathOf("src"), "0", "0", "0", "0", "C source file"}));
 
     EXPECT_EQ(host.m_totals.nFiles, 2);
     EXPECT_EQ(host.m_totals.nBytes, static_cast<std::int64_t>(std::filesystem::file_size(code)));
@@ -76,15 +67,15 @@ TEST(CountWorkerTest, RowFolderIsThePathUpToTheLastSeparator) {
 
 #ifndef _WIN32
 TEST(CountWorkerTest, AFileThatCannotBeOpenedGivesARowOfZerosAndCountsAsAFile) {
-    CTempTree tree;
-    tree.File("real.c", "int x;\n");
+    CTempFolder tree;
+    tree.Write("real.c", "int x;\n");
     // A link that leads nowhere cannot be opened, whoever runs the test.
-    ASSERT_EQ(symlink("nowhere.c", tree.Path("gone.c").c_str()), 0);
-    CRecordingHost host(tree.Root());
+    ASSERT_EQ(symlink("nowhere.c", tree.PathOf("gone.c").c_str()), 0);
+    CRecordingHost host(tree.Path().string());
     CountWorker(host);
     ASSERT_EQ(host.m_rows.size(), 2u);
     const FileRow& gone =
-        host.m_rows[0].fullPath == tree.Path("gone.c") ? host.m_rows[0] : host.m_rows[1];
+        host.m_rows[0].fullPath == tree.PathOf("gone.c") ? host.m_rows[0] : host.m_rows[1];
     EXPECT_EQ(gone.cells[FileRow::kTotal], "0");
     EXPECT_EQ(gone.cells[FileRow::kBlank], "0");
     EXPECT_EQ(host.m_totals.nFiles, 2);
@@ -93,10 +84,10 @@ TEST(CountWorkerTest, AFileThatCannotBeOpenedGivesARowOfZerosAndCountsAsAFile) {
 #endif
 
 TEST(CountWorkerTest, AStopDuringAFileLetsThatFileFinishAndReportsNothingAfterIt) {
-    CTempTree tree;
-    for (int i = 0; i < 4; ++i) tree.File(Numbered("f", i, ".c"), "int a;\n");
-    tree.File("sub/later.c");
-    CRecordingHost host(tree.Root());
+    CTempFolder tree;
+    for (int i = 0; i < 4; ++i) tree.Write(Numbered("f", i, ".c"), "int a;\n");
+    tree.Write("sub/later.c");
+    CRecordingHost host(tree.Path().string());
     int seen = 0;
     host.m_onProgress = [&](const std::string&) {
         if (++seen == 2) host.m_bIdle = 1;
@@ -111,20 +102,20 @@ TEST(CountWorkerTest, AStopDuringAFileLetsThatFileFinishAndReportsNothingAfterIt
 }
 
 TEST(CountWorkerTest, AStartFolderThatCannotBeListedGivesAnEmptyRun) {
-    CTempTree tree;
-    CRecordingHost host(tree.Path("missing"));
+    CTempFolder tree;
+    CRecordingHost host(tree.PathOf("missing"));
     EXPECT_EQ(CountWorker(host), 0u);
     EXPECT_EQ(host.m_events, Strings{"finish over"});
     EXPECT_EQ(host.m_totals.nFiles, 0);
 }
 
 TEST(CountWorkerTest, ReadsTheSettingsOncePerMatchingFileSoAChangeAppliesFromTheNextFile) {
-    CTempTree tree;
-    tree.File("one.c", "int x; // mixed\n");
-    tree.File("two.c", "int x; // mixed\n");
-    tree.File("other.txt");
-    CRecordingHost host(tree.Root(), "*.c");
-    host.SetSettings({1, tree.Path("log.txt")});
+    CTempFolder tree;
+    tree.Write("one.c", "int x; // mixed\n");
+    tree.Write("two.c", "int x; // mixed\n");
+    tree.Write("other.txt");
+    CRecordingHost host(tree.Path().string(), "*.c");
+    host.SetSettings({1, tree.PathOf("log.txt")});
     host.m_onTotals = [](CRecordingHost& h) { h.SetSettings({0, ""}); };
     CountWorker(host);
 
@@ -136,12 +127,12 @@ TEST(CountWorkerTest, ReadsTheSettingsOncePerMatchingFileSoAChangeAppliesFromThe
 }
 
 TEST(CountWorkerTest, WritesSuspiciousLinesToTheLogOfTheSettings) {
-    CTempTree tree;
-    const std::string source = tree.File("src/bad.c", "int a;\nchar* s = \"runs on\nint b;\n");
-    CRecordingHost host(tree.Path("src"));
-    host.SetSettings({1, tree.Path("log.txt")});
+    CTempFolder tree;
+    const std::string source = tree.Write("src/bad.c", "int a;\nchar* s = \"runs on\nint b;\n");
+    CRecordingHost host(tree.PathOf("src"));
+    host.SetSettings({1, tree.PathOf("log.txt")});
     CountWorker(host);
-    const std::string log = ReadAll(tree.Path("log.txt"));
+    const std::string log = ReadBytes(tree.PathOf("log.txt"));
     EXPECT_NE(log.find(source + "\t2\t"), std::string::npos) << log;
 }
 
@@ -151,9 +142,9 @@ TEST(CountWorkerTest, RaisesTheListCapacityInStepsOfAThousand) {
     EXPECT_EQ(GrowListCapacity(1000, 1001), 2000);
     EXPECT_EQ(GrowListCapacity(2000, 2001), 3000);
 
-    CTempTree tree;
-    for (int i = 0; i < 1002; ++i) tree.File(Numbered("f", i), "");
-    CRecordingHost host(tree.Root());
+    CTempFolder tree;
+    for (int i = 0; i < 1002; ++i) tree.Write(Numbered("f", i), "");
+    CRecordingHost host(tree.Path().string());
     CountWorker(host);
     ASSERT_EQ(host.m_capacities.size(), 1002u);
     EXPECT_EQ(host.m_capacities[1000], 1000);  // the 1001st file still fits

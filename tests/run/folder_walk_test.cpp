@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "RecordingHost.h"
-#include "TempTree.h"
+#include "TempFolder.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -36,17 +36,17 @@ void StackOrder(const std::string& folder, std::vector<std::string>& out) {
 }
 
 TEST(FolderWalkTest, VisitsFilesBeforeSubfoldersAndTheLastListedSubfolderFirst) {
-    CTempTree tree;
+    CTempFolder tree;
     for (const char* file :
          {"r1", "A/a1", "A/A1/a11", "r2", "B/b1", "B/B1/B2/deep", "C/c1", "C/c2", "r3"}) {
-        tree.File(file);
+        tree.Write(file);
     }
     tree.Folder("Empty");
-    CRecordingHost host(tree.Root());
+    CRecordingHost host(tree.Path().string());
     const std::vector<std::string> files = Walk(host);
 
     std::vector<std::string> expected;
-    StackOrder(tree.Root(), expected);
+    StackOrder(tree.Path().string(), expected);
     EXPECT_EQ(files, expected);
     ASSERT_EQ(files.size(), 9u);
     // Whatever the listing order, the start folder's own files come first and a folder's files
@@ -54,30 +54,31 @@ TEST(FolderWalkTest, VisitsFilesBeforeSubfoldersAndTheLastListedSubfolderFirst) 
     std::vector<std::string> firstThree(files.begin(), files.begin() + 3);
     std::sort(firstThree.begin(), firstThree.end());
     EXPECT_EQ(firstThree,
-              (std::vector<std::string>{tree.Path("r1"), tree.Path("r2"), tree.Path("r3")}));
+              (std::vector<std::string>{tree.PathOf("r1"), tree.PathOf("r2"), tree.PathOf("r3")}));
     const auto at = [&](const char* f) {
-        return std::find(files.begin(), files.end(), tree.Path(f)) - files.begin();
+        return std::find(files.begin(), files.end(), tree.PathOf(f)) - files.begin();
     };
     EXPECT_EQ(at("A/A1/a11"), at("A/a1") + 1);
 }
 
 TEST(FolderWalkTest, WithoutSubfoldersOnlyTheStartFolderIsListed) {
-    CTempTree tree;
-    tree.File("top.c");
-    tree.File("sub/inner.c");
-    CRecordingHost host(tree.Root(), "*", false);
-    EXPECT_EQ(Walk(host), std::vector<std::string>{tree.Path("top.c")});
+    CTempFolder tree;
+    tree.Write("top.c");
+    tree.Write("sub/inner.c");
+    CRecordingHost host(tree.Path().string(), "*", false);
+    EXPECT_EQ(Walk(host), std::vector<std::string>{tree.PathOf("top.c")});
 }
 
 TEST(FolderWalkTest, MatchesFilesOnlyNeverFolders) {
-    CTempTree tree;
-    tree.File("old.c/inside.c");
-    tree.File("old.c/notes.txt");
-    tree.File("main.C");
-    CRecordingHost host(tree.Root(), "*.c");
+    CTempFolder tree;
+    tree.Write("old.c/inside.c");
+    tree.Write("old.c/notes.txt");
+    tree.Write("main.C");
+    CRecordingHost host(tree.Path().string(), "*.c");
     std::vector<std::string> files = Walk(host);
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{tree.Path("main.C"), tree.Path("old.c/inside.c")}));
+    EXPECT_EQ(files,
+              (std::vector<std::string>{tree.PathOf("main.C"), tree.PathOf("old.c/inside.c")}));
 }
 
 TEST(FolderWalkTest, JoinsWithOneSeparator) {
@@ -85,26 +86,26 @@ TEST(FolderWalkTest, JoinsWithOneSeparator) {
     EXPECT_EQ(JoinPath("/src", "a.c"), "/src/a.c");
     EXPECT_EQ(JoinPath("/src/", "a.c"), "/src/a.c");
 
-    CTempTree tree;
-    tree.File("sub/a.c");
-    CRecordingHost host(tree.Root() + "/");
-    EXPECT_EQ(Walk(host), std::vector<std::string>{tree.Path("sub/a.c")});
+    CTempFolder tree;
+    tree.Write("sub/a.c");
+    CRecordingHost host(tree.Path().string() + "/");
+    EXPECT_EQ(Walk(host), std::vector<std::string>{tree.PathOf("sub/a.c")});
 }
 
 TEST(FolderWalkTest, AStartFolderThatCannotBeListedGivesAnEmptyWalk) {
-    CTempTree tree;
-    const std::string file = tree.File("plain.c");
-    for (const std::string& folder : {tree.Path("missing"), file, std::string()}) {
+    CTempFolder tree;
+    const std::string file = tree.Write("plain.c");
+    for (const std::string& folder : {tree.PathOf("missing"), file, std::string()}) {
         CRecordingHost host(folder);
         EXPECT_TRUE(Walk(host).empty()) << folder;
     }
 }
 
 TEST(FolderWalkTest, StopsBeforeTheNextEntryOnceTheIdleFlagIsSet) {
-    CTempTree tree;
-    for (int i = 0; i < 5; ++i) tree.File(Numbered("f", i));
-    tree.File("sub/g");
-    CRecordingHost host(tree.Root());
+    CTempFolder tree;
+    for (int i = 0; i < 5; ++i) tree.Write(Numbered("f", i));
+    tree.Write("sub/g");
+    CRecordingHost host(tree.Path().string());
     std::vector<std::string> files;
     WalkMatchingFiles(host, [&](const std::string& path) {
         files.push_back(path);
@@ -118,14 +119,14 @@ TEST(FolderWalkTest, StopsBeforeTheNextEntryOnceTheIdleFlagIsSet) {
 
 #ifndef _WIN32
 TEST(FolderWalkTest, WalksEachFolderOnceWhenLinksLeadBackIntoTheTree) {
-    CTempTree tree;
-    tree.File("a/x.c");
-    tree.File("b/y.c");
-    ASSERT_EQ(symlink(tree.Root().c_str(), tree.Path("a/up").c_str()), 0);
-    ASSERT_EQ(symlink("../b", tree.Path("a/tob").c_str()), 0);
-    ASSERT_EQ(symlink(".", tree.Path("b/self").c_str()), 0);
-    ASSERT_EQ(symlink("nowhere", tree.Path("dangling.c").c_str()), 0);
-    CRecordingHost host(tree.Root());
+    CTempFolder tree;
+    tree.Write("a/x.c");
+    tree.Write("b/y.c");
+    ASSERT_EQ(symlink(tree.Path().string().c_str(), tree.PathOf("a/up").c_str()), 0);
+    ASSERT_EQ(symlink("../b", tree.PathOf("a/tob").c_str()), 0);
+    ASSERT_EQ(symlink(".", tree.PathOf("b/self").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", tree.PathOf("dangling.c").c_str()), 0);
+    CRecordingHost host(tree.Path().string());
     std::vector<std::string> files = Walk(host);
     // Every real file once, under whichever path reached its folder first, and the dangling link
     // as a file of its own (it counts as one that cannot be opened).
@@ -137,28 +138,29 @@ TEST(FolderWalkTest, WalksEachFolderOnceWhenLinksLeadBackIntoTheTree) {
 }
 
 TEST(FolderWalkTest, EntersALinkedFolderOutsideTheTree) {
-    CTempTree outside;
-    outside.File("lib/z.c");
-    CTempTree tree;
-    ASSERT_EQ(symlink(outside.Path("lib").c_str(), tree.Path("lib").c_str()), 0);
-    CRecordingHost host(tree.Root());
-    EXPECT_EQ(Walk(host), std::vector<std::string>{tree.Path("lib/z.c")});
+    CTempFolder outside;
+    outside.Write("lib/z.c");
+    CTempFolder tree;
+    ASSERT_EQ(symlink(outside.PathOf("lib").c_str(), tree.PathOf("lib").c_str()), 0);
+    CRecordingHost host(tree.Path().string());
+    EXPECT_EQ(Walk(host), std::vector<std::string>{tree.PathOf("lib/z.c")});
 }
 
 TEST(FolderWalkTest, TakesPipesAsFilesAndSkipsFoldersThatCannotBeListed) {
-    CTempTree tree;
-    tree.File("a.c");
-    ASSERT_EQ(mkfifo(tree.Path("pipe.c").c_str(), 0600), 0);
+    CTempFolder tree;
+    tree.Write("a.c");
+    ASSERT_EQ(mkfifo(tree.PathOf("pipe.c").c_str(), 0600), 0);
     const std::string locked = tree.Folder("locked");
-    tree.File("locked/hidden.c");
-    tree.File("open/b.c");
+    tree.Write("locked/hidden.c");
+    tree.Write("open/b.c");
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-    CRecordingHost host(tree.Root());
+    CRecordingHost host(tree.Path().string());
     std::vector<std::string> files = Walk(host);
     chmod(locked.c_str(), 0700);
     std::sort(files.begin(), files.end());
-    std::vector<std::string> expected{tree.Path("a.c"), tree.Path("open/b.c"), tree.Path("pipe.c")};
-    if (geteuid() == 0) expected.insert(expected.begin() + 1, tree.Path("locked/hidden.c"));
+    std::vector<std::string> expected{tree.PathOf("a.c"), tree.PathOf("open/b.c"),
+                                      tree.PathOf("pipe.c")};
+    if (geteuid() == 0) expected.insert(expected.begin() + 1, tree.PathOf("locked/hidden.c"));
     EXPECT_EQ(files, expected);
 }
 #endif

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "RecordingHost.h"
-#include "TempTree.h"
+#include "TempFolder.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -22,17 +20,10 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Under src/: files of every classifier, suspicious lines in many files, more files than the
 // window of files counted ahead, spread over nested folders, an empty file and one that cannot
 // be opened. The logs go beside src/, out of the walk.
-void MakeMixedTree(const CTempTree& tree) {
+void MakeMixedTree(const CTempFolder& tree) {
     for (int i = 0; i < 3 * kParallelWindow; ++i) {
         const std::string folder = Numbered(Numbered("src/d", i % 7, "/e"), i % 3, "/");
         std::string text;
@@ -42,14 +33,14 @@ void MakeMixedTree(const CTempTree& tree) {
                     : line % 5 == 2 ? "\n"
                                     : "/* block */ y = 1;\n";
         }
-        tree.File(Numbered(folder + "f", i, ".c"), text);
-        if (i % 50 == 0) tree.File(Numbered(folder + "q", i, ".sql"), "-- c\nselect 1;\n");
-        if (i % 60 == 0) tree.File(Numbered(folder + "v", i, ".bas"), "' c\nDim a\n");
+        tree.Write(Numbered(folder + "f", i, ".c"), text);
+        if (i % 50 == 0) tree.Write(Numbered(folder + "q", i, ".sql"), "-- c\nselect 1;\n");
+        if (i % 60 == 0) tree.Write(Numbered(folder + "v", i, ".bas"), "' c\nDim a\n");
     }
-    tree.File("src/top.txt", "plain\n\ntext\n");
-    tree.File("src/empty.h", "");
+    tree.Write("src/top.txt", "plain\n\ntext\n");
+    tree.Write("src/empty.h", "");
 #ifndef _WIN32
-    EXPECT_EQ(symlink("nowhere", tree.Path("src/d1/gone.c").c_str()), 0);
+    EXPECT_EQ(symlink("nowhere", tree.PathOf("src/d1/gone.c").c_str()), 0);
 #endif
 }
 
@@ -62,15 +53,15 @@ struct RunResult {
 };
 
 // jobs 0 runs the single worker.
-RunResult CountWith(int jobs, const CTempTree& tree,
+RunResult CountWith(int jobs, const CTempFolder& tree,
                     const std::function<void(CRecordingHost&)>& setup = nullptr) {
-    const std::string log = tree.Path(Numbered("jobs", jobs, ".log"));
-    CRecordingHost host(tree.Path("src"));
+    const std::string log = tree.PathOf(Numbered("jobs", jobs, ".log"));
+    CRecordingHost host(tree.PathOf("src"));
     host.SetSettings({1, log});
     if (setup) setup(host);
     EXPECT_EQ(jobs == 0 ? CountWorker(host) : CountWorkerParallel(host, jobs), 0u);
     EXPECT_EQ(host.m_bIdle.load(), 1);
-    return {host.m_events, host.m_rows, host.m_totals, ReadAll(log), host.m_nSettingsReads};
+    return {host.m_events, host.m_rows, host.m_totals, ReadBytes(log), host.m_nSettingsReads};
 }
 
 void ExpectSameRun(const RunResult& single, const RunResult& parallel) {
@@ -84,7 +75,7 @@ void ExpectSameRun(const RunResult& single, const RunResult& parallel) {
 }
 
 TEST(ParallelWorkerTest, GivesTheHostExactlyWhatTheSingleWorkerGives) {
-    CTempTree tree;
+    CTempFolder tree;
     MakeMixedTree(tree);
     const RunResult single = CountWith(0, tree);
     ASSERT_GT(single.rows.size(), 3u * kParallelWindow);
@@ -99,7 +90,7 @@ TEST(ParallelWorkerTest, GivesTheHostExactlyWhatTheSingleWorkerGives) {
 }
 
 TEST(ParallelWorkerTest, AStopReportsNothingAfterTheFileBeingReported) {
-    CTempTree tree;
+    CTempFolder tree;
     MakeMixedTree(tree);
     for (const int stopAt : {1, 100, kParallelWindow + 3}) {
         SCOPED_TRACE(stopAt);
@@ -116,7 +107,7 @@ TEST(ParallelWorkerTest, AStopReportsNothingAfterTheFileBeingReported) {
 }
 
 TEST(ParallelWorkerTest, AStopRequestedBeforeTheRunCountsNothing) {
-    CTempTree tree;
+    CTempFolder tree;
     MakeMixedTree(tree);
     const RunResult parallel = CountWith(4, tree, [](CRecordingHost& host) { host.m_bIdle = 1; });
     EXPECT_EQ(parallel.events, std::vector<std::string>{"finish stopped"});
@@ -127,17 +118,17 @@ TEST(ParallelWorkerTest, AStopRequestedBeforeTheRunCountsNothing) {
 // A pipe stands for a long file: the stop comes while it is being counted. Being first in the walk,
 // it is the file being counted in either worker, so both let it in and nothing after it.
 TEST(ParallelWorkerTest, AStopWhileAFileIsCountedLetsThatFileInAndNothingAfterIt) {
-    CTempTree tree;
-    const std::string pipe = tree.Path("src/slow.c");
+    CTempFolder tree;
+    const std::string pipe = tree.PathOf("src/slow.c");
     tree.Folder("src");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    for (int i = 0; i < 50; ++i) tree.File(Numbered("src/later/f", i, ".c"), "int a;\n");
+    for (int i = 0; i < 50; ++i) tree.Write(Numbered("src/later/f", i, ".c"), "int a;\n");
 
     RunResult results[2];
     for (const int jobs : {0, 8}) {
         SCOPED_TRACE(jobs);
-        CRecordingHost host(tree.Path("src"));
-        host.SetSettings({1, tree.Path("unused.log")});
+        CRecordingHost host(tree.PathOf("src"));
+        host.SetSettings({1, tree.PathOf("unused.log")});
         std::thread run([&] { jobs == 0 ? CountWorker(host) : CountWorkerParallel(host, jobs); });
         // The write end opens only once the run has opened the pipe to count it.
         int fd = -1;
