@@ -9,9 +9,9 @@
 
 namespace {
 
-void WriteRecord(std::ostream& out, const std::string (&fields)[7]) {
+void WriteRecord(std::ostream& out, const std::string (&fields)[kColumnCount]) {
     std::string record;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kColumnCount; ++i) {
         if (i > 0) record += ',';
         record += QuoteCsvField(fields[i]);
     }
@@ -35,15 +35,8 @@ std::string QuoteCsvField(std::string_view field) {
 }
 
 void WriteCsvFile(std::ostream& out, const IRowSource& rows, const RunTotals& totals) {
-    const std::string header[7] = {"File Name",     "Path Name",   "Total Lines", "Code Lines",
-                                   "Comment Lines", "Blank Lines", "Type"};
-    WriteRecord(out, header);
-
-    std::string fields[7];
-    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-        for (int column = 0; column < 7; ++column) fields[column] = rows.CellText(row, column);
-        WriteRecord(out, fields);
-    }
+    ForEachRecord(rows,
+                  [&](const std::string(&fields)[kColumnCount]) { WriteRecord(out, fields); });
 
     WriteTotalsBlock(out, totals,
                      {"Total files,%lld", "Total Size,%2.2f%s", "Total Lines,%lld (100%%)",

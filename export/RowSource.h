@@ -11,3 +11,21 @@ public:
     virtual std::size_t RowCount() const = 0;
     virtual std::string CellText(std::size_t row, int column) const = 0;
 };
+
+constexpr int kColumnCount = 7;
+
+// The first line of the text report and of the CSV file.
+inline const std::string kColumnHeadings[kColumnCount] = {
+    "File Name", "Path Name", "Total Lines", "Code Lines", "Comment Lines", "Blank Lines", "Type"};
+
+// Hands `write` the headings, then every row's cells in order, as one array of seven each time.
+template <class Write>
+void ForEachRecord(const IRowSource& rows, Write&& write) {
+    write(kColumnHeadings);
+    std::string cells[kColumnCount];
+    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
+        for (int column = 0; column < kColumnCount; ++column)
+            cells[column] = rows.CellText(row, column);
+        write(cells);
+    }
+}

@@ -31,7 +31,7 @@ std::size_t Utf8SequenceLength(char c) {
     return 1;
 }
 
-void WriteLine(std::ostream& out, const std::string (&cells)[7]) {
+void WriteLine(std::ostream& out, const std::string (&cells)[kColumnCount]) {
     std::string line;
     line.reserve(144);
     for (int i = 0; i < 6; ++i)
@@ -67,15 +67,7 @@ std::string FitToWidth(std::string_view text, int width, bool leftAlign) {
 }
 
 void WriteTextReport(std::ostream& out, const IRowSource& rows, const RunTotals& totals) {
-    const std::string header[7] = {"File Name",     "Path Name",   "Total Lines", "Code Lines",
-                                   "Comment Lines", "Blank Lines", "Type"};
-    WriteLine(out, header);
-
-    std::string cells[7];
-    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-        for (int column = 0; column < 7; ++column) cells[column] = rows.CellText(row, column);
-        WriteLine(out, cells);
-    }
+    ForEachRecord(rows, [&](const std::string(&cells)[kColumnCount]) { WriteLine(out, cells); });
 
     WriteTotalsBlock(out, totals,
                      {"Total files: %lld", "Total Size: %2.2f%s", "Total Lines: %lld (100%%)",
