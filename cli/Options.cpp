@@ -10,22 +10,22 @@ constexpr int kMaxJobs = 1024;
 
 enum class Option { Pattern, NoSubfolders, Method, Log, Save, Jobs, Help, Version };
 
-struct OptionSpec {
+struct OptionInfo {
     std::string_view name;
     Option option;
     bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionInfo kOptions[] = {
     {"--pattern", Option::Pattern, true}, {"--no-subfolders", Option::NoSubfolders, false},
     {"--method", Option::Method, true},   {"--log", Option::Log, true},
     {"--save", Option::Save, true},       {"--help", Option::Help, false},
     {"--jobs", Option::Jobs, true},       {"--version", Option::Version, false},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.name == name) return &spec;
+const OptionInfo* FindOption(std::string_view name) {
+    for (const OptionInfo& info : kOptions) {
+        if (info.name == name) return &info;
     }
     return nullptr;
 }
@@ -94,13 +94,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const OptionSpec* spec = arg.starts_with("--") ? FindOption(name) : nullptr;
-        if (!spec) {
+        const OptionInfo* info = arg.starts_with("--") ? FindOption(name) : nullptr;
+        if (!info) {
             result.error = "unrecognized option '" + arg + "'";
             return result;
         }
         std::string value;
-        if (spec->takesValue) {
+        if (info->takesValue) {
             if (eq != std::string::npos) {
                 value = arg.substr(eq + 1);
             } else if (i + 1 < args.size()) {
@@ -113,7 +113,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             result.error = "option '" + name + "' doesn't allow an argument";
             return result;
         }
-        result.error = ApplyOption(spec->option, value, result.options);
+        result.error = ApplyOption(info->option, value, result.options);
         if (!result.error.empty()) return result;
     }
     if (operands.size() > 1) {
