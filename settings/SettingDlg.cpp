@@ -5,7 +5,6 @@
 #include "res/Template167.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QTimer>
 
 namespace {
@@ -29,8 +28,6 @@ void CSettingDlg::SetModalDriver(ModalDriver driver) { Driver() = std::move(driv
 
 bool CSettingDlg::OnInitDialog() {
     CTallixDialog::OnInitDialog();
-    // The explanation is laid out on two lines of its 16 units, as a dialog's static text is.
-    for (QLabel* pLabel : findChildren<QLabel*>()) pLabel->setWordWrap(true);
     if (ModalDriver driver = Driver()) {
         QTimer::singleShot(0, this, [this, driver] { driver(*this); });
     }

@@ -193,6 +193,9 @@ QWidget* CTallixDialog::CreateControl(const ControlTemplate& c) {
             pLabel->setTextFormat(Qt::PlainText);
             pLabel->setText(text);
             pLabel->setAlignment(TextAlignment(c.nStyle));
+            // A dialog's static text breaks at its words where the template leaves room for
+            // a second line; a one-line text keeps to its line.
+            pLabel->setWordWrap(rect.height() >= 2 * m_nCharHeight);
             if (c.nStyle & CS_SUNKEN) {
                 pLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 pLabel->setLineWidth(1);

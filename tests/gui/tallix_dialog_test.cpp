@@ -38,6 +38,7 @@ const DialogTemplate kTemplate{
         {50, ControlKind::ComboDropDown, nullptr, 10, 75, 100, 60, CS_VSCROLL, 0, {"a", "b"}},
         {60, ControlKind::Static, "fixed", 120, 75, 40, 9, CS_RIGHT | CS_SUNKEN},
         {70, ControlKind::PushButton, "Go", 150, 100, 40, 14},
+        {80, ControlKind::Static, "a note too long for one line of its width", 100, 25, 90, 16},
     },
 };
 
@@ -126,6 +127,22 @@ private slots:
         QCOMPARE(dlg.GetDlgItem(40)->nextInFocusChain(), &dlg.m_combo);
         QCOMPARE(dlg.GetDlgItemAs<QLabel>(60)->alignment() & Qt::AlignHorizontal_Mask,
                  Qt::AlignRight);
+    }
+
+    void staticTextWrapsWhereItHasRoomForTwoLines() {
+        CSampleDlg dlg;
+        dlg.Create();
+        auto* pNote = dlg.GetDlgItemAs<QLabel>(80);
+        QVERIFY(pNote->wordWrap());
+        // Wrapped, the note needs its second line, and both lines fit its height.
+        const int nLine = pNote->fontMetrics().height();
+        QVERIFY(pNote->heightForWidth(pNote->width()) > nLine);
+        QVERIFY(pNote->heightForWidth(pNote->width()) <= pNote->height());
+        QVERIFY(!dlg.GetDlgItemAs<QLabel>(60)->wordWrap());
+        const auto labels = dlg.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* pLabel) {
+            return pLabel->text() == "&Name:" && !pLabel->wordWrap();
+        }));
     }
 
     void okSavesAndCancelDoesNot() {
