@@ -8,13 +8,34 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QStyleOptionHeader>
 
 namespace {
 // How long the pointer rests on a row before hot tracking selects it.
 constexpr int kHoverMs = 400;
+
+// A heading wider than its column keeps its start and ends in an ellipsis; drawn whole, a
+// right-aligned one would lose its first letters instead.
+class CElidingHeader : public QHeaderView {
+public:
+    explicit CElidingHeader(QWidget* pParent) : QHeaderView(Qt::Horizontal, pParent) {
+        setSectionsClickable(true);
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* pOption, int nLogical) const override {
+        QHeaderView::initStyleOptionForIndex(pOption, nLogical);
+        QStyleOptionHeader label = *pOption;
+        label.rect = QRect(0, 0, sectionSize(nLogical), height());
+        const int nWidth = style()->subElementRect(QStyle::SE_HeaderLabel, &label, this).width();
+        pOption->text = pOption->fontMetrics.elidedText(pOption->text, Qt::ElideRight, nWidth);
+    }
+};
+
 }  // namespace
 
 CResultList::CResultList(QWidget* pParent) : QTableView(pParent), m_rows(this) {
+    setHorizontalHeader(new CElidingHeader(this));
     setModel(&m_rows);
     verticalHeader()->hide();
     // Fixed row heights keep a list of a hundred thousand rows as quick as a short one.

@@ -8,6 +8,8 @@
 #include "run/TypeNames.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QTest>
 
@@ -48,6 +50,18 @@ struct Launches {
     QStringList messages;
 };
 
+// Keeps every text the style is asked to paint, with the rectangle it is painted in.
+class CTextRecordingStyle : public QProxyStyle {
+public:
+    void drawItemText(QPainter* pPainter, const QRect& rect, int nFlags, const QPalette& palette,
+                      bool bEnabled, const QString& text,
+                      QPalette::ColorRole textRole) const override {
+        m_painted.emplace_back(text, rect);
+        QProxyStyle::drawItemText(pPainter, rect, nFlags, palette, bEnabled, text, textRole);
+    }
+    mutable std::vector<std::pair<QString, QRect>> m_painted;
+};
+
 void DoubleClickRow(CResultList& list, int row) {
     const QRect cell = list.visualRect(list.model()->index(row, 1));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
@@ -84,6 +98,28 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return list.GetFirstSelectedRow() == 2; }, 2000));
         // The whole row is selected, and only it.
         QCOMPARE(list.selectionModel()->selectedIndexes().size(), 7);
+    }
+
+    void aHeadingTooLongForItsColumnEndsInAnEllipsis() {
+        CResultList list;
+        list.InsertColumn(0, "Comment Lines", Qt::AlignRight, 70);
+        list.InsertColumn(1, "Code", Qt::AlignRight, 70);
+        CTextRecordingStyle style;
+        list.horizontalHeader()->setStyle(&style);
+        list.resize(300, 100);
+        list.grab();
+        auto painted = [&](const QString& start) {
+            for (const auto& [text, rect] : style.m_painted)
+                if (text.startsWith(start)) return std::pair(text, rect);
+            return std::pair(QString(), QRect());
+        };
+        const QFontMetrics metrics(list.horizontalHeader()->font());
+        const auto [comment, commentRect] = painted("Comm");
+        QVERIFY2(metrics.horizontalAdvance("Comment Lines") > commentRect.width(),
+                 "the heading must be too wide for its column to show the fault");
+        QVERIFY(comment.endsWith(QChar(0x2026)));
+        QVERIFY(metrics.horizontalAdvance(comment) <= commentRect.width());
+        QCOMPARE(painted("Code").first, QString("Code"));  // a heading that fits stays whole
     }
 
     void rowsReadBackAsWritten() {
