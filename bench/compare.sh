@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times tallix-cli against the raw-read floor (bench/rawread.cpp), cloc and sloccount on one
+# Times tallix-cli (on all processors and with --jobs 1) against the raw-read floor (bench/rawread.cpp), cloc and sloccount on one
 # tree, with a warm cache, in one hyperfine run; then the peak memory of tallix-cli and of the
 # raw read.
 #
@@ -55,14 +55,16 @@ trap 'rm -rf "$scratch"' EXIT
 log="$scratch/log.txt"
 jobs_arg=${jobs:+--jobs $jobs}
 tallix="$cli --pattern '*' --log $log $jobs_arg '$tree'"
+tallix_single="$cli --pattern '*' --log $log --jobs 1 '$tree'"
 
 echo "Tree: $tree"
 echo "Processors: $(nproc)"
 echo "Raw read:   $("$rawread" "$tree")"
 eval "$tallix" | tail -6 | head -2 | tr -d '\r' | sed 's/^/tallix-cli: /'
 
-commands=("$rawread '$tree'" "$tallix")
-names=("raw read" "tallix-cli")
+# The single worker runs beside the parallel one, so both are measured under the same load.
+commands=("$rawread '$tree'" "$tallix_single" "$tallix")
+names=("raw read" "tallix-cli --jobs 1" "tallix-cli${jobs:+ --jobs $jobs}")
 if [ -n "$slow" ]; then
   mkdir -p "$scratch/sloc"
   commands+=("cloc --quiet '$tree'" "sloccount --datadir $scratch/sloc '$tree'")
@@ -77,7 +79,7 @@ cat "$scratch/times.md"
 
 echo
 echo "Peak memory (Maximum resident set size):"
-for i in 0 1; do
+for i in 0 1 2; do
   rss=$( { /usr/bin/time -v sh -c "${commands[$i]} > /dev/null"; } 2>&1 | sed -n 's/.*Maximum resident set size (kbytes): //p')
   echo "  ${names[$i]}: $rss KB"
 done
