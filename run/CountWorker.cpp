@@ -1,5 +1,7 @@
 #include "run/CountWorker.h"
 
+#include <utility>
+
 #include "engine/FileKind.h"
 #include "run/FolderWalk.h"
 #include "run/Pattern.h"
@@ -20,9 +22,9 @@ FileRow MakeFileRow(const std::string& fullPath, const FileStats& stats) {
     return row;
 }
 
-void ReportCountedFile(ICountHost& host, const std::string& fullPath, const FileStats& stats) {
+void ReportCountedFile(ICountHost& host, FileRow row, const FileStats& stats) {
     host.ReserveRows();
-    host.AddRow(MakeFileRow(fullPath, stats));
+    host.AddRow(std::move(row));
     host.RedrawRow();
     host.AddToTotals(stats);
 }
@@ -41,7 +43,7 @@ unsigned CountWorker(ICountHost& host) {
         if (kind == -1) kind = 0;
         const CountSettings settings = host.Settings();
         const FileStats stats = CountFile(kind, fullPath, settings.method, settings.logPath);
-        ReportCountedFile(host, fullPath, stats);
+        ReportCountedFile(host, MakeFileRow(fullPath, stats), stats);
     });
     return FinishRun(host);
 }

@@ -12,8 +12,8 @@
 FileRow MakeFileRow(const std::string& fullPath, const FileStats& stats);
 
 // The window operations that follow counting a file: reserve rows, add the row, redraw it, add
-// the file to the totals.
-void ReportCountedFile(ICountHost& host, const std::string& fullPath, const FileStats& stats);
+// the file to the totals. The row is the file's MakeFileRow.
+void ReportCountedFile(ICountHost& host, FileRow row, const FileStats& stats);
 
 // Marks the run idle and has the host finish it; returns the worker's result, 0.
 unsigned FinishRun(ICountHost& host);

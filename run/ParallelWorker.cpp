@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/FileKind.h"
@@ -28,6 +29,7 @@ struct CFileSlot {
     FileKind kind = 0;
     CountSettings settings;
     FileStats stats;
+    FileRow row;  // built by the counting thread, so the reporter only hands it on
     std::vector<std::int64_t> suspiciousLines;
     bool done = false;
 };
@@ -117,7 +119,7 @@ private:
         for (const std::int64_t line : slot.suspiciousLines) {
             AppendStringLogEntry(slot.settings.logPath, slot.fullPath, line);
         }
-        ReportCountedFile(m_host, slot.fullPath, slot.stats);
+        ReportCountedFile(m_host, std::move(slot.row), slot.stats);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_nReported;
@@ -147,6 +149,7 @@ private:
             slot.suspiciousLines.clear();
             slot.stats =
                 CountFile(slot.kind, slot.fullPath, slot.settings.method, slot.suspiciousLines);
+            slot.row = MakeFileRow(slot.fullPath, slot.stats);
             lock.lock();
             slot.done = true;
             if (sequence == m_nReported) m_slotDone.notify_one();
