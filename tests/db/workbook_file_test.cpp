@@ -86,14 +86,12 @@ std::vector<ReadSheet> ReadWithXlrd(const std::string& path, std::string& skip) 
     ASSERT_FALSE(sheets.empty())
 
 RunTotals SampleTotals() {
-    RunTotals totals;
-    totals.nFiles = 3;
-    totals.nBytes = 1048577;
-    totals.nTotal = 1000;
-    totals.nCode = 250;
-    totals.nComment = 600;
-    totals.nBlank = 150;
-    return totals;
+    return RunTotals{.nFiles = 3,
+                     .nBytes = 1048577,
+                     .nTotal = 1000,
+                     .nCode = 250,
+                     .nComment = 600,
+                     .nBlank = 150};
 }
 
 std::string Text(const std::string& utf8) { return "T:" + utf8; }

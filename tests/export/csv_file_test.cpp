@@ -13,13 +13,12 @@ TEST(CsvFile, WritesRecordsAndTotalsByteForByte) {
         {"main.c", "src", "1234", "1000", "200", "34", "C source file"},
         {"a,b.c", "say \"hi\"", "3", "1", "1", "1", "C source file"},
     };
-    RunTotals totals;
-    totals.nFiles = 2;
-    totals.nBytes = 1048577;
-    totals.nTotal = 1000;
-    totals.nCode = 250;
-    totals.nComment = 600;
-    totals.nBlank = 150;
+    const RunTotals totals{.nFiles = 2,
+                           .nBytes = 1048577,
+                           .nTotal = 1000,
+                           .nCode = 250,
+                           .nComment = 600,
+                           .nBlank = 150};
 
     std::ostringstream out;
     WriteCsvFile(out, rows, totals);
@@ -65,10 +64,7 @@ TEST(CsvFile, ZeroLinesGiveZeroShares) {
 TEST(CsvFile, SaveWritesTheFileAndReportsFailures) {
     CTempFolder dir;
     const CVectorRows rows = {{"x.c", "d", "1", "1", "0", "0", "C source file"}};
-    RunTotals totals;
-    totals.nFiles = 1;
-    totals.nTotal = 1;
-    totals.nCode = 1;
+    const RunTotals totals{.nFiles = 1, .nTotal = 1, .nCode = 1};
     const std::string path = dir.PathOf("result.csv");
     SaveAsCsvFile(path, rows, totals);
     std::ostringstream expected;

@@ -48,14 +48,12 @@ CDriverTable RecordingDrivers(Recording& recording) {
 }
 
 RunTotals Totals(std::int64_t total, std::int64_t code, std::int64_t comment, std::int64_t blank) {
-    RunTotals totals;
-    totals.nFiles = 3;
-    totals.nBytes = 2048;
-    totals.nTotal = total;
-    totals.nCode = code;
-    totals.nComment = comment;
-    totals.nBlank = blank;
-    return totals;
+    return RunTotals{.nFiles = 3,
+                     .nBytes = 2048,
+                     .nTotal = total,
+                     .nCode = code,
+                     .nComment = comment,
+                     .nBlank = blank};
 }
 
 const char kInsertFile[] =

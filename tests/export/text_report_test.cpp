@@ -12,14 +12,8 @@
 namespace {
 
 RunTotals SampleTotals() {
-    RunTotals totals;
-    totals.nFiles = 2;
-    totals.nBytes = 2048;
-    totals.nTotal = 1000;
-    totals.nCode = 250;
-    totals.nComment = 600;
-    totals.nBlank = 150;
-    return totals;
+    return RunTotals{
+        .nFiles = 2, .nBytes = 2048, .nTotal = 1000, .nCode = 250, .nComment = 600, .nBlank = 150};
 }
 
 const CVectorRows kSampleRows = {
@@ -85,9 +79,7 @@ TEST(TextReport, WritesHeaderRowsAndTotalsByteForByte) {
 }
 
 TEST(TextReport, ZeroLinesGiveZeroSharesAndSmallSizesNoUnit) {
-    RunTotals totals;
-    totals.nFiles = 1;
-    totals.nBytes = 500;
+    const RunTotals totals{.nFiles = 1, .nBytes = 500};
     std::ostringstream out;
     WriteTextReport(out, CVectorRows{}, totals);
     const std::string report = out.str();
