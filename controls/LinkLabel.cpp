@@ -12,19 +12,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
-#include <utility>
-
 namespace {
-
-ProgramStarter& CurrentStarter() {
-    static ProgramStarter starter;
-    return starter;
-}
-
-bool StartProgram(const QString& program, const QStringList& args) {
-    if (const ProgramStarter& starter = CurrentStarter()) return starter(program, args);
-    return QProcess::startDetached(program, args);
-}
 
 // The value of key in group of a desktop entry or mimeapps.list file; empty when missing.
 QString ReadKey(const QString& path, const QString& group, const QString& key) {
@@ -102,10 +90,6 @@ QString DesktopEntryExec(const QString& desktopId) {
 }
 
 }  // namespace
-
-ProgramStarter SetProgramStarter(ProgramStarter starter) {
-    return std::exchange(CurrentStarter(), std::move(starter));
-}
 
 QString FindHtmlBrowserCommand() {
     const QString mime = QStringLiteral("text/html");

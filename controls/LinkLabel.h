@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class CLinkLabel : public QLabel {
@@ -91,6 +90,3 @@ QString FindHtmlBrowserCommand();
 // Empty when the line names no program.
 QStringList BuildBrowserCommand(const QString& execLine, const QString& target);
 
-// Starts program with arguments directly, without a shell; tests replace it to start nothing.
-using ProgramStarter = std::function<bool(const QString& program, const QStringList& args)>;
-ProgramStarter SetProgramStarter(ProgramStarter starter);

@@ -52,6 +52,11 @@ QIcon ResolveIcon(const QString& fileName, const QString& ext) {
     return icon;
 }
 
+ProgramStarter& CurrentStarter() {
+    static ProgramStarter starter;
+    return starter;
+}
+
 LaunchHandler& CurrentLauncher() {
     static LaunchHandler handler;
     return handler;
@@ -66,7 +71,7 @@ bool Launch(LaunchKind kind, const QString& target) {
             return QDesktopServices::openUrl(QUrl(target));
         case LaunchKind::TextEditor: {
             const QString editor = FindTextEditor();
-            return !editor.isEmpty() && QProcess::startDetached(editor, {target});
+            return !editor.isEmpty() && StartProgram(editor, {target});
         }
     }
     return false;
@@ -89,6 +94,15 @@ ShellFileInfo GetShellFileInfo(const QString& path) {
 
 LaunchHandler SetLaunchHandler(LaunchHandler handler) {
     return std::exchange(CurrentLauncher(), std::move(handler));
+}
+
+ProgramStarter SetProgramStarter(ProgramStarter starter) {
+    return std::exchange(CurrentStarter(), std::move(starter));
+}
+
+bool StartProgram(const QString& program, const QStringList& args) {
+    if (const ProgramStarter& starter = CurrentStarter()) return starter(program, args);
+    return QProcess::startDetached(program, args);
 }
 
 bool ShellOpenFile(const QString& path) { return Launch(LaunchKind::DefaultApplication, path); }

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,6 +29,12 @@ enum class LaunchKind {
 // Returns whether the program could be started.
 using LaunchHandler = std::function<bool(LaunchKind kind, const QString& target)>;
 LaunchHandler SetLaunchHandler(LaunchHandler handler);
+
+// Starts program with arguments directly, never through a shell; tests replace the starter so
+// that nothing is started.
+using ProgramStarter = std::function<bool(const QString& program, const QStringList& args)>;
+ProgramStarter SetProgramStarter(ProgramStarter starter);
+bool StartProgram(const QString& program, const QStringList& args);
 
 bool ShellOpenFile(const QString& path);
 bool OpenInTextEditor(const QString& path);
