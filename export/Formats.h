@@ -23,7 +23,11 @@ std::string FormatSizeField(std::int64_t bytes);
 // The totals display's share field, "%d(%2.1f%%)": "250(25.0%)", or "0(0%)" when total is 0.
 std::string FormatShareField(std::int64_t part, std::int64_t total);
 
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+// MinGW's C++ runtime formats with its own C99 printf, not the Microsoft one that "printf"
+// checks against (which knows no %zu).
+#define TALLIX_PRINTF_FORMAT __attribute__((format(gnu_printf, 1, 2)))
+#elif defined(__GNUC__)
 #define TALLIX_PRINTF_FORMAT __attribute__((format(printf, 1, 2)))
 #else
 #define TALLIX_PRINTF_FORMAT

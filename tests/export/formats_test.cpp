@@ -38,6 +38,11 @@ TEST(Formats, FormatTextGrowsPastItsBuffer) {
     EXPECT_EQ(FormatText("<%s>", longText.c_str()), "<" + longText + ">");
 }
 
+TEST(Formats, FormatTextKnowsTheC99SizeAndLongLongConversions) {
+    // The Microsoft runtime's own printf prints "zu" here; the writers' messages rely on it.
+    EXPECT_EQ(FormatText("%zu|%lld", std::size_t{65529}, -9000000000LL), "65529|-9000000000");
+}
+
 TEST(SaveFormat, ChosenByTheLowerCasedExtensionOfTheName) {
     const std::pair<const char*, SaveFormat> cases[] = {
         {"out/result.txt", SaveFormat::Text},
