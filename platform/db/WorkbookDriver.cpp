@@ -1,10 +1,7 @@
 #include "platform/db/WorkbookDriver.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <random>
+#include <memory>
 
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
@@ -12,13 +9,12 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlStatement.h"
 #include "platform/db/Utf16.h"
+#include "platform/fs/ReplacingFile.h"
 
 namespace {
 
 constexpr std::size_t kMaxCellText = 32767;  // UTF-16 units in one cell
 constexpr std::size_t kMaxSheetName = 31;
-
-std::string Reason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
 
 std::string Counted(std::size_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
@@ -58,7 +54,7 @@ public:
         if (!(createDb && !createDb->empty()) && std::filesystem::exists(m_strTarget, error))
             throw CDatabaseError("The workbook " + m_strTarget +
                                  " exists; this driver only creates new workbooks (CREATE_DB).");
-        if (!m_bReadOnly) CreateTemporaryFile();
+        if (!m_bReadOnly) OpenTargetFile();
     }
 
     ~CWorkbookConnection() override {
@@ -91,14 +87,12 @@ public:
         try {
             if (m_workbook.sheets.empty()) m_workbook.sheets.push_back({"Sheet1", 0, {}});
             const std::string file = BuildCompoundFile(u"Workbook", BuildBiff8Workbook(m_workbook));
-            WriteTemporaryFile(file);
-            std::error_code error;
-            std::filesystem::rename(m_strTemporary, m_strTarget, error);
-            if (error)
-                throw CDatabaseError("Cannot create the file " + m_strTarget + ": " +
-                                     error.message());
+            if (!m_pFile->Write(file) || !m_pFile->Commit())
+                throw CDatabaseError("Cannot write the file " + m_strTarget + ": " +
+                                     m_pFile->Error().message());
+            m_pFile.reset();
         } catch (...) {
-            RemoveTemporaryFile();
+            m_pFile.reset();
             throw;
         }
     }
@@ -106,51 +100,17 @@ public:
     void Abandon() override {
         if (m_bClosed) return;
         m_bClosed = true;
-        RemoveTemporaryFile();
+        m_pFile.reset();
     }
 
     const CWorkbook& Workbook() const { return m_workbook; }
 
 private:
-    void CreateTemporaryFile() {
-        std::random_device random;
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            char suffix[32];
-            std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-            const std::string name = m_strTarget + suffix;
-            errno = 0;
-            m_pFile = std::fopen(name.c_str(), "wbx");  // fails rather than reuse a file
-            if (m_pFile) {
-                m_strTemporary = name;
-                return;
-            }
-            if (errno != EEXIST) break;
-        }
-        throw CDatabaseError("Cannot create the file " + m_strTarget + ": " + Reason());
-    }
-
-    void WriteTemporaryFile(const std::string& bytes) {
-        errno = 0;
-        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), m_pFile) == bytes.size() &&
-                             std::fflush(m_pFile) == 0;
-        const std::string reason = Reason();
-        const bool closed = std::fclose(m_pFile) == 0;
-        m_pFile = nullptr;
-        if (!written || !closed)
-            throw CDatabaseError("Cannot write the file " + m_strTarget + ": " +
-                                 (written ? Reason() : reason));
-    }
-
-    void RemoveTemporaryFile() {
-        if (m_pFile) {
-            std::fclose(m_pFile);
-            m_pFile = nullptr;
-        }
-        if (!m_strTemporary.empty()) {
-            std::error_code error;
-            std::filesystem::remove(m_strTemporary, error);
-            m_strTemporary.clear();
-        }
+    void OpenTargetFile() {
+        m_pFile = std::make_unique<CReplacingFile>(m_strTarget);
+        if (!m_pFile->IsOpen())
+            throw CDatabaseError("Cannot create the file " + m_strTarget + ": " +
+                                 m_pFile->Error().message());
     }
 
     Table* FindTable(std::string_view name) {
@@ -248,8 +208,7 @@ private:
     }
 
     std::string m_strTarget;
-    std::string m_strTemporary;
-    std::FILE* m_pFile = nullptr;
+    std::unique_ptr<CReplacingFile> m_pFile;  // until Close or Abandon
     bool m_bReadOnly = false;
     bool m_bFirstRowHasNames = true;
     bool m_bClosed = false;
