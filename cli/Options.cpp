@@ -4,28 +4,40 @@
 #include <string_view>
 #include <system_error>
 
+const std::vector<OptionInfo>& OptionTable() {
+    // --help, the manual page and the README show these texts; see cli/Help.h.
+    static const std::vector<OptionInfo> table = {
+        {"--pattern", "", Option::Pattern, "TEXT",
+         "file-name patterns separated by ';', ',' or ':' ('*' and '?' are wildcards, case is "
+         "ignored); default, every kind with comments:",
+         kDefaultPattern},
+        {"--no-subfolders", "", Option::NoSubfolders, "",
+         "count only the files directly in FOLDER"},
+        {"--method", "", Option::Method, "0|1|2",
+         "a line holding both code and a comment counts as code (0), as code and comment "
+         "(1, the default) or as comment (2)"},
+        {"--log", "", Option::Log, "PATH",
+         "where lines with an unterminated string are logged; default: log.txt beside "
+         "tallix-cli if that folder is writable, otherwise in the user's data folder"},
+        {"--save", "", Option::Save, "FILE",
+         "write the report to FILE; its extension chooses the format: .txt (text report), "
+         ".csv (comma-separated), .xls (Excel workbook)"},
+        {"--jobs", "", Option::Jobs, "N",
+         "count on N threads (default: one per processor); the rows and totals are the same "
+         "for every N"},
+        {"--help", "-h", Option::Help, "", "show this help and exit"},
+        {"--version", "", Option::Version, "", "show the version and exit"},
+    };
+    return table;
+}
+
 namespace {
 
 constexpr int kMaxJobs = 1024;
 
-enum class Option { Pattern, NoSubfolders, Method, Log, Save, Jobs, Help, Version };
-
-struct OptionInfo {
-    std::string_view name;
-    Option option;
-    bool takesValue;
-};
-
-constexpr OptionInfo kOptions[] = {
-    {"--pattern", Option::Pattern, true}, {"--no-subfolders", Option::NoSubfolders, false},
-    {"--method", Option::Method, true},   {"--log", Option::Log, true},
-    {"--save", Option::Save, true},       {"--help", Option::Help, false},
-    {"--jobs", Option::Jobs, true},       {"--version", Option::Version, false},
-};
-
 const OptionInfo* FindOption(std::string_view name) {
-    for (const OptionInfo& info : kOptions) {
-        if (info.name == name) return &info;
+    for (const OptionInfo& info : OptionTable()) {
+        if (info.name == name || info.shortName == name) return &info;
     }
     return nullptr;
 }
@@ -88,19 +100,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        if (arg == "-h") {
-            result.options.showHelp = true;
-            continue;
-        }
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const OptionInfo* info = arg.starts_with("--") ? FindOption(name) : nullptr;
+        const OptionInfo* info = FindOption(name);
         if (!info) {
             result.error = "unrecognized option '" + arg + "'";
             return result;
         }
         std::string value;
-        if (info->takesValue) {
+        if (!info->argument.empty()) {
             if (eq != std::string::npos) {
                 value = arg.substr(eq + 1);
             } else if (i + 1 < args.size()) {
@@ -124,45 +132,3 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (!operands.empty()) result.options.folder = operands[0];
     return result;
 }
-
-std::string UsageLine() {
-    return "Usage: tallix-cli [--pattern TEXT] [--no-subfolders] [--method 0|1|2] [--log PATH]\n"
-           "                  [--save FILE] [--jobs N] FOLDER";
-}
-
-std::string HelpText() {
-    std::string text = UsageLine();
-    text +=
-        "\n"
-        "Count the blank, code and comment lines of the files in FOLDER (and its subfolders)\n"
-        "and write the report: the text report to standard output, or the file named by --save.\n"
-        "\n"
-        "  --pattern TEXT    file-name patterns separated by ';', ',' or ':' ('*' and '?' are\n"
-        "                    wildcards, case is ignored); default, every kind with comments:\n"
-        "    ";
-    text += kDefaultPattern;
-    text +=
-        "\n"
-        "  --no-subfolders   count only the files directly in FOLDER\n"
-        "  --method 0|1|2    a line holding both code and a comment counts as code (0), as\n"
-        "                    code and comment (1, the default) or as comment (2)\n"
-        "  --log PATH        where lines with an unterminated string are logged; default:\n"
-        "                    log.txt beside tallix-cli if that folder is writable, otherwise\n"
-        "                    in the user's data folder\n"
-        "  --save FILE       write the report to FILE; its extension chooses the format:\n"
-        "                    .txt (text report), .csv (comma-separated), .xls (Excel workbook)\n"
-        "  --jobs N          count on N threads (default: one per processor); the rows\n"
-        "                    and totals are the same for every N\n"
-        "  -h, --help        show this help and exit\n"
-        "      --version     show the version and exit\n"
-        "\n"
-        "While standard error is a terminal, the file being counted is shown on one line.\n"
-        "Ctrl-C stops the run; the report of the files counted so far is still written.\n"
-        "A second Ctrl-C ends tallix-cli at once.\n"
-        "\n"
-        "Exit status: 0 done, 1 the report could not be written, 2 bad input,\n"
-        "130 stopped by Ctrl-C.\n";
-    return text;
-}
-
-std::string VersionText() { return std::string("tallix-cli (Tallix) ") + TALLIX_VERSION + "\n"; }

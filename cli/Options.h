@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The command line of tallix-cli: what to count, how, and where the report goes.
@@ -22,6 +23,22 @@ struct CliOptions {
     bool showVersion = false;
 };
 
+enum class Option { Pattern, NoSubfolders, Method, Log, Save, Jobs, Help, Version };
+
+// One option as the parser reads it and as --help, the manual page and the shell completion
+// describe it (cli/Help.h says how they follow from this table).
+struct OptionInfo {
+    std::string_view name;       // "--pattern"
+    std::string_view shortName;  // "-h", or empty
+    Option option;
+    std::string_view argument;  // the value's name in the help ("TEXT"); empty: takes no value
+    std::string help;           // one paragraph; --help wraps it, the manual page fills it
+    std::string verbatim = {};  // a line shown as it stands below the help, or empty
+};
+
+// In the order --help lists them.
+const std::vector<OptionInfo>& OptionTable();
+
 struct ParseResult {
     CliOptions options;
     std::string error;  // empty when the command line is valid
@@ -29,7 +46,3 @@ struct ParseResult {
 
 // Accepts "--name value" and "--name=value"; "--" ends the options.
 ParseResult ParseOptions(const std::vector<std::string>& args);
-
-std::string UsageLine();
-std::string HelpText();
-std::string VersionText();

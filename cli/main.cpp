@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/CliHost.h"
+#include "cli/Help.h"
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
 #include "cli/RowStore.h"
@@ -31,11 +32,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kExitDone = 0;
-constexpr int kExitWriteFailed = 1;
-constexpr int kExitBadInput = 2;
-constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report it
 
 // The run's idle flag, here so that the signal handler can reach it for the whole life of the
 // process. A lock-free atomic is async-signal-safe.
