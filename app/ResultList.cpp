@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionHeader>
 
@@ -122,6 +123,30 @@ void CResultList::OnLButtonDblClk() {
     if (ShellOpenFile(path)) return;
     if (OpenInTextEditor(path)) return;
     TallixMessageBox(this, LoadStringResource(IDS_OPEN_FAILED));
+}
+
+QModelIndex CResultList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // A table's Home and End stay in the row; in a list of files they go to its ends, as in
+    // every file list.
+    const int nRows = model()->rowCount();
+    if ((action == MoveHome || action == MoveEnd) && nRows > 0) {
+        const int nColumn = std::max(currentIndex().column(), 0);
+        return model()->index(action == MoveHome ? 0 : nRows - 1, nColumn);
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void CResultList::keyPressEvent(QKeyEvent* pEvent) {
+    // Ctrl would only move the focus; here it does what the plain key does.
+    const bool bEnds = pEvent->key() == Qt::Key_Home || pEvent->key() == Qt::Key_End;
+    if (bEnds && (pEvent->modifiers() & Qt::ControlModifier)) {
+        QKeyEvent plain(pEvent->type(), pEvent->key(), pEvent->modifiers() & ~Qt::ControlModifier,
+                        pEvent->text(), pEvent->isAutoRepeat(), pEvent->count());
+        QTableView::keyPressEvent(&plain);
+        pEvent->setAccepted(plain.isAccepted());
+        return;
+    }
+    QTableView::keyPressEvent(pEvent);
 }
 
 void CResultList::mouseDoubleClickEvent(QMouseEvent* pEvent) {

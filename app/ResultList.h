@@ -42,6 +42,9 @@ public:
     void OnLButtonDblClk();
 
 protected:
+    // Home and End go to the first and last row and select it, with or without Ctrl.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void leaveEvent(QEvent* pEvent) override;

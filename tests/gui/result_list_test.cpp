@@ -208,6 +208,30 @@ private slots:
         QCOMPARE(list.GetFirstSelectedRow(), -1);
     }
 
+    void homeAndEndGoToTheFirstAndLastRow_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("plain") << int(Qt::NoModifier);
+        QTest::newRow("with Ctrl") << int(Qt::ControlModifier);
+    }
+    void homeAndEndGoToTheFirstAndLastRow() {
+        QFETCH(int, modifiers);
+        CResultList list;
+        list.resize(600, 300);
+        list.show();
+        Fill(list);
+        list.setFocus();
+        list.setCurrentIndex(list.model()->index(1, 2));
+        QTest::keyClick(&list, Qt::Key_End, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(list.currentIndex().row(), 2);
+        QCOMPARE(list.GetFirstSelectedRow(), 2);
+        QTest::keyClick(&list, Qt::Key_Home, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(list.currentIndex().row(), 0);
+        QCOMPARE(list.currentIndex().column(), 2);  // the column stays
+        // Shift extends the selection to the end, whole rows as ever.
+        QTest::keyClick(&list, Qt::Key_End, Qt::KeyboardModifiers(modifiers) | Qt::ShiftModifier);
+        QCOMPARE(list.selectionModel()->selectedRows().size(), 3);
+    }
+
     void queueKeepsOrderAndMakesAFullQueueWait() {
         std::atomic<int> wakes{0};
         CHostQueue queue(8, [&] { ++wakes; });
