@@ -67,6 +67,14 @@ constexpr const char* kInheritedProperties[] = {
     "editable",  "insertPolicy", "maxVisibleItems", "wordWrap",
 };
 
+// What is typed into an editable box stays exactly as typed: Qt's default completer would
+// finish the text from the list, and while it is installed the end of editing also replaces
+// the text by an item that equals it apart from case.
+void KeepTypedText(QComboBox& combo) {
+    combo.setInsertPolicy(QComboBox::NoInsert);
+    if (combo.isEditable()) combo.setCompleter(nullptr);
+}
+
 }  // namespace
 
 CTallixDialog::CTallixDialog(const DialogTemplate& dialogTemplate, QWidget* pParent)
@@ -216,7 +224,7 @@ QWidget* CTallixDialog::CreateControl(const ControlTemplate& c) {
         case ControlKind::ComboDropList: {
             auto* pCombo = new QComboBox(this);
             pCombo->setEditable(c.kind == ControlKind::ComboDropDown);
-            pCombo->setInsertPolicy(QComboBox::NoInsert);
+            KeepTypedText(*pCombo);
             for (const char* pszItem : c.items) pCombo->addItem(QString::fromUtf8(pszItem));
             // The template's height is that of the dropped list; the closed box is one line.
             const int nBoxHeight = pCombo->sizeHint().height();
@@ -281,7 +289,7 @@ void CTallixDialog::SubclassDlgItem(int nId, QWidget& control) {
     auto* pOldCombo = qobject_cast<QComboBox*>(pOld);
     if (auto* pCombo = qobject_cast<QComboBox*>(&control); pCombo && pOldCombo) {
         pCombo->setEditable(pOldCombo->isEditable());
-        pCombo->setInsertPolicy(QComboBox::NoInsert);
+        KeepTypedText(*pCombo);
         for (int i = 0; i < pOldCombo->count(); ++i) pCombo->addItem(pOldCombo->itemText(i));
     }
     if (auto* pLabel = qobject_cast<QLabel*>(pOld); pLabel && !pLabel->pixmap().isNull()) {

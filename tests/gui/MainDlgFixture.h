@@ -60,12 +60,20 @@ public:
     QString Text(int id) const { return dlg->GetDlgItemText(id); }
     QComboBox* Combo(int id) const { return dlg->GetDlgItemAs<QComboBox>(id); }
 
-    // Types the inputs as a user would and presses Count.
+    // Types into a box as a user would: in the active window, with the focus in the box, so
+    // that whatever the box does to typed text it does here too.
+    void TypeInto(int id, const QString& text) {
+        dlg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        QLineEdit* pEdit = Combo(id)->lineEdit();
+        pEdit->setFocus();
+        pEdit->clear();
+        QTest::keyClicks(pEdit, text);
+    }
+    // Types the inputs and presses Count.
     void TypeAndCount(const QString& pattern, const QString& folder) {
-        Combo(1003)->lineEdit()->clear();
-        QTest::keyClicks(Combo(1003)->lineEdit(), pattern);
-        Combo(1004)->lineEdit()->clear();
-        QTest::keyClicks(Combo(1004)->lineEdit(), folder);
+        TypeInto(1003, pattern);
+        TypeInto(1004, folder);
         PressCount();
     }
     void PressCount() {

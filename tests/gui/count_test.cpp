@@ -130,6 +130,56 @@ private slots:
         QCOMPARE(f.dlg->m_folderCombo.count(), 1);
     }
 
+    // Neither box completes what is typed from its list, whether Count is clicked or Enter is
+    // pressed in the box.
+    void whatIsTypedIsWhatIsCounted_data() {
+        QTest::addColumn<bool>("pressEnter");
+        QTest::newRow("Count clicked") << false;
+        QTest::newRow("Enter in the box") << true;
+    }
+    void whatIsTypedIsWhatIsCounted() {
+        QFETCH(bool, pressEnter);
+        QTemporaryDir tree;
+        WriteTextFile(tree.path() + "/top.c", "int a;\n");
+        WriteTextFile(tree.path() + "/top.h", "int b;\n");
+        WriteTextFile(tree.path() + "/kernel/k.c", "int c;\n");
+        WriteTextFile(tree.path() + "/KERNEL/upper.c", "int d;\n");
+        MainDlgFixture f;
+        MessageBoxRecorder boxes;
+        f.TypeAndCount("*.h", tree.path() + "/kernel");
+        QVERIFY(f.WaitForRunEnd());
+        QCOMPARE(f.dlg->m_folderCombo.itemText(0), tree.path() + "/kernel");
+
+        auto typeAndCount = [&](const QString& pattern, const QString& folder) {
+            f.TypeInto(1003, pattern);
+            f.TypeInto(1004, folder);
+            if (pressEnter) {
+                QTest::keyClick(f.Combo(1004)->lineEdit(), Qt::Key_Return);
+            } else {
+                f.PressCount();
+            }
+            QVERIFY(f.WaitForRunEnd());
+        };
+        auto countedNames = [&] {
+            QStringList names;
+            for (int row = 0; row < f.dlg->m_resultList.GetItemCount(); ++row)
+                names << f.dlg->m_resultList.GetItemText(row, 0);
+            names.sort();
+            return names;
+        };
+        // A prefix of a remembered folder and of a preset pattern.
+        typeAndCount("*.c", tree.path());
+        QCOMPARE(f.dlg->m_strPattern, QString("*.c"));
+        QCOMPARE(f.dlg->m_strFolder, tree.path());
+        QCOMPARE(countedNames(), QStringList({"k.c", "top.c", "upper.c"}));
+        // A folder that differs from a remembered one only in its letters is another folder.
+        typeAndCount("*.C", tree.path() + "/KERNEL");
+        QCOMPARE(f.dlg->m_strPattern, QString("*.C"));
+        QCOMPARE(f.dlg->m_strFolder, tree.path() + "/KERNEL");
+        QCOMPARE(countedNames(), QStringList({"upper.c"}));
+        QVERIFY(boxes.boxes.empty());
+    }
+
     void withoutSubfoldersAndForAFolderThatDoesNotExist() {
         QTemporaryDir tree;
         MakeTree(tree.path());
