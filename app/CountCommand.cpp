@@ -8,6 +8,7 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/StaticIcon.h"
 #include "res/Strings.h"
+#include "run/FolderRefusal.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -38,6 +39,16 @@ const QIcon& WindowIconFrame(const QIcon& largeIcon, int nIndex) {
 
 QString Decimal(std::int64_t n) { return QString::number(n); }
 
+// Why the inputs cannot be counted, empty when they can. A folder that cannot be listed is
+// refused too: the run would pass over it and report an empty run as done.
+QString CountRefusal(const QString& pattern, const QString& folder) {
+    if (pattern.contains("**") || folder.contains("**"))
+        return LoadStringResource(IDS_CONFIRM_NAME);
+    if (pattern.isEmpty()) return LoadStringResource(IDS_INPUT_PATTERN);
+    if (folder.isEmpty()) return LoadStringResource(IDS_INPUT_PATH);
+    return QString::fromStdString(FolderRefusal(folder.toStdString()));
+}
+
 }  // namespace
 
 void CMainDlg::OnCount() {
@@ -49,16 +60,8 @@ void CMainDlg::OnCount() {
     if (IsWorkerRunning()) return;
 
     UpdateData(true);
-    if (m_strPattern.contains("**") || m_strFolder.contains("**")) {
-        TallixMessageBox(this, LoadStringResource(IDS_CONFIRM_NAME));
-        return;
-    }
-    if (m_strPattern.isEmpty()) {
-        TallixMessageBox(this, LoadStringResource(IDS_INPUT_PATTERN));
-        return;
-    }
-    if (m_strFolder.isEmpty()) {
-        TallixMessageBox(this, LoadStringResource(IDS_INPUT_PATH));
+    if (const QString refusal = CountRefusal(m_strPattern, m_strFolder); !refusal.isEmpty()) {
+        TallixMessageBox(this, refusal);
         return;
     }
     if (m_folderCombo.findText(m_strFolder, Qt::MatchFixedString) < 0) {
@@ -74,6 +77,7 @@ void CMainDlg::OnCount() {
     // The process's current directory stays where it is: the worker works with full paths,
     // and a relative log path keeps meaning the same file from run to run.
     m_totals = RunTotals{};
+    ShowTotals();  // the last run's totals do not stand for this one
     m_nBusyTimer = SetTimer(kBusyTimerId, 200);
     m_bIdle.store(0);
     SetStaticIcon(m_busyIcon, LoadIconResource(145));

@@ -50,6 +50,14 @@ private slots:
         QTest::newRow("empty folder") << "*.c"
                                       << ""
                                       << "Please input the path!";
+        // Counted, such a folder would be an empty run reported as done.
+        QTest::newRow("folder that does not exist")
+            << "*.c"
+            << "/no/such/folder"
+            << "cannot list '/no/such/folder': No such file or directory";
+        const QString file = QCoreApplication::applicationFilePath();
+        QTest::newRow("a file, not a folder")
+            << "*.c" << file << "cannot list '" + file + "': Not a directory";
     }
     void refusals() {
         QFETCH(QString, pattern);
@@ -180,9 +188,10 @@ private slots:
         QVERIFY(boxes.boxes.empty());
     }
 
-    void withoutSubfoldersAndForAFolderThatDoesNotExist() {
+    void withoutSubfoldersAndForAFolderWithoutMatches() {
         QTemporaryDir tree;
         MakeTree(tree.path());
+        QDir().mkpath(tree.path() + "/empty");
         MainDlgFixture f;
         MessageBoxRecorder boxes;
         f.dlg->GetDlgItemAs<QCheckBox>(1006)->setChecked(false);
@@ -191,15 +200,37 @@ private slots:
         QCOMPARE(f.dlg->m_resultList.GetItemCount(), 1);
         QCOMPARE(f.Text(1009), QString("1"));
 
-        // A new run clears the list; a missing folder is an empty run, remembered all the same.
-        const QString missing = tree.path() + "/missing";
-        f.TypeAndCount("*.c", missing);
+        // A new run clears the list and the totals, and shows them cleared from its start.
+        f.TypeAndCount("*.c", tree.path() + "/empty");
+        QCOMPARE(f.Text(1009), QString("0"));
         QVERIFY(f.WaitForRunEnd());
         QCOMPARE(f.dlg->m_resultList.GetItemCount(), 0);
         QCOMPARE(f.Text(1046), QString("Counting over!"));
         QCOMPARE(f.dlg->m_totals, RunTotals{});
-        QVERIFY(f.dlg->m_folderCombo.findText(missing) >= 0);
+        const std::pair<int, QString> zeroed[] = {{1009, "0"},     {1011, "0.00"},
+                                                  {1016, "0"},     {1029, "0(0%)"},
+                                                  {1014, "0(0%)"}, {1015, "0(0%)"}};
+        for (const auto& [id, text] : zeroed) QCOMPARE(f.Text(id), text);
         QVERIFY(boxes.boxes.empty());
+    }
+
+    void aFolderThatCannotBeListedChangesNothing() {
+        QTemporaryDir tree;
+        MakeTree(tree.path());
+        MainDlgFixture f;
+        MessageBoxRecorder boxes;
+        f.TypeAndCount("*.c", tree.path());
+        QVERIFY(f.WaitForRunEnd());
+        const QString files = f.Text(1009);
+        f.TypeAndCount("*.c", tree.path() + "/missing");
+        QCOMPARE(boxes.boxes.size(), std::size_t(1));
+        QVERIFY(boxes.boxes[0].strText.contains(tree.path() + "/missing"));
+        QVERIFY(!f.dlg->IsWorkerRunning());
+        // The last run stays on screen, whole, and the folder is not remembered.
+        QCOMPARE(f.dlg->m_resultList.GetItemCount(), 2);
+        QCOMPARE(f.Text(1009), files);
+        QCOMPARE(f.Text(1046), QString("Counting over!"));
+        QCOMPARE(f.dlg->m_folderCombo.count(), 1);
     }
 
     void stopLetsTheCurrentRowInAndBlocksASecondRun() {
