@@ -10,10 +10,6 @@
 #include "res/Strings.h"
 #include "run/FolderRefusal.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
-
 #include <array>
 
 namespace {
@@ -52,12 +48,11 @@ QString CountRefusal(const QString& pattern, const QString& folder) {
 }  // namespace
 
 void CMainDlg::OnCount() {
-    if (m_bIdle.load() == 0) {
-        m_bIdle.store(1);
+    // Running, or stopping: only one run at a time, so a press while it stops changes nothing.
+    if (m_run.IsRunning()) {
+        m_run.RequestStop();
         return;
     }
-    // Stopping: the last run's worker has not finished yet, and only one may run at a time.
-    if (IsWorkerRunning()) return;
 
     UpdateData(true);
     if (const QString refusal = CountRefusal(m_strPattern, m_strFolder); !refusal.isEmpty()) {
@@ -79,14 +74,10 @@ void CMainDlg::OnCount() {
     m_totals = RunTotals{};
     ShowTotals();  // the last run's totals do not stand for this one
     m_nBusyTimer = SetTimer(kBusyTimerId, 200);
-    m_bIdle.store(0);
     SetStaticIcon(m_busyIcon, LoadIconResource(145));
 
-    m_runFolder = m_strFolder.toStdString();
-    m_runPattern = m_strPattern.toStdString();
-    m_bRunIncludeSubfolders = m_bIncludeSubfolders != 0;
-    m_applyTimer.start();
-    m_worker = std::thread([this] { CountWorker(*this); });
+    m_run.Start({m_strFolder.toStdString(), m_strPattern.toStdString(), m_bIncludeSubfolders != 0,
+                 m_extensionTable});
 }
 
 void CMainDlg::OnTimer(unsigned nId) {
@@ -111,34 +102,7 @@ void CMainDlg::ShowTotals() {
                    QString::fromStdString(FormatShareField(m_totals.nBlank, m_totals.nTotal)));
 }
 
-// The worker's side: every operation goes into the queue, in the order of the walk.
-
-void CMainDlg::ShowProgress(const std::string& fullPath) {
-    HostOperation operation{HostOperation::kShowProgress, {}, {}};
-    operation.row.fullPath = fullPath;
-    m_queue.Push(std::move(operation));
-}
-
-void CMainDlg::ReserveRows() { m_queue.Push({HostOperation::kReserveRows, {}, {}}); }
-
-void CMainDlg::AddRow(FileRow row) { m_queue.Push({HostOperation::kAddRow, std::move(row), {}}); }
-
-void CMainDlg::RedrawRow() { m_queue.Push({HostOperation::kRedrawRow, {}, {}}); }
-
-void CMainDlg::AddToTotals(const FileStats& stats) {
-    m_queue.Push({HostOperation::kAddToTotals, {}, stats});
-}
-
-void CMainDlg::Finish(bool stoppedByUser) {
-    m_queue.WaitUntilEmpty();
-    m_queue.Push({HostOperation::kFinish, {}, {}, stoppedByUser});
-}
-
-// The main thread's side.
-
-void CMainDlg::ApplyPendingOperations() {
-    std::deque<HostOperation> operations = m_queue.TakeAll();
-    if (operations.empty()) return;
+void CMainDlg::ApplyRunBatch(std::deque<HostOperation>& operations) {
     // Within one batch nothing is painted, so the status line and the result fields only need
     // the last of their texts; the rows of the batch are inserted at once.
     bool bTotalsChanged = false;
@@ -185,23 +149,6 @@ void CMainDlg::ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QS
             m_btnCount.LoadIcons(156, 0);
             m_btnCount.setText(LoadStringResource(IDS_COUNT));
             SetStaticIcon(m_busyIcon, LoadIconResource(144));
-            m_applyTimer.stop();
-            // The worker only returns after queueing this operation.
-            if (m_worker.joinable()) m_worker.join();
             break;
-    }
-}
-
-void CMainDlg::StopWorkerAndWait() {
-    if (!m_worker.joinable()) return;
-    m_bIdle.store(1);
-    // The worker may wait for the queue to drain; keep applying it, and keep the event loop
-    // turning, until its last operation has been carried out.
-    while (m_worker.joinable()) {
-        ApplyPendingOperations();
-        if (m_worker.joinable()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            QThread::msleep(1);
-        }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProcessExit.h"
 #include "platform/ui/Resources.h"
 #include "res/Strings.h"
 #include "res/Template102.h"
@@ -9,23 +10,10 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-// Applying the worker's queue this often keeps the window lively without repainting per file.
-constexpr int kApplyIntervalMs = 30;
-// Five operations per file: room for a few thousand files between two applications.
-constexpr std::size_t kQueueCapacity = 16384;
-
-}  // namespace
-
 CMainDlg::CMainDlg()
-    : CTallixDialog(GetTemplate102()), m_queue(kQueueCapacity, [this] {
-          QMetaObject::invokeMethod(
-              this, [this] { ApplyPendingOperations(); }, Qt::QueuedConnection);
-      }) {
+    : CTallixDialog(GetTemplate102()),
+      m_run([this](std::deque<HostOperation>& operations) { ApplyRunBatch(operations); }) {
     m_hIcon = LoadIconResource(128);
-    m_applyTimer.setInterval(kApplyIntervalMs);
-    connect(&m_applyTimer, &QTimer::timeout, this, &CMainDlg::ApplyPendingOperations);
 
     MapClick(1002, [this] { OnSave(); });
     MapClick(1045, [this] { OnCount(); });
@@ -36,10 +24,9 @@ CMainDlg::CMainDlg()
     MapClick(1040, [this] { OnSetting(); });
 }
 
-CMainDlg::~CMainDlg() {
-    // Whatever ends the dialog, no worker may outlive the members it uses.
-    StopWorkerAndWait();
-}
+// A run still going on is stopped and waited for by m_run, which drops what it had for the
+// controls.
+CMainDlg::~CMainDlg() = default;
 
 void CMainDlg::DoDataExchange(CDataExchange& dx) {
     CTallixDialog::DoDataExchange(dx);
@@ -113,11 +100,8 @@ bool CMainDlg::OnInitDialog() {
                                   nWidth);
     }
 
-    {
-        std::lock_guard lock(m_settingsMutex);
-        m_strLogPath = QString::fromStdString(
-            DefaultLogPath(QCoreApplication::applicationDirPath().toStdString()));
-    }
+    m_run.ChangeSettings({kDefaultMixedLineMethod,
+                          DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
 
     m_nIconTimer = SetTimer(kIconTimerId, 200);
     return true;
@@ -138,9 +122,12 @@ void CMainDlg::OnCancel() {
     if (m_bQuitting) return;
     if (TallixMessageBox(this, LoadStringResource(IDS_QUIT_QUESTION), MB_YESNO) == IDNO) return;
     m_bQuitting = true;
-    StopWorkerAndWait();
+    const bool bStopped = m_run.StopAndWait(kQuitWait);
     m_bQuitting = false;
     CTallixDialog::OnCancel();
+    // The counted files are only read, so ending now loses nothing; the worker's thread still
+    // uses the run, which therefore must not be destroyed.
+    if (!bStopped) ExitProcessNow(0);
 }
 
 bool CMainDlg::DestroyWindow() {
@@ -151,15 +138,8 @@ bool CMainDlg::DestroyWindow() {
     return CTallixDialog::DestroyWindow();
 }
 
-CountSettings CMainDlg::Settings() const {
-    std::lock_guard lock(m_settingsMutex);
-    return {m_mixedLineMethod, m_strLogPath.toStdString()};
-}
-
 void CMainDlg::ChangeSettings(MixedLineMethod method, const QString& logPath) {
-    std::lock_guard lock(m_settingsMutex);
-    m_mixedLineMethod = method;
-    m_strLogPath = logPath;
+    m_run.ChangeSettings({method, logPath.toStdString()});
 }
 
 void CMainDlg::SetStatusText(const QString& text) { SetDlgItemText(1046, text); }

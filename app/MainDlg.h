@@ -1,28 +1,23 @@
-// The main dialog (template 102): the whole window of Tallix and the state of a counting run,
-// which it hosts for the worker by carrying out the worker's window operations on the main
-// thread.
+// The main dialog (template 102): the whole window of Tallix, and the results of a counting run,
+// whose operations it carries out on its controls batch by batch.
 #pragma once
 
-#include "app/HostQueue.h"
 #include "app/ResultList.h"
+#include "app/WindowRun.h"
 #include "controls/IconButton.h"
 #include "controls/MruComboBox.h"
 #include "engine/ExtensionTable.h"
 #include "engine/Records.h"
 #include "platform/ui/TallixDialog.h"
-#include "run/CountHost.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QTimer>
 
-#include <atomic>
-#include <mutex>
-#include <thread>
+#include <chrono>
 
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 
-class CMainDlg : public CTallixDialog, public ICountHost {
+class CMainDlg : public CTallixDialog {
     Q_OBJECT
 public:
     static constexpr unsigned kBusyTimerId = 1001;
@@ -49,33 +44,19 @@ public:
     void SaveAsCsv(const QString& path);
     void SaveAsExcel(const QString& path);
 
-    // The Setting command's write of both settings, under the lock the worker reads them with.
+    // The mixed-line method and the log path, which the run reads under its lock.
+    CountSettings Settings() const { return m_run.Settings(); }
     void ChangeSettings(MixedLineMethod method, const QString& logPath);
 
-    // True from a run's start until its worker has finished and been joined.
-    bool IsWorkerRunning() const { return m_worker.joinable(); }
-    // Applies whatever the worker has queued; the main thread's tick does this every ~30 ms.
-    void ApplyPendingOperations();
+    // True from a run's start until its worker has finished and its last operation is applied.
+    bool IsWorkerRunning() const { return m_run.IsRunning(); }
 
-    // ICountHost, called on the worker's thread.
-    std::string Folder() const override { return m_runFolder; }
-    bool IncludeSubfolders() const override { return m_bRunIncludeSubfolders; }
-    std::string Pattern() const override { return m_runPattern; }
-    const ExtensionTable& Extensions() const override { return m_extensionTable; }
-    CountSettings Settings() const override;
-    std::atomic<std::int32_t>& IdleFlag() override { return m_bIdle; }
-    void ShowProgress(const std::string& fullPath) override;
-    void ReserveRows() override;
-    void AddRow(FileRow row) override;
-    void RedrawRow() override;
-    void AddToTotals(const FileStats& stats) override;
-    void Finish(bool stoppedByUser) override;
+    // How long Quit waits for a run to stop before it ends the process all the same: a file
+    // that never ends (a device, a stalled network folder) must not keep Tallix open.
+    static constexpr std::chrono::milliseconds kQuitWait{2000};
 
-    // Run state, in the order the dialog has always declared it. m_mixedLineMethod and
-    // m_strLogPath are written under m_settingsMutex (ChangeSettings) and read by the worker.
-    MixedLineMethod m_mixedLineMethod = kDefaultMixedLineMethod;
-    QString m_strLogPath;
-    mutable std::mutex m_settingsMutex;
+    // Run state, in the order the dialog has always declared it; the settings and the stop
+    // request live in m_run.
     CRoundIconButton m_btnCount, m_btnSave, m_btnSetting, m_btnAbout, m_btnQuit;
     RunTotals m_totals;
     std::int64_t m_listCapacity = 0;
@@ -92,7 +73,7 @@ public:
     unsigned m_nBusyTimer = 0;
     unsigned m_nIconTimer = 0;
     QIcon m_hIcon;
-    std::atomic<std::int32_t> m_bIdle{1};
+    CWindowRun m_run;
 
 protected:
     bool DestroyWindow() override;
@@ -103,16 +84,9 @@ protected:
     void OnSysCommand(unsigned nId, qintptr lParam) override;
 
 private:
+    // One batch of the run's operations, in order, on the controls.
+    void ApplyRunBatch(std::deque<HostOperation>& operations);
     void ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QString& progress);
-    void StopWorkerAndWait();
-
-    // What the worker reads during a run, fixed when it starts.
-    std::string m_runFolder;
-    std::string m_runPattern;
-    bool m_bRunIncludeSubfolders = true;
 
     bool m_bQuitting = false;
-    CHostQueue m_queue;
-    QTimer m_applyTimer;
-    std::thread m_worker;
 };

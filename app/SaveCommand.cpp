@@ -48,7 +48,8 @@ void CMainDlg::OnSave() {
         TallixMessageBox(this, LoadStringResource(IDS_UNSTARTED));
         return;
     }
-    if (m_bIdle.load() == 0) {
+    // Stopping too: the rows of the files still being counted are on their way.
+    if (m_run.IsRunning()) {
         TallixMessageBox(this, LoadStringResource(IDS_IN_PROCESS));
         return;
     }

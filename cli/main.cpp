@@ -10,7 +10,6 @@
 #include <iostream>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "cli/CliHost.h"
@@ -163,8 +162,7 @@ int Run(const std::vector<std::string>& args, const char* argv0) {
     CCliHost host(std::move(inputs), g_idleFlag, rows, progress);
     g_idleFlag.store(0);
     InstallInterruptHandler();
-    const int jobs =
-        options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+    const int jobs = options.jobs > 0 ? options.jobs : DefaultJobCount();
     CountWorkerParallel(host, jobs);
 
     const int written = WriteReport(options, format, rows, host.Totals());

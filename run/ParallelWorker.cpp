@@ -188,3 +188,5 @@ unsigned CountWorkerParallel(ICountHost& host, int jobs) {
     }
     return FinishRun(host);
 }
+
+int DefaultJobCount() { return static_cast<int>(std::thread::hardware_concurrency()); }

@@ -14,3 +14,7 @@ inline constexpr int kParallelWindow = 256;
 // in the first file, in walk order, that is being reported or counted, as CountWorker lets in the
 // file it is counting, and drops every file after it. Returns 0.
 unsigned CountWorkerParallel(ICountHost& host, int jobs);
+
+// One counting thread per processor, as both the window and tallix-cli count by default; 0 when
+// the number of processors is not known (the single worker then counts).
+int DefaultJobCount();

@@ -1,8 +1,10 @@
 // Count and Stop: the refusals, a whole run with its rows, totals and texts, the remembered
 // folder, Stop, a second click while stopping, quitting during a run, and the totals' formats.
+#include "HeldRuns.h"
 #include "MainDlgFixture.h"
 
 #include "controls/MruComboBox.h"
+#include "platform/ui/ProcessExit.h"
 
 #include <QCheckBox>
 
@@ -72,7 +74,6 @@ private slots:
         QCOMPARE(boxes.boxes[0].nType, unsigned(MB_OK));
         // Nothing started and nothing remembered.
         QVERIFY(!f.dlg->IsWorkerRunning());
-        QCOMPARE(f.dlg->m_bIdle.load(), 1);
         QCOMPARE(f.Text(1045), QString("Count"));
         QCOMPARE(f.dlg->m_folderCombo.count(), 0);
         // The transfer ran before the checks.
@@ -94,7 +95,6 @@ private slots:
         QVERIFY(boxes.boxes.empty());
         QCOMPARE(f.Text(1046), QString("Counting over!"));
         QCOMPARE(f.Text(1045), QString("Count"));
-        QCOMPARE(f.dlg->m_bIdle.load(), 1);
         QCOMPARE(f.dlg->m_nBusyTimer, 0u);
         QVERIFY(!f.dlg->IsTimerRunning(CMainDlg::kBusyTimerId));
 
@@ -240,7 +240,7 @@ private slots:
         MessageBoxRecorder boxes;
         f.TypeAndCount("*.c", tree.path());
         f.PressCount();  // Stop
-        QCOMPARE(f.dlg->m_bIdle.load(), 1);
+        QVERIFY(f.dlg->m_run.StopRequested());
         QCOMPARE(f.Text(1045), QString("Stop"));  // until the worker has finished
         f.PressCount();                           // stopping: starts nothing
         QVERIFY(f.dlg->IsWorkerRunning());
@@ -249,7 +249,6 @@ private slots:
         QVERIFY(boxes.boxes.empty());
         QCOMPARE(f.Text(1046), QString("Stopped by the user"));
         QCOMPARE(f.Text(1045), QString("Count"));
-        QCOMPARE(f.dlg->m_bIdle.load(), 1);
         const int rows = f.dlg->m_resultList.GetItemCount();
         QVERIFY2(rows < 5000, qPrintable(QString::number(rows)));
         // Every file counted has its row.
@@ -287,12 +286,33 @@ private slots:
         MessageBoxRecorder boxes(IDYES);
         f.TypeAndCount("*.c", tree.path());
         QVERIFY(f.dlg->IsWorkerRunning());
+        const ProcessExitHandler previous = SetProcessExitHandler([](int) { QFAIL("exited"); });
         f.dlg->OnQuit();
+        SetProcessExitHandler(previous);
         QVERIFY(!f.dlg->IsWorkerRunning());
         QVERIFY(!f.dlg->isVisible());
         QCOMPARE(f.Text(1046), QString("Stopped by the user"));
         QCOMPARE(f.dlg->m_totals.nFiles, f.dlg->m_resultList.GetItemCount());
         f.dlg.reset();
+    }
+
+    void quitEndsTheProcessWhenTheRunDoesNotStopInTime() {
+        // A worker stuck in one file (a device, a stalled network folder) ignores the stop.
+        QTemporaryDir tree;
+        MakeManyFiles(tree.path(), 10);
+        MainDlgFixture f;
+        CHeldRuns held(0);
+        MessageBoxRecorder boxes(IDYES);
+        std::vector<int> exits;
+        const ProcessExitHandler previous =
+            SetProcessExitHandler([&](int code) { exits.push_back(code); });
+        f.TypeAndCount("*.c", tree.path());
+        QVERIFY(held.WaitUntilHeld());
+        f.dlg->OnQuit();
+        SetProcessExitHandler(previous);
+        QCOMPARE(exits, std::vector<int>{0});
+        QVERIFY(!f.dlg->isVisible());
+        QVERIFY(f.dlg->IsWorkerRunning());  // the process ended without waiting for it
     }
 
     void destroyingTheDialogDuringARunWaitsForTheWorker() {

@@ -90,9 +90,9 @@ private slots:
         QCOMPARE(f.dlg->m_resultList.selectionBehavior(), QAbstractItemView::SelectRows);
 
         // The log goes beside the executable, or wherever the shared rule puts it.
-        QVERIFY(f.dlg->m_strLogPath.endsWith("/log.txt"));
+        QVERIFY(QString::fromStdString(f.dlg->Settings().logPath).endsWith("/log.txt"));
         QCOMPARE(f.dlg->Settings().method, 1);
-        QCOMPARE(f.dlg->m_bIdle.load(), 1);
+        QVERIFY(!f.dlg->IsWorkerRunning());
     }
 
     void systemMenuCarriesTheAboutItem() {

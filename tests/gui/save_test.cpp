@@ -1,5 +1,6 @@
 // The Save command through the window: its refusals, the save dialog, the writer chosen by
 // the extension, the status line, the workbook's success message and failed writes.
+#include "HeldRuns.h"
 #include "MainDlgFixture.h"
 
 #include "platform/ui/FileDialogs.h"
@@ -73,29 +74,41 @@ private slots:
         MessageBoxRecorder boxes;
         SaveDialogAnswer dialog(m_out.filePath("never.txt"));
         f.dlg->SetStatusText("earlier");
+        PressSave(f);  // nothing counted yet
+        QCOMPARE(f.Text(1046), QString("earlier"));
+        {
+            // A run going on without a row yet: no rows is what is said.
+            CHeldRuns held(0);
+            f.TypeAndCount("*.c;*.h;*.cpp", m_tree.path());
+            QVERIFY(held.WaitUntilHeld());
+            PressSave(f);
+        }
+        QVERIFY(f.WaitForRunEnd());
+        {
+            // Rows, and a run that has not finished yet; stopping, it has not finished either.
+            CHeldRuns held(2);
+            f.PressCount();
+            QVERIFY(held.WaitUntilHeld());
+            QTRY_COMPARE(f.dlg->m_resultList.GetItemCount(), 2);
+            PressSave(f);
+            f.PressCount();
+            QVERIFY(f.dlg->IsWorkerRunning());
+            PressSave(f);
+        }
+        QVERIFY(f.WaitForRunEnd());
 
-        // No rows yet; a run going on does not change which refusal comes first.
-        f.dlg->m_bIdle = 0;
-        PressSave(f);
-        f.dlg->m_bIdle = 1;
-        PressSave(f);
-        CountTree(f);
-        f.dlg->SetStatusText("earlier");
-        f.dlg->m_bIdle = 0;  // rows, and a run that has not finished yet
-        PressSave(f);
-        f.dlg->m_bIdle = 1;
-
-        QCOMPARE(boxes.boxes.size(), std::size_t(3));
+        QCOMPARE(boxes.boxes.size(), std::size_t(4));
         QCOMPARE(boxes.boxes[0].strText, QString("The counting is unstarted!"));
         QCOMPARE(boxes.boxes[1].strText, QString("The counting is unstarted!"));
-        QCOMPARE(boxes.boxes[2].strText,
-                 QString("The counting is in process. Please wait a minute."));
+        for (int i : {2, 3}) {
+            QCOMPARE(boxes.boxes[i].strText,
+                     QString("The counting is in process. Please wait a minute."));
+        }
         for (const MessageBoxRequest& box : boxes.boxes) {
             QCOMPARE(box.strTitle, QString("Tallix Message"));
             QCOMPARE(box.nType, unsigned(MB_OK));
         }
         QVERIFY(dialog.requests.empty());
-        QCOMPARE(f.Text(1046), QString("earlier"));
         QVERIFY(!QFileInfo::exists(m_out.filePath("never.txt")));
     }
 

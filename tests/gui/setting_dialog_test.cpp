@@ -205,7 +205,7 @@ void SettingDialogTest::cancelledBrowseKeepsTypedPath() {
 void SettingDialogTest::settingCommandCopiesInAndBackOnOk() {
     CMainDlg main;
     QVERIFY(main.Create());
-    QVERIFY(!main.m_strLogPath.isEmpty());  // the default beside the executable
+    QVERIFY(!main.Settings().logPath.empty());  // the default
     main.ChangeSettings(2, QStringLiteral("before.txt"));
     QWidget* owner = nullptr;
     int shownMethod = -3;
@@ -222,8 +222,7 @@ void SettingDialogTest::settingCommandCopiesInAndBackOnOk() {
     QCOMPARE(owner, &main);
     QCOMPARE(shownMethod, 2);
     QCOMPARE(shownPath, QStringLiteral("before.txt"));
-    QCOMPARE(main.m_mixedLineMethod, 0);
-    QCOMPARE(main.m_strLogPath, QStringLiteral("after.txt"));
+    QCOMPARE(main.Settings().method, 0);
     QCOMPARE(main.Settings().logPath, std::string("after.txt"));
 }
 
@@ -239,8 +238,8 @@ void SettingDialogTest::settingCommandCancelKeepsMainValues() {
     });
     main.ClickButton(1040);
     QCOMPARE(picker.requests.size(), size_t(1));
-    QCOMPARE(main.m_mixedLineMethod, 1);
-    QCOMPARE(main.m_strLogPath, QStringLiteral("before.txt"));
+    QCOMPARE(main.Settings().method, 1);
+    QCOMPARE(main.Settings().logPath, std::string("before.txt"));
 }
 
 void SettingDialogTest::changeDuringRunAppliesFromTheNextFile() {

@@ -1,0 +1,121 @@
+#include "app/WindowRun.h"
+
+#include "run/ParallelWorker.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QThread>
+
+namespace {
+
+// Applying the worker's queue this often keeps the window lively without repainting per file.
+constexpr int kApplyIntervalMs = 30;
+// Five operations per file: room for a few thousand files between two applications.
+constexpr std::size_t kQueueCapacity = 16384;
+
+CWindowRun::Body& CurrentBody() {
+    static CWindowRun::Body body;
+    return body;
+}
+
+}  // namespace
+
+CWindowRun::CWindowRun(ApplyBatch apply)
+    : m_apply(std::move(apply)), m_queue(kQueueCapacity, [this] {
+          QMetaObject::invokeMethod(
+              this, [this] { ApplyPending(); }, Qt::QueuedConnection);
+      }) {
+    m_applyTimer.setInterval(kApplyIntervalMs);
+    connect(&m_applyTimer, &QTimer::timeout, this, &CWindowRun::ApplyPending);
+}
+
+CWindowRun::~CWindowRun() {
+    if (!m_worker.joinable()) return;
+    m_stop.RequestStop();
+    // The worker may wait for room in the queue or for the queue to drain: empty it until the
+    // worker has returned.
+    while (!m_bWorkerReturned.load()) {
+        m_queue.TakeAll();
+        QThread::msleep(1);
+    }
+    m_worker.join();
+}
+
+CWindowRun::Body CWindowRun::SetBody(Body body) {
+    return std::exchange(CurrentBody(), std::move(body));
+}
+
+void CWindowRun::Start(Inputs inputs) {
+    if (IsRunning()) return;
+    m_inputs = std::move(inputs);
+    m_bWorkerReturned.store(false);
+    m_stop.Clear();
+    m_applyTimer.start();
+    Body body = CurrentBody();
+    if (!body) body = [](ICountHost& host) { return CountWorkerParallel(host, DefaultJobCount()); };
+    m_worker = std::thread([this, body = std::move(body)] {
+        body(*this);
+        m_bWorkerReturned.store(true);
+    });
+}
+
+bool CWindowRun::StopAndWait(std::chrono::milliseconds timeout) {
+    m_stop.RequestStop();
+    const QDeadlineTimer deadline = timeout == std::chrono::milliseconds::max()
+                                        ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                        : QDeadlineTimer(timeout);
+    while (IsRunning()) {
+        ApplyPending();
+        if (!IsRunning()) break;
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void CWindowRun::ApplyPending() {
+    std::deque<HostOperation> operations = m_queue.TakeAll();
+    if (operations.empty()) return;
+    const bool bLast = operations.back().kind == HostOperation::kFinish;
+    m_apply(operations);
+    if (bLast) {
+        m_applyTimer.stop();
+        // The worker returns right after queueing its finishing operation.
+        m_worker.join();
+    }
+}
+
+CountSettings CWindowRun::Settings() const {
+    std::lock_guard lock(m_settingsMutex);
+    return m_settings;
+}
+
+void CWindowRun::ChangeSettings(CountSettings settings) {
+    std::lock_guard lock(m_settingsMutex);
+    m_settings = std::move(settings);
+}
+
+// The worker's side: every operation goes into the queue, in the order the worker gives them.
+
+void CWindowRun::ShowProgress(const std::string& fullPath) {
+    HostOperation operation{HostOperation::kShowProgress, {}, {}};
+    operation.row.fullPath = fullPath;
+    m_queue.Push(std::move(operation));
+}
+
+void CWindowRun::ReserveRows() { m_queue.Push({HostOperation::kReserveRows, {}, {}}); }
+
+void CWindowRun::AddRow(FileRow row) { m_queue.Push({HostOperation::kAddRow, std::move(row), {}}); }
+
+void CWindowRun::RedrawRow() { m_queue.Push({HostOperation::kRedrawRow, {}, {}}); }
+
+void CWindowRun::AddToTotals(const FileStats& stats) {
+    m_queue.Push({HostOperation::kAddToTotals, {}, stats});
+}
+
+void CWindowRun::Finish(bool stoppedByUser) {
+    m_queue.WaitUntilEmpty();
+    m_queue.Push({HostOperation::kFinish, {}, {}, stoppedByUser});
+}

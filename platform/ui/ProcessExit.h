@@ -1,0 +1,15 @@
+// Ending the process at once, for a quit that cannot wait for a worker any longer. The request
+// goes through a replaceable handler so that tests see it without the test program ending.
+#pragma once
+
+#include <functional>
+
+using ProcessExitHandler = std::function<void(int nExitCode)>;
+
+// Installs a handler in place of the real exit (an empty one restores it) and returns the one
+// it replaces.
+ProcessExitHandler SetProcessExitHandler(ProcessExitHandler handler);
+
+// Flushes the standard streams and ends the process with nExitCode, without destructors: a
+// thread that is still running keeps using the objects they would destroy.
+void ExitProcessNow(int nExitCode);
