@@ -3,6 +3,7 @@
 #include "app/MainDlg.h"
 
 #include "export/Formats.h"
+#include "platform/ui/FieldText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Shell.h"
@@ -10,7 +11,10 @@
 #include "res/Strings.h"
 #include "run/FolderRefusal.h"
 
+#include <QLabel>
+
 #include <array>
+#include <string>
 
 namespace {
 
@@ -32,8 +36,6 @@ const QIcon& WindowIconFrame(const QIcon& largeIcon, int nIndex) {
     }
     return frame;
 }
-
-QString Decimal(std::int64_t n) { return QString::number(n); }
 
 // Why the inputs cannot be counted, empty when they can. A folder that cannot be listed is
 // refused too: the run would pass over it and report an empty run as done.
@@ -92,14 +94,17 @@ void CMainDlg::OnTimer(unsigned nId) {
 }
 
 void CMainDlg::ShowTotals() {
-    SetDlgItemText(1009, Decimal(m_totals.nFiles));
-    SetDlgItemText(1011, QString::fromStdString(FormatSizeField(m_totals.nBytes)));
-    SetDlgItemText(1016, Decimal(m_totals.nTotal));
-    SetDlgItemText(1029, QString::fromStdString(FormatShareField(m_totals.nCode, m_totals.nTotal)));
-    SetDlgItemText(1014,
-                   QString::fromStdString(FormatShareField(m_totals.nComment, m_totals.nTotal)));
-    SetDlgItemText(1015,
-                   QString::fromStdString(FormatShareField(m_totals.nBlank, m_totals.nTotal)));
+    // The fields are narrow for large totals; each shows its text whole.
+    auto show = [this](int nId, const std::string& text) {
+        if (auto* pField = GetDlgItemAs<QLabel>(nId))
+            SetFieldText(*pField, QString::fromStdString(text));
+    };
+    show(1009, std::to_string(m_totals.nFiles));
+    show(1011, FormatSizeField(m_totals.nBytes));
+    show(1016, std::to_string(m_totals.nTotal));
+    show(1029, FormatShareField(m_totals.nCode, m_totals.nTotal));
+    show(1014, FormatShareField(m_totals.nComment, m_totals.nTotal));
+    show(1015, FormatShareField(m_totals.nBlank, m_totals.nTotal));
 }
 
 void CMainDlg::ApplyRunBatch(std::deque<HostOperation>& operations) {

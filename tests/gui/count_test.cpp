@@ -356,6 +356,37 @@ private slots:
         QCOMPARE(f.Text(1029), codeText);
         QCOMPARE(f.Text(1014), total ? QString("0(0.0%)") : QString("0(0%)"));
     }
+
+    // Every digit of the widest totals stays visible, and each field's tooltip is its text.
+    void theWidestTotalsFitTheirFields() {
+        MainDlgFixture f;
+        const std::int64_t kMany = 999999999;
+        const std::int64_t kBytes = 1073731339;  // 1023.99 MB
+        f.dlg->m_totals = RunTotals{kMany, kBytes, kMany, kMany, kMany, kMany};
+        f.dlg->ShowTotals();
+        QCOMPARE(f.Text(1011), QString("1023.99MB"));
+        QCOMPARE(f.Text(1029), QString("999999999(100.0%)"));
+        for (int id : {1009, 1011, 1016, 1029, 1014, 1015}) {
+            const auto* pField = f.dlg->GetDlgItemAs<QLabel>(id);
+            QVERIFY(pField);
+            const QFontMetrics metrics(pField->font());
+            // QLabel keeps half an 'x' clear of a frame on the side the text is aligned to.
+            const int nInside = pField->contentsRect().width() - 2 * pField->margin() -
+                                metrics.horizontalAdvance('x') / 2;
+            QVERIFY2(metrics.horizontalAdvance(pField->text()) <= nInside,
+                     qPrintable(QStringLiteral("%1: %2 px of text in %3 px")
+                                    .arg(id)
+                                    .arg(metrics.horizontalAdvance(pField->text()))
+                                    .arg(nInside)));
+        }
+        for (int id : {1009, 1011, 1016, 1029, 1014, 1015})
+            QCOMPARE(f.dlg->GetDlgItemAs<QLabel>(id)->toolTip(), f.Text(id));
+        // A short text keeps the dialog's font.
+        f.dlg->m_totals = RunTotals{4, 37, 6, 4, 1, 1};
+        f.dlg->ShowTotals();
+        for (int id : {1009, 1011, 1016, 1029, 1014, 1015})
+            QCOMPARE(f.dlg->GetDlgItemAs<QLabel>(id)->font(), f.dlg->font());
+    }
 };
 
 QTEST_MAIN(CountTest)
