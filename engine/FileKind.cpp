@@ -6,16 +6,18 @@ bool IsCFamilyKind(FileKind kind) {
     return kind == 1 || kind == 2 || kind == 10 || kind == 11 || kind == 14;
 }
 
-// Every kind but the C-family ones; -1 and 0 take the plain counter like any unlisted code.
-FileStats CountNonCFamilyFile(FileKind kind, const std::string& path) {
+// -1 and 0 take the plain counter like any unlisted code.
+FileStats CountLines(FileKind kind, CLineReader& reader, MixedLineMethod method,
+                     std::vector<std::int64_t>& suspiciousLines) {
+    if (IsCFamilyKind(kind)) return CountCFamilyLines(reader, method, suspiciousLines);
     switch (kind) {
         case 12:
         case 13:
-            return CountApostropheFile(path);
+            return CountApostropheLines(reader);
         case 15:
-            return CountSqlFile(path);
+            return CountSqlLines(reader);
         default:
-            return CountPlainFile(path);
+            return CountPlainLines(reader);
     }
 }
 
@@ -26,14 +28,30 @@ FileKind GetFileKind(std::string_view path, const ExtensionTable& table) {
     return table.Find(dot == std::string_view::npos ? path : path.substr(dot + 1));
 }
 
-FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
-                    const std::string& logPath) {
-    return IsCFamilyKind(kind) ? CountCFamilyFile(path, method, logPath)
-                               : CountNonCFamilyFile(kind, path);
+std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
+                                        MixedLineMethod method,
+                                        std::vector<std::int64_t>& suspiciousLines) {
+    CLineReader reader;
+    switch (reader.OpenFile(path)) {
+        case OpenResult::kOpened:
+            return CountLines(kind, reader, method, suspiciousLines);
+        case OpenResult::kCannotOpen:
+            return FileStats{};
+        case OpenResult::kNotAFile:
+            break;
+    }
+    return std::nullopt;
 }
 
 FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
                     std::vector<std::int64_t>& suspiciousLines) {
-    return IsCFamilyKind(kind) ? CountCFamilyFile(path, method, suspiciousLines)
-                               : CountNonCFamilyFile(kind, path);
+    return CountFoundFile(kind, path, method, suspiciousLines).value_or(FileStats{});
+}
+
+FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
+                    const std::string& logPath) {
+    std::vector<std::int64_t> suspiciousLines;
+    const FileStats stats = CountFile(kind, path, method, suspiciousLines);
+    for (const std::int64_t line : suspiciousLines) AppendStringLogEntry(logPath, path, line);
+    return stats;
 }

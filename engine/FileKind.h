@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,15 @@
 // nothing. -1 when the table does not hold it.
 FileKind GetFileKind(std::string_view path, const ExtensionTable& table);
 
+// Counts a file that a folder walk found, with the classifier of its kind, as the form below
+// does. No value when it is no regular file nor a link to one (a pipe, a device, a socket, a
+// folder): that is not read, and the walk gives it no row.
+std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
+                                        MixedLineMethod method,
+                                        std::vector<std::int64_t>& suspiciousLines);
+
 // Counts the file with the classifier of its kind; only the C-family classifier reads the method
-// and writes to the log.
+// and writes to the log. What is not a regular file counts as zeros.
 FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
                     const std::string& logPath);
 

@@ -35,6 +35,48 @@ char* AllocateOrThrow(char* old, std::size_t size) {
     return static_cast<char*>(p);
 }
 
+#ifndef _WIN32
+int OpenForReading(int folder, const char* name, int flags) {
+    int fd;
+    do {
+        fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | flags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Opens name (relative to the open folder, or to the working folder with AT_FDCWD) when it is a
+// regular file or a link to one. The open does not wait: a pipe would wait for a writer for
+// ever. What is not a regular file is closed unread, so that a device such as /dev/zero cannot
+// feed a line without end. info is the open file's own.
+OpenResult OpenRegularFile(int folder, const char* name, int& fd, struct stat& info) {
+    fd = OpenForReading(folder, name, O_NONBLOCK);
+    if (fd < 0 && errno == EWOULDBLOCK) {
+        // Another program holds a lease on the file, and only a regular file has one: open it
+        // as any reader would, waiting until the lease is given up.
+        if (::fstatat(folder, name, &info, 0) != 0) return OpenResult::kCannotOpen;
+        if (!S_ISREG(info.st_mode)) return OpenResult::kNotAFile;
+        fd = OpenForReading(folder, name, 0);
+    }
+    if (fd < 0) return OpenResult::kCannotOpen;
+    OpenResult result = OpenResult::kOpened;
+    if (::fstat(fd, &info) != 0) {
+        result = OpenResult::kCannotOpen;
+    } else if (!S_ISREG(info.st_mode)) {
+        result = OpenResult::kNotAFile;
+    } else {
+        // Reads of a regular file wait for the disk as reads do.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ((flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
+            result = OpenResult::kCannotOpen;
+    }
+    if (result != OpenResult::kOpened) {
+        ::close(fd);
+        fd = -1;
+    }
+    return result;
+}
+#endif
+
 }  // namespace
 
 CLineReader::CLineReader(std::string_view text)
@@ -51,27 +93,19 @@ CLineReader::~CLineReader() {
     }
 }
 
-bool CLineReader::Open(const std::string& path) {
+OpenResult CLineReader::OpenFile(const std::string& path) {
     Close();
 #ifdef _WIN32
     std::FILE* file = OpenNativeFile(path, "rb");
-    if (file == nullptr) return false;
+    if (file == nullptr) return OpenResult::kCannotOpen;
     std::setvbuf(file, nullptr, _IONBF, 0);  // our buffer is the only one
     m_pFile = file;
 #else
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    m_nFd = fd;
-    // Files such as those of /proc report 0 and still hold text: read those to their end.
-    m_nFileSize = S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : -1;
+    const OpenResult opened = OpenRegularFile(AT_FDCWD, path.c_str(), m_nFd, info);
+    if (opened != OpenResult::kOpened) return opened;
+    // Files such as those of /proc report 0 and still hold text: those are read to their end.
+    m_nFileSize = static_cast<std::int64_t>(info.st_size);
 #endif
     if (!m_pBuffer) {
         char* spare = std::exchange(t_spare.pBuffer, nullptr);
@@ -81,7 +115,7 @@ bool CLineReader::Open(const std::string& path) {
     m_pPos = m_pEnd = m_pBuffer.get();
     m_bEof = false;
     m_nBytesRead = 0;
-    return true;
+    return OpenResult::kOpened;
 }
 
 void CLineReader::Close() {

@@ -14,6 +14,13 @@
 
 #include "engine/TextScan.h"
 
+// What came of opening a file to count.
+enum class OpenResult {
+    kOpened,
+    kCannotOpen,  // missing, unreadable or held by another program: it counts as zeros
+    kNotAFile,    // a folder, pipe, device or socket: it is not counted at all
+};
+
 class CLineReader {
 public:
     CLineReader() = default;
@@ -23,9 +30,10 @@ public:
     CLineReader(const CLineReader&) = delete;
     CLineReader& operator=(const CLineReader&) = delete;
 
-    // Opens a file read-only, without asking for exclusive access. False when it cannot be
-    // opened (or is a folder).
-    bool Open(const std::string& path);
+    // Opens a file read-only, without asking for exclusive access and without waiting on what
+    // is not a regular file: only a regular file, or a link to one, is opened and read.
+    OpenResult OpenFile(const std::string& path);
+    bool Open(const std::string& path) { return OpenFile(path) == OpenResult::kOpened; }
 
     // The next line, valid until the next call; false at the end (or when reading fails, which
     // ends the file where it failed).
@@ -41,8 +49,8 @@ public:
         return ReadLastOrRefill(line);
     }
 
-    // The length in bytes: for a regular file what the file system reports when it was opened,
-    // otherwise the bytes read so far.
+    // The length in bytes: what the file system reported when the file was opened, where it
+    // tells one, otherwise the bytes read so far.
     std::int64_t Size() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "run/CountWorker.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/FileKind.h"
@@ -22,7 +23,12 @@ FileRow MakeFileRow(const std::string& fullPath, const FileStats& stats) {
     return row;
 }
 
-void ReportCountedFile(ICountHost& host, FileRow row, const FileStats& stats) {
+void ReportCountedFile(ICountHost& host, const std::string& logPath,
+                       const std::vector<std::int64_t>& suspiciousLines, FileRow row,
+                       const FileStats& stats) {
+    for (const std::int64_t line : suspiciousLines) {
+        AppendStringLogEntry(logPath, row.fullPath, line);
+    }
     host.ReserveRows();
     host.AddRow(std::move(row));
     host.RedrawRow();
@@ -37,13 +43,18 @@ unsigned FinishRun(ICountHost& host) {
 }
 
 unsigned CountWorker(ICountHost& host) {
-    WalkMatchingFiles(host, [&host](const std::string& fullPath) {
+    std::vector<std::int64_t> suspiciousLines;
+    WalkMatchingFiles(host, [&](const std::string& fullPath) {
         host.ShowProgress(fullPath);
         FileKind kind = GetFileKind(fullPath, host.Extensions());
         if (kind == -1) kind = 0;
         const CountSettings settings = host.Settings();
-        const FileStats stats = CountFile(kind, fullPath, settings.method, settings.logPath);
-        ReportCountedFile(host, MakeFileRow(fullPath, stats), stats);
+        suspiciousLines.clear();
+        const std::optional<FileStats> stats =
+            CountFoundFile(kind, fullPath, settings.method, suspiciousLines);
+        if (!stats) return;  // no longer a regular file since it was listed
+        ReportCountedFile(host, settings.logPath, suspiciousLines, MakeFileRow(fullPath, *stats),
+                          *stats);
     });
     return FinishRun(host);
 }

@@ -2,7 +2,9 @@
 // that the parallel worker shares with it: reporting one counted file and finishing the run.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Records.h"
 #include "run/CountHost.h"
@@ -11,9 +13,12 @@
 // four line counts as plain decimals and its type name.
 FileRow MakeFileRow(const std::string& fullPath, const FileStats& stats);
 
-// The window operations that follow counting a file: reserve rows, add the row, redraw it, add
-// the file to the totals. The row is the file's MakeFileRow.
-void ReportCountedFile(ICountHost& host, FileRow row, const FileStats& stats);
+// What follows counting a file: the log entries of its suspicious lines, then the window
+// operations reserve rows, add the row, redraw it, add the file to the totals. The row is the
+// file's MakeFileRow.
+void ReportCountedFile(ICountHost& host, const std::string& logPath,
+                       const std::vector<std::int64_t>& suspiciousLines, FileRow row,
+                       const FileStats& stats);
 
 // Marks the run idle and has the host finish it; returns the worker's result, 0.
 unsigned FinishRun(ICountHost& host);

@@ -28,7 +28,9 @@ constexpr char kSeparator = '/';
 bool IsSeparator(char c) { return c == '/'; }
 #endif
 
-enum class EntryKind { kFolder, kFile };
+// Only regular files, and links to them, are files to count; a pipe, device or socket is passed
+// over unopened.
+enum class EntryKind { kFolder, kFile, kOther };
 
 #ifdef TALLIX_POSIX_WALK
 
@@ -65,12 +67,22 @@ public:
     // Most file systems tell the kind in the listing itself; only links and file systems that
     // do not cost a stat, which follows the link to what it names.
     static EntryKind KindOf(unsigned char type, const std::string& fullPath) {
-        if (type == DT_DIR) return EntryKind::kFolder;
-        if (type != DT_LNK && type != DT_UNKNOWN) return EntryKind::kFile;
+        switch (type) {
+            case DT_DIR:
+                return EntryKind::kFolder;
+            case DT_REG:
+                return EntryKind::kFile;
+            case DT_LNK:
+            case DT_UNKNOWN:
+                break;
+            default:
+                return EntryKind::kOther;
+        }
         // A link that leads nowhere is listed like a file; it counts as one that cannot be opened.
         struct stat st;
         if (stat(fullPath.c_str(), &st) != 0) return EntryKind::kFile;
-        return S_ISDIR(st.st_mode) ? EntryKind::kFolder : EntryKind::kFile;
+        if (S_ISDIR(st.st_mode)) return EntryKind::kFolder;
+        return S_ISREG(st.st_mode) ? EntryKind::kFile : EntryKind::kOther;
     }
 
 private:
@@ -102,7 +114,9 @@ public:
         if (m_error || m_it == fs::directory_iterator()) return nullptr;
         std::error_code error;
         const fs::file_status status = m_it->status(error);
-        type = !error && fs::is_directory(status) ? kFolder : kFile;
+        type = error || fs::is_regular_file(status) ? kFile
+               : fs::is_directory(status)           ? kFolder
+                                                    : kOther;
         const auto name = m_it->path().filename().u8string();
         m_name.assign(name.begin(), name.end());
         return m_name.c_str();
@@ -115,6 +129,7 @@ public:
 private:
     static constexpr unsigned char kFolder = static_cast<unsigned char>(EntryKind::kFolder);
     static constexpr unsigned char kFile = static_cast<unsigned char>(EntryKind::kFile);
+    static constexpr unsigned char kOther = static_cast<unsigned char>(EntryKind::kOther);
 
     fs::path m_folder;
     std::error_code m_error;
@@ -163,6 +178,8 @@ private:
                     break;
                 case EntryKind::kFile:
                     if (MatchesAnyPattern(m_host.Pattern(), path)) m_onFile(path);
+                    break;
+                case EntryKind::kOther:
                     break;
             }
         }

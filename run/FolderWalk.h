@@ -14,7 +14,8 @@
 // is polled before every entry and after every folder; the walk ends when it is not 0.
 //
 // Folders that cannot be listed are skipped, and a folder already walked (reached again through
-// a link) is not walked twice. Every entry that is not a folder is a file, pipes and devices too.
+// a link) is not walked twice. Only regular files and links to them are offered, and links that
+// lead nowhere (they count as files that cannot be opened); pipes, devices and sockets are not.
 void WalkMatchingFiles(ICountHost& host, const std::function<void(const std::string&)>& onFile);
 
 // The full path of name inside folder: joined by one separator unless folder already ends with

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -28,7 +29,7 @@ struct CFileSlot {
     std::string fullPath;
     FileKind kind = 0;
     CountSettings settings;
-    FileStats stats;
+    std::optional<FileStats> stats;  // none: no longer a regular file since it was listed
     FileRow row;  // built by the counting thread, so the reporter only hands it on
     std::vector<std::int64_t> suspiciousLines;
     bool done = false;
@@ -116,10 +117,10 @@ private:
             }
         }
         m_host.ShowProgress(slot.fullPath);
-        for (const std::int64_t line : slot.suspiciousLines) {
-            AppendStringLogEntry(slot.settings.logPath, slot.fullPath, line);
+        if (slot.stats) {
+            ReportCountedFile(m_host, slot.settings.logPath, slot.suspiciousLines,
+                              std::move(slot.row), *slot.stats);
         }
-        ReportCountedFile(m_host, std::move(slot.row), slot.stats);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_nReported;
@@ -147,9 +148,9 @@ private:
             CFileSlot& slot = SlotOf(sequence);
             lock.unlock();
             slot.suspiciousLines.clear();
-            slot.stats =
-                CountFile(slot.kind, slot.fullPath, slot.settings.method, slot.suspiciousLines);
-            slot.row = MakeFileRow(slot.fullPath, slot.stats);
+            slot.stats = CountFoundFile(slot.kind, slot.fullPath, slot.settings.method,
+                                        slot.suspiciousLines);
+            if (slot.stats) slot.row = MakeFileRow(slot.fullPath, *slot.stats);
             lock.lock();
             slot.done = true;
             if (sequence == m_nReported) m_slotDone.notify_one();

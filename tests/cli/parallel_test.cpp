@@ -1,6 +1,4 @@
 // tallix-cli --jobs: every output of a parallel run is byte for byte the one of --jobs 1.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "FileLease.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -92,13 +91,12 @@ TEST_F(ParallelCliTest, ReportsCsvAndLogAreTheSameForAnyNumberOfJobs) {
     }
 }
 
-// A pipe stands for a long file, first in the walk: Ctrl-C comes while it is being counted, so
-// it is still reported and nothing after it, whatever the number of jobs.
+// A lease on the first file of the walk holds the run inside its opening: Ctrl-C comes while it
+// is being counted, so it is still reported and nothing after it, whatever the number of jobs.
 TEST_F(ParallelCliTest, InterruptedRunsAreTheSameForAnyNumberOfJobs) {
     const fs::path tree = m_dir.Path() / "slow";
-    fs::create_directories(tree);
-    const fs::path pipe = tree / "slow.c";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path first = tree / "slow.c";
+    WriteBytes(first, "char* s = \"open\n// after the interrupt\n");
     for (int i = 0; i < 300; ++i) {
         WriteBytes(tree / "later" / Numbered("", i, ".c"), "s = \"open\nint a;\n");
     }
@@ -107,20 +105,14 @@ TEST_F(ParallelCliTest, InterruptedRunsAreTheSameForAnyNumberOfJobs) {
     for (const int jobs : {1, 8}) {
         std::vector<std::string> args = Args(jobs, ".csv");
         args.push_back("slow");
+        CFileLease lease(first.string());
+        if (!lease.Held()) GTEST_SKIP() << "no file leases here";
         CCliProcess process(m_dir.Path(), args);
-        int fifo = -1;
-        // The write end opens only once the run has opened the pipe to count it.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while ((fifo = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_GE(fifo, 0) << "the run never opened the pipe";
+        ASSERT_TRUE(lease.AwaitOpener()) << "the run never opened the first file";
         std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the others get counted
         ASSERT_EQ(kill(process.Pid(), SIGINT), 0);
-        const std::string body = "char* s = \"open\n// after the interrupt\n";
-        ASSERT_EQ(write(fifo, body.data(), body.size()), static_cast<ssize_t>(body.size()));
-        close(fifo);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the signal arrives first
+        lease.Release();
         const CliResult result = process.Wait();
         EXPECT_EQ(result.exitCode, 130) << result.err;
         runs.push_back(Collect(jobs, result));

@@ -6,12 +6,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "FileLease.h"
 #include "Printers.h"
 #include "TempFolder.h"
 #include "engine/FileKind.h"
+
+inline void PrintTo(OpenResult result, std::ostream* os) {
+    *os << (result == OpenResult::kOpened       ? "opened"
+            : result == OpenResult::kCannotOpen ? "cannot open"
+                                                : "not a file");
+}
 
 namespace {
 
@@ -79,6 +89,73 @@ TEST(LineReader, RefusesMissingFilesAndFolders) {
     CLineReader reader;
     EXPECT_FALSE(reader.Open(folder.PathOf("missing.c")));
     EXPECT_FALSE(reader.Open(folder.PathOf("")));
+}
+
+// Only a regular file or a link to one is read: a pipe would wait for a writer for ever, and a
+// device such as /dev/zero would feed one endless line.
+TEST(LineReader, OpensOnlyRegularFilesAndLinksToThemAndNeverWaits) {
+    CTempFolder folder;
+    const std::string file = folder.Write("file.c", "int a;\n");
+    const std::string pipe = folder.PathOf("pipe.c");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const auto link = [&](const char* name, const std::string& target) {
+        const std::string path = folder.PathOf(name);
+        EXPECT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+        return path;
+    };
+    const struct {
+        std::string path;
+        OpenResult expected;
+    } cases[] = {
+        {file, OpenResult::kOpened},
+        {link("file-link.c", file), OpenResult::kOpened},
+        {pipe, OpenResult::kNotAFile},
+        {link("pipe-link.c", pipe), OpenResult::kNotAFile},
+        {link("zero.c", "/dev/zero"), OpenResult::kNotAFile},
+        {"/dev/null", OpenResult::kNotAFile},
+        {folder.Folder("sub"), OpenResult::kNotAFile},
+        {folder.PathOf("missing.c"), OpenResult::kCannotOpen},
+        {link("dangling.c", "missing.c"), OpenResult::kCannotOpen},
+    };
+    for (const auto& c : cases) {
+        struct Outcome {
+            OpenResult opened;
+            std::optional<FileStats> found;
+            FileStats counted;
+        };
+        std::future<Outcome> outcome = std::async(std::launch::async, [&] {
+            CLineReader reader;
+            std::vector<std::int64_t> suspicious;
+            const OpenResult opened = reader.OpenFile(c.path);
+            return Outcome{opened, CountFoundFile(1, c.path, 1, suspicious),
+                           CountFile(1, c.path, 1, suspicious)};
+        });
+        if (outcome.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << c.path << " is still being opened";
+            while (outcome.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+                ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets a waiting open return
+            }
+        }
+        const Outcome got = outcome.get();
+        EXPECT_EQ(got.opened, c.expected) << c.path;
+        EXPECT_EQ(got.found.has_value(), c.expected != OpenResult::kNotAFile) << c.path;
+        const std::int64_t size = c.expected == OpenResult::kOpened ? 7 : 0;
+        EXPECT_EQ(got.counted.nSize, size) << c.path;
+    }
+}
+
+// A program may hold a lease on a file (file servers do), and a non-blocking open of it is
+// refused: the file is opened all the same, once the lease is given up, as any reader opens it.
+TEST(LineReader, OpensAFileUnderALeaseOnceTheLeaseIsGivenUp) {
+    CTempFolder folder;
+    const std::string path = folder.Write("leased.c", "int a; // note\n");
+    CFileLease lease(path);
+    if (!lease.Held()) GTEST_SKIP() << "no file leases here";
+    std::future<FileStats> counted = std::async(
+        std::launch::async, [&] { return CountFile(1, path, 1, folder.PathOf("log.txt")); });
+    EXPECT_TRUE(lease.AwaitOpener()) << "the count never asked for the file";
+    lease.Release();
+    EXPECT_EQ(counted.get(), (FileStats{15, 1, 1, 1, 0}));
 }
 
 // A file that cannot be opened is a row of zeros, whatever its kind.

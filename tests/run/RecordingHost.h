@@ -3,6 +3,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -51,6 +53,7 @@ public:
     }
     void AddRow(FileRow row) override {
         m_events.push_back("row " + row.fullPath);
+        if (m_onRow) m_onRow(row);
         m_rows.push_back(std::move(row));
     }
     void RedrawRow() override { m_events.push_back("redraw"); }
@@ -79,6 +82,7 @@ public:
 
     std::function<void(const std::string&)> m_onProgress;
     std::function<void(CRecordingHost&)> m_onTotals;
+    std::function<void(const FileRow&)> m_onRow;
 
     std::vector<std::string> m_events;
     std::vector<FileRow> m_rows;
@@ -91,4 +95,33 @@ public:
 private:
     mutable std::mutex m_mutex;
     CountSettings m_settings;
+};
+
+// Holds a worker inside a host operation until the test lets it go, so that the test can act
+// while the worker is at a known point.
+class CHold {
+public:
+    // On the worker's thread: says it has arrived, then waits until it is let go.
+    void Enter() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_bArrived = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_bReleased; });
+    }
+    // False when the worker has not arrived within 20 seconds.
+    bool AwaitArrival() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_bArrived; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bReleased = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_bArrived = false;
+    bool m_bReleased = false;
 };

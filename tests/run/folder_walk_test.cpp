@@ -11,6 +11,10 @@
 #include "TempFolder.h"
 
 #ifndef _WIN32
+#include "SpecialEntries.h"
+#endif
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -146,10 +150,15 @@ TEST(FolderWalkTest, EntersALinkedFolderOutsideTheTree) {
     EXPECT_EQ(Walk(host), std::vector<std::string>{tree.PathOf("lib/z.c")});
 }
 
-TEST(FolderWalkTest, TakesPipesAsFilesAndSkipsFoldersThatCannotBeListed) {
+// Whatever their names, a pipe, a device and a socket are no files to count, nor links to them.
+TEST(FolderWalkTest, OffersRegularFilesAndLinksToThemAndSkipsFoldersThatCannotBeListed) {
     CTempFolder tree;
     tree.Write("a.c");
-    ASSERT_EQ(mkfifo(tree.PathOf("pipe.c").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("a.c", tree.PathOf("to-a.c").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", tree.PathOf("dangling.c").c_str()), 0);
+    bool made = false;
+    MakeSpecialEntries(tree.Path(), made);
+    ASSERT_TRUE(made);
     const std::string locked = tree.Folder("locked");
     tree.Write("locked/hidden.c");
     tree.Write("open/b.c");
@@ -158,9 +167,9 @@ TEST(FolderWalkTest, TakesPipesAsFilesAndSkipsFoldersThatCannotBeListed) {
     std::vector<std::string> files = Walk(host);
     chmod(locked.c_str(), 0700);
     std::sort(files.begin(), files.end());
-    std::vector<std::string> expected{tree.PathOf("a.c"), tree.PathOf("open/b.c"),
-                                      tree.PathOf("pipe.c")};
-    if (geteuid() == 0) expected.insert(expected.begin() + 1, tree.PathOf("locked/hidden.c"));
+    std::vector<std::string> expected{tree.PathOf("a.c"), tree.PathOf("dangling.c"),
+                                      tree.PathOf("open/b.c"), tree.PathOf("to-a.c")};
+    if (geteuid() == 0) expected.insert(expected.begin() + 2, tree.PathOf("locked/hidden.c"));
     EXPECT_EQ(files, expected);
 }
 #endif

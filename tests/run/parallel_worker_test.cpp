@@ -10,19 +10,21 @@
 #include "TempFolder.h"
 
 #ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <optional>
 #include <thread>
+
+#include "FileLease.h"
+#include "SpecialEntries.h"
 #endif
 
 namespace {
 
 // Under src/: files of every classifier, suspicious lines in many files, more files than the
-// window of files counted ahead, spread over nested folders, an empty file and one that cannot
-// be opened. The logs go beside src/, out of the walk.
+// window of files counted ahead, spread over nested folders, an empty file, one that cannot be
+// opened, and pipes, devices and a socket named like sources. The logs go beside src/, out of
+// the walk.
 void MakeMixedTree(const CTempFolder& tree) {
     for (int i = 0; i < 3 * kParallelWindow; ++i) {
         const std::string folder = Numbered(Numbered("src/d", i % 7, "/e"), i % 3, "/");
@@ -41,6 +43,9 @@ void MakeMixedTree(const CTempFolder& tree) {
     tree.Write("src/empty.h", "");
 #ifndef _WIN32
     EXPECT_EQ(symlink("nowhere", tree.PathOf("src/d1/gone.c").c_str()), 0);
+    bool made = false;
+    MakeSpecialEntries(tree.Path() / "src" / "d3", made);
+    EXPECT_TRUE(made);
 #endif
 }
 
@@ -78,7 +83,8 @@ TEST(ParallelWorkerTest, GivesTheHostExactlyWhatTheSingleWorkerGives) {
     CTempFolder tree;
     MakeMixedTree(tree);
     const RunResult single = CountWith(0, tree);
-    ASSERT_GT(single.rows.size(), 3u * kParallelWindow);
+    // Every regular file of the tree has its row, and the link that leads nowhere too.
+    ASSERT_EQ(single.rows.size(), 3u * kParallelWindow + 16 + 13 + 2 + 1);
     ASSERT_NE(single.log.find("\t1\t"), std::string::npos);
     EXPECT_EQ(single.events.back(), "finish over");
     for (int jobs : {2, 8}) {
@@ -115,45 +121,50 @@ TEST(ParallelWorkerTest, AStopRequestedBeforeTheRunCountsNothing) {
 }
 
 #ifndef _WIN32
-// A pipe stands for a long file: the stop comes while it is being counted. Being first in the walk,
-// it is the file being counted in either worker, so both let it in and nothing after it.
-TEST(ParallelWorkerTest, AStopWhileAFileIsCountedLetsThatFileInAndNothingAfterIt) {
+// The stop comes from another thread while the first file of the walk is held: in its opening by
+// a lease on it, that is while it is being counted, or by the host as it is given its row. Either
+// way both workers let that file in and nothing after it, though the counting threads of the
+// parallel one may have counted files ahead of it.
+TEST(ParallelWorkerTest, AStopWhileTheFirstFileIsHeldLetsItInAndNothingAfterIt) {
     CTempFolder tree;
-    const std::string pipe = tree.PathOf("src/slow.c");
-    tree.Folder("src");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string first = tree.Write("src/first.c", "int a;\n// c\n");
     for (int i = 0; i < 50; ++i) tree.Write(Numbered("src/later/f", i, ".c"), "int a;\n");
 
-    RunResult results[2];
-    for (const int jobs : {0, 8}) {
-        SCOPED_TRACE(jobs);
-        CRecordingHost host(tree.PathOf("src"));
-        host.SetSettings({1, tree.PathOf("unused.log")});
-        std::thread run([&] { jobs == 0 ? CountWorker(host) : CountWorkerParallel(host, jobs); });
-        // The write end opens only once the run has opened the pipe to count it.
-        int fd = -1;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while ((fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (const bool inOpening : {false, true}) {
+        SCOPED_TRACE(inOpening ? "held in its opening" : "held at its row");
+        RunResult results[2];
+        for (const int jobs : {0, 8}) {
+            SCOPED_TRACE(jobs);
+            CRecordingHost host(tree.PathOf("src"));
+            host.SetSettings({1, tree.PathOf("unused.log")});
+            CHold hold;
+            std::optional<CFileLease> lease;
+            if (inOpening) {
+                lease.emplace(first);
+                if (!lease->Held()) GTEST_SKIP() << "no file leases here";
+            } else {
+                host.m_onRow = [&](const FileRow& row) {
+                    if (row.fullPath == first) hold.Enter();
+                };
+            }
+            std::thread run(
+                [&] { jobs == 0 ? CountWorker(host) : CountWorkerParallel(host, jobs); });
+            EXPECT_TRUE(inOpening ? lease->AwaitOpener() : hold.AwaitArrival());
+            host.m_bIdle = 1;  // whatever the outcome above, the run ends
+            if (inOpening) {
+                lease->Release();
+            } else {
+                hold.Release();
+            }
+            run.join();
+            results[jobs == 0 ? 0 : 1] = {host.m_events, host.m_rows, host.m_totals, "", 0};
         }
-        if (fd < 0) host.m_bIdle = 1;  // still let the run end, after the failure below
-        EXPECT_GE(fd, 0) << "the run never opened the pipe";
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the walk go on
-        host.m_bIdle = 1;
-        const std::string body = "int a;\n// c\n";
-        if (fd >= 0) {
-            EXPECT_EQ(write(fd, body.data(), body.size()), static_cast<ssize_t>(body.size()));
-            close(fd);
-        }
-        run.join();
-        results[jobs == 0 ? 0 : 1] = {host.m_events, host.m_rows, host.m_totals, "", 0};
+        ASSERT_EQ(results[0].rows.size(), 1u);
+        EXPECT_EQ(results[0].rows[0].fullPath, first);
+        EXPECT_EQ(results[0].rows[0].cells[FileRow::kTotal], "2");
+        EXPECT_EQ(results[0].events.back(), "finish stopped");
+        ExpectSameRun(results[0], results[1]);
     }
-    ASSERT_EQ(results[0].rows.size(), 1u);
-    EXPECT_EQ(results[0].rows[0].fullPath, pipe);
-    EXPECT_EQ(results[0].rows[0].cells[FileRow::kTotal], "2");
-    EXPECT_EQ(results[0].events.back(), "finish stopped");
-    ExpectSameRun(results[0], results[1]);
 }
 #endif
 
