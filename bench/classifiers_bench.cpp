@@ -99,7 +99,7 @@ void BM_CountCFamily(benchmark::State& state) {
     std::vector<std::int64_t> suspicious;
     for (auto _ : state) {
         CLineReader reader(text);
-        benchmark::DoNotOptimize(CountCFamilyLines(reader, method, suspicious));
+        benchmark::DoNotOptimize(CountCFamilyLines(reader, 1, method, suspicious));
         suspicious.clear();
     }
     SetBytesProcessed(state, text);

@@ -9,7 +9,7 @@ bool IsCFamilyKind(FileKind kind) {
 // -1 and 0 take the plain counter like any unlisted code.
 FileStats CountLines(FileKind kind, CLineReader& reader, MixedLineMethod method,
                      std::vector<std::int64_t>& suspiciousLines) {
-    if (IsCFamilyKind(kind)) return CountCFamilyLines(reader, method, suspiciousLines);
+    if (IsCFamilyKind(kind)) return CountCFamilyLines(reader, kind, method, suspiciousLines);
     switch (kind) {
         case 12:
         case 13:

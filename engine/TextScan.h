@@ -67,42 +67,45 @@ inline std::size_t FindPair(std::string_view s, char a, char b, std::size_t from
 }
 
 #if defined(__SSE2__) || defined(_M_X64)
-// Bit k is set when byte k of the sixteen at p is a double quote or a slash.
-inline unsigned QuoteOrSlashMask16(const char* p) {
+// Bit k is set when byte k of the sixteen at p is A or B.
+template <char A, char B>
+inline unsigned EitherByteMask16(const char* p) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('/')))));
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(A)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(B)))));
 }
 #endif
 
-// The high bit of byte k is set when byte k of the eight at p is a double quote or a slash (exact
-// for the lowest such byte, which is all that is used): the byte becomes zero after the exclusive
-// or, and (v - 0x01..) & ~v & 0x80.. marks the lowest zero byte of v.
-inline std::uint64_t QuoteOrSlashMask8(const char* p) {
+// The high bit of byte k is set when byte k of the eight at p is A or B (exact for the lowest
+// such byte, which is all that is used): the byte becomes zero after the exclusive or, and
+// (v - 0x01..) & ~v & 0x80.. marks the lowest zero byte of v.
+template <char A, char B>
+inline std::uint64_t EitherByteMask8(const char* p) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
     std::uint64_t word;
     std::memcpy(&word, p, 8);
-    const std::uint64_t quotes = word ^ (kOnes * '"');
-    const std::uint64_t slashes = word ^ (kOnes * '/');
-    return ((quotes - kOnes) & ~quotes & kHighs) | ((slashes - kOnes) & ~slashes & kHighs);
+    const std::uint64_t as = word ^ (kOnes * static_cast<unsigned char>(A));
+    const std::uint64_t bs = word ^ (kOnes * static_cast<unsigned char>(B));
+    return ((as - kOnes) & ~as & kHighs) | ((bs - kOnes) & ~bs & kHighs);
 }
 
-// The first position in [from, end) that holds a double quote or a slash, or end. Most lines hold
-// neither, so this search decides the speed of the C-family classifier: sixteen bytes at a time
+// The first position in [from, end) that holds A or B, or end. Most lines hold no quote and no
+// slash, so this search decides the speed of the C-family classifier: sixteen bytes at a time
 // with SSE2, which every x86-64 processor has, otherwise eight at a time in a 64-bit word. The
 // last block is loaded so that it ends at end, overlapping bytes already known to match nothing.
-inline std::size_t FindQuoteOrSlash(std::string_view s, std::size_t from, std::size_t end) {
+template <char A, char B>
+inline std::size_t FindEitherByte(std::string_view s, std::size_t from, std::size_t end) {
     const char* const data = s.data();
 #if defined(__SSE2__) || defined(_M_X64)
     if (end - from >= 16) {
         for (; from + 16 <= end; from += 16) {
-            if (const unsigned found = QuoteOrSlashMask16(data + from)) {
+            if (const unsigned found = EitherByteMask16<A, B>(data + from)) {
                 return from + static_cast<std::size_t>(std::countr_zero(found));
             }
         }
         const std::size_t base = end - 16;
-        if (const unsigned found = QuoteOrSlashMask16(data + base) >> (from - base)) {
+        if (const unsigned found = EitherByteMask16<A, B>(data + base) >> (from - base)) {
             return from + static_cast<std::size_t>(std::countr_zero(found));
         }
         return end;
@@ -111,22 +114,30 @@ inline std::size_t FindQuoteOrSlash(std::string_view s, std::size_t from, std::s
     if constexpr (std::endian::native == std::endian::little) {
         if (end - from >= 8) {
             for (; from + 8 <= end; from += 8) {
-                if (const std::uint64_t found = QuoteOrSlashMask8(data + from)) {
+                if (const std::uint64_t found = EitherByteMask8<A, B>(data + from)) {
                     return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
                 }
             }
             const std::size_t base = end - 8;
             if (from < end) {
                 if (const std::uint64_t found =
-                        QuoteOrSlashMask8(data + base) >> (8 * (from - base))) {
+                        EitherByteMask8<A, B>(data + base) >> (8 * (from - base))) {
                     return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
                 }
             }
             return end;
         }
     }
-    while (from < end && data[from] != '"' && data[from] != '/') ++from;
+    while (from < end && data[from] != A && data[from] != B) ++from;
     return from;
+}
+
+inline std::size_t FindQuoteOrSlash(std::string_view s, std::size_t from, std::size_t end) {
+    return FindEitherByte<'"', '/'>(s, from, end);
+}
+
+inline std::size_t FindQuoteOrBackslash(std::string_view s, std::size_t from, std::size_t end) {
+    return FindEitherByte<'"', '\\'>(s, from, end);
 }
 
 inline bool ContainsPair(std::string_view s, char a, char b) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@ struct CFamilyCase {
     std::vector<std::string> lines;  // written with a line feed after each
     CodeComment byMethod[3];
     std::vector<std::int64_t> suspiciousLines;
+    FileKind kind = 1;  // cpp, which knows raw strings
 };
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -46,11 +49,12 @@ std::string LogOf(const std::string& path, const std::vector<std::int64_t>& line
 // which must agree with each other and with the expected log.
 void ExpectCounts(const CFamilyCase& c, const std::string& text) {
     CTempFolder folder;
-    const std::string path = folder.Write("case.cpp", text);
+    const std::string path = folder.Write("case", text);
     for (MixedLineMethod method = 0; method < 3; ++method) {
-        SCOPED_TRACE("method " + std::to_string(method) + ", file:\n" + text);
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", method " + std::to_string(method) +
+                     ", file:\n" + text);
         std::vector<std::int64_t> suspicious;
-        const FileStats gathered = CountCFamilyFile(path, method, suspicious);
+        const FileStats gathered = CountCFamilyFile(c.kind, path, method, suspicious);
         EXPECT_EQ(gathered.nTotal, std::int64_t(c.lines.size()));
         EXPECT_EQ(gathered.nSize, std::int64_t(text.size()));
         EXPECT_EQ(gathered.nCode, c.byMethod[method].nCode);
@@ -59,7 +63,7 @@ void ExpectCounts(const CFamilyCase& c, const std::string& text) {
         EXPECT_EQ(suspicious, c.suspiciousLines);
 
         const std::string logPath = folder.PathOf("log" + std::to_string(method) + ".txt");
-        EXPECT_EQ(CountFile(1, path, method, logPath), gathered);
+        EXPECT_EQ(CountFile(c.kind, path, method, logPath), gathered);
         EXPECT_EQ(ReadBytes(logPath), LogOf(path, c.suspiciousLines));
     }
 }
@@ -76,8 +80,8 @@ const CFamilyCase kCases[] = {
     {{"printf(\"/* no */\");"}, {{1, 0}, {1, 0}, {1, 0}}, {}},
     {{"s = \"abc", "def\";"}, {{2, 0}, {2, 0}, {2, 0}}, {1}},
     {{"s = \"abc\\", "def\";"}, {{2, 0}, {2, 0}, {2, 0}}, {}},
-    {{"c = '\"';", "x = 1; // c"}, {{2, 0}, {2, 0}, {2, 0}}, {1, 2}},
-    {{"x = \"a\\\"b\";"}, {{1, 0}, {1, 0}, {1, 0}}, {1}},
+    {{"c = '\"';", "x = 1; // c"}, {{2, 0}, {2, 1}, {1, 1}}, {}},
+    {{"x = \"a\\\"b\";"}, {{1, 0}, {1, 0}, {1, 0}}, {}},
     {{"*/"}, {{1, 0}, {1, 0}, {1, 0}}, {}},
     {{"\""}, {{0, 0}, {0, 0}, {0, 0}}, {1}},
     {{"/*/", "x", "*/"}, {{0, 3}, {0, 3}, {0, 3}}, {}},
@@ -91,6 +95,52 @@ const CFamilyCase kCases[] = {
     // A file may end inside a comment or a string: nothing carries over, nothing is logged.
     {{"x; /* open"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
     {{"s = \"open\\"}, {{1, 0}, {1, 0}, {1, 0}}, {}},
+
+    // Inside a string a backslash escapes the next character, a backslash too.
+    {{R"(s = "a\"b /* c */ d";)"}, {{1, 0}, {1, 0}, {1, 0}}, {}},
+    {{R"(s = "\\"; // c)"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
+    {{R"(p = "C:\\")", "/* c */"}, {{1, 1}, {1, 1}, {1, 1}}, {}},
+    {{R"(s = "a\"b\\" /* c */)"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
+    // An escape that takes the last character leaves the string open, and that is logged; a
+    // backslash that ends the line continues the string, and an escape may begin the next line.
+    {{R"(s = "a\")", R"(b";)", "// c"}, {{2, 1}, {2, 1}, {2, 1}}, {1}},
+    {{R"(s = "a\)", R"(\"b";)", "// c"}, {{2, 1}, {2, 1}, {2, 1}}, {}},
+    // Outside a string a backslash is plain code and protects nothing.
+    {{R"(x = \"y" // c)"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
+    // A double quote written as a character opens no string; between other characters it does.
+    {{R"(if (c == '"' || c == '\"') /* q */)"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
+    {{R"(x = "'"; // c)"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
+    {{R"(x = "'" + '"' + "'"; // c)"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
+    {{R"(x = ' "'; // c)"}, {{1, 0}, {1, 0}, {1, 0}}, {1}},
+    {{R"(x = '"a'; // c)"}, {{1, 0}, {1, 0}, {1, 0}}, {1}},
+    {{R"(x = '\\"'; // c)"}, {{1, 0}, {1, 0}, {1, 0}}, {1}},
+    // Raw strings, in the C++ kinds: nothing inside opens a comment or a string, and only
+    // )delimiter" closes them.
+    {{R"--(s = R"(a "b" // c)"; // d)--"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
+    {{R"--(s = R"d(a ")" // b)d"; // c)--"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
+    {{R"--(s = R"(")"; /* c */)--"}, {{1, 0}, {1, 1}, {0, 1}}, {}, 2},
+    {{R"--(q = R"sql(SELECT "a")--", R"--(  "b" /* x */)--", "", "// not a comment",
+      R"--()x still open)--", R"--()sql"; y = 1; // c)--", "// c"},
+     {{5, 1}, {5, 2}, {4, 2}},
+     {}},
+    {{R"--(/* c */ s = R"(a)--", R"--(b)")--"}, {{2, 0}, {2, 1}, {1, 1}}, {}},
+    {{R"--(s = R"(a)--", R"--()")--"}, {{2, 0}, {2, 0}, {2, 0}}, {}},
+    {{R"--(s = R"()--", R"--()"x)--"}, {{2, 0}, {2, 0}, {2, 0}}, {}},
+    {{R"--(s = R"x()x")--", "// c"}, {{1, 1}, {1, 1}, {1, 1}}, {}},
+    // The encoding prefixes; an R that ends a longer name begins no raw string.
+    {{R"--(s = u8R"(")"; // c)--"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
+    {{R"--(s = {LR"(")", uR"(")", UR"(")"}; // c)--"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
+    {{R"--(x = FOOR"(")"; // c)--"}, {{1, 0}, {1, 0}, {1, 0}}, {1}},
+    {{R"--(x = xu8R"(")"; // c)--"}, {{1, 0}, {1, 0}, {1, 0}}, {1}},
+    // A delimiter longer than sixteen characters, or holding a space, makes no raw string.
+    {{R"--(x = R"abcdefghijklmnopq(")abcdefghijklmnopq"; // c)--"}, {{1, 0}, {1, 0}, {1, 0}}, {1}},
+    {{R"--(x = R"abcdefghijklmnop(")abcdefghijklmnop"; // c)--"}, {{1, 0}, {1, 1}, {0, 1}}, {}},
+    {{R"--(x = R" (")"; // c)--"}, {{1, 0}, {1, 0}, {1, 0}}, {1}},
+    // C and Java have no raw strings.
+    {{R"--(s = R"(")"; // c)--"}, {{1, 0}, {1, 0}, {1, 0}}, {1}, 10},
+    {{R"--(s = R"(")"; // c)--"}, {{1, 0}, {1, 0}, {1, 0}}, {1}, 11},
+    // A raw string still open at the end of a file is dropped like the other states.
+    {{R"--(s = R"(a)--", "b"}, {{2, 0}, {2, 0}, {2, 0}}, {}},
 };
 
 TEST(CFamilyClassifier, CountsEachFileUnderEveryMethod) {
@@ -110,21 +160,75 @@ TEST(CFamilyClassifier, ReadsCrLfFilesAndALastLineWithoutLineFeedAlike) {
 
 TEST(CFamilyClassifier, StartsEveryFileWithNoCommentOrStringOpen) {
     CTempFolder folder;
-    const std::string open = folder.Write("open.c", "/* open\n");
-    const std::string plain = folder.Write("plain.c", "int a;\n");
+    const std::string plain = folder.Write("plain.cpp", "int a;\n");
+    const FileStats plainStats{7, 1, 1, 0, 0};
     std::vector<std::int64_t> suspicious;
-    EXPECT_EQ(CountCFamilyFile(open, 1, suspicious).nComment, 1);
-    EXPECT_EQ(CountCFamilyFile(plain, 1, suspicious), (FileStats{7, 1, 1, 0, 0}));
-    EXPECT_EQ(CountCFamilyFile(folder.Write("q.c", "\"\n"), 1, suspicious).nCode, 0);
-    EXPECT_EQ(CountCFamilyFile(plain, 1, suspicious), (FileStats{7, 1, 1, 0, 0}));
+    EXPECT_EQ(CountCFamilyFile(1, folder.Write("open.c", "/* open\n"), 1, suspicious).nComment, 1);
+    EXPECT_EQ(CountCFamilyFile(1, plain, 1, suspicious), plainStats);
+    EXPECT_EQ(CountCFamilyFile(1, folder.Write("q.c", "\"\n"), 1, suspicious).nCode, 0);
+    EXPECT_EQ(CountCFamilyFile(1, plain, 1, suspicious), plainStats);
+    EXPECT_EQ(CountCFamilyFile(1, folder.Write("r.cpp", "R\"(\n"), 1, suspicious).nCode, 1);
+    EXPECT_EQ(CountCFamilyFile(1, plain, 1, suspicious), plainStats);
 }
 
 TEST(CFamilyClassifier, CountsAnEmptyFileAsNoLines) {
     CTempFolder folder;
     std::vector<std::int64_t> suspicious;
-    EXPECT_EQ(CountCFamilyFile(folder.Write("empty.c", ""), 1, suspicious), FileStats{});
-    EXPECT_EQ(CountCFamilyFile(folder.Write("blank.c", " \n\t\r\n"), 1, suspicious),
+    EXPECT_EQ(CountCFamilyFile(1, folder.Write("empty.c", ""), 1, suspicious), FileStats{});
+    EXPECT_EQ(CountCFamilyFile(1, folder.Write("blank.c", " \n\t\r\n"), 1, suspicious),
               (FileStats{5, 2, 0, 0, 2}));
+}
+
+// The files of the fixture folder are ordinary sources full of the constructs that used to open
+// strings that do not exist; each states its own expected counts on its first line.
+std::vector<std::filesystem::path> FixtureFiles() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(TALLIX_TEST_SOURCE_DIR "/fixtures/cfamily")) {
+        files.push_back(entry.path());
+    }
+    return files;
+}
+
+FileKind KindOf(const std::filesystem::path& path) {
+    static const ExtensionTable table = MakeExtensionTable();
+    return GetFileKind(path.string(), table);
+}
+
+TEST(CFamilyClassifier, CountsEachFixtureAsItsFirstLineStates) {
+    const std::vector<std::filesystem::path> files = FixtureFiles();
+    ASSERT_GE(files.size(), 3u);
+    for (const std::filesystem::path& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string text = ReadBytes(path);
+        // total, blank, then code and comment under methods 0, 1 and 2
+        long long n[8] = {};
+        ASSERT_EQ(
+            std::sscanf(text.c_str(),
+                        "// expected: total %lld blank %lld | method 0 code %lld comment %lld"
+                        " | method 1 code %lld comment %lld | method 2 code %lld comment %lld",
+                        &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7]),
+            8);
+        for (MixedLineMethod method = 0; method < 3; ++method) {
+            SCOPED_TRACE("method " + std::to_string(method));
+            std::vector<std::int64_t> suspicious;
+            const FileStats stats =
+                CountCFamilyFile(KindOf(path), path.string(), method, suspicious);
+            EXPECT_EQ(stats.nTotal, n[0]);
+            EXPECT_EQ(stats.nBlank, n[1]);
+            EXPECT_EQ(stats.nCode, n[2 + 2 * method]);
+            EXPECT_EQ(stats.nComment, n[3 + 2 * method]);
+        }
+    }
+}
+
+TEST(CFamilyClassifier, WritesNoLogForEscapesQuoteCharactersAndRawStrings) {
+    CTempFolder folder;
+    const std::string logPath = folder.PathOf("log.txt");
+    for (const std::filesystem::path& path : FixtureFiles()) {
+        CountFile(KindOf(path), path.string(), 1, logPath);
+    }
+    EXPECT_FALSE(std::filesystem::exists(logPath)) << ReadBytes(logPath);
 }
 
 }  // namespace

@@ -8,22 +8,30 @@ namespace {
 
 // The search works in blocks of sixteen and eight bytes with an overlapping last block: put the
 // byte looked for at every position of lines around those sizes, and start at every position.
-TEST(TextScan, FindQuoteOrSlashFindsTheFirstFromAnyStartInLinesOfAnyLength) {
+// The filler is one below the second byte, so a borrow across bytes would show.
+template <char A, char B, std::size_t (*Find)(std::string_view, std::size_t, std::size_t)>
+void ExpectFindsTheFirstOfEither() {
+    constexpr char filler = B - 1;
     for (std::size_t n = 0; n <= 40; ++n) {
         for (std::size_t at = 0; at <= n; ++at) {
-            for (const char mark : {'"', '/'}) {
-                std::string line(n, '.');  // '.' is one below '/' and matches nothing
+            for (const char mark : {A, B}) {
+                std::string line(n, filler);
                 if (at < n) line[at] = mark;
-                if (at + 3 < n) line[at + 3] = '/';  // a later match must not win
+                if (at + 3 < n) line[at + 3] = B;  // a later match must not win
                 for (std::size_t from = 0; from <= n; ++from) {
                     std::size_t expected = from <= at ? at : n;
                     if (from > at && at + 3 < n && from <= at + 3) expected = at + 3;
-                    ASSERT_EQ(FindQuoteOrSlash(line, from, n), expected)
+                    ASSERT_EQ(Find(line, from, n), expected)
                         << "n " << n << " at " << at << " from " << from << " mark " << mark;
                 }
             }
         }
     }
+}
+
+TEST(TextScan, FindEitherByteFindsTheFirstFromAnyStartInLinesOfAnyLength) {
+    ExpectFindsTheFirstOfEither<'"', '/', FindQuoteOrSlash>();
+    ExpectFindsTheFirstOfEither<'"', '\\', FindQuoteOrBackslash>();
     const std::string text = "ab\"cd/";
     EXPECT_EQ(FindQuoteOrSlash(text, 0, 2), 2u);  // the end bounds the search
     EXPECT_EQ(FindQuoteOrSlash(text, 3, 5), 5u);
