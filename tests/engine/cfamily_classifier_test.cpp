@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -201,23 +201,23 @@ TEST(CFamilyClassifier, CountsEachFixtureAsItsFirstLineStates) {
     for (const std::filesystem::path& path : files) {
         SCOPED_TRACE(path.filename().string());
         const std::string text = ReadBytes(path);
+        static const std::regex kExpected(
+            "// expected: total (\\d+) blank (\\d+) \\| method 0 code (\\d+) comment (\\d+)"
+            " \\| method 1 code (\\d+) comment (\\d+) \\| method 2 code (\\d+) comment (\\d+)");
+        std::smatch found;
+        ASSERT_TRUE(
+            std::regex_search(text, found, kExpected, std::regex_constants::match_continuous));
         // total, blank, then code and comment under methods 0, 1 and 2
-        long long n[8] = {};
-        ASSERT_EQ(
-            std::sscanf(text.c_str(),
-                        "// expected: total %lld blank %lld | method 0 code %lld comment %lld"
-                        " | method 1 code %lld comment %lld | method 2 code %lld comment %lld",
-                        &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6], &n[7]),
-            8);
+        const auto n = [&found](int k) { return std::stoll(found[k + 1].str()); };
         for (MixedLineMethod method = 0; method < 3; ++method) {
             SCOPED_TRACE("method " + std::to_string(method));
             std::vector<std::int64_t> suspicious;
             const FileStats stats =
                 CountCFamilyFile(KindOf(path), path.string(), method, suspicious);
-            EXPECT_EQ(stats.nTotal, n[0]);
-            EXPECT_EQ(stats.nBlank, n[1]);
-            EXPECT_EQ(stats.nCode, n[2 + 2 * method]);
-            EXPECT_EQ(stats.nComment, n[3 + 2 * method]);
+            EXPECT_EQ(stats.nTotal, n(0));
+            EXPECT_EQ(stats.nBlank, n(1));
+            EXPECT_EQ(stats.nCode, n(2 + 2 * method));
+            EXPECT_EQ(stats.nComment, n(3 + 2 * method));
         }
     }
 }
