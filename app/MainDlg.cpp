@@ -14,6 +14,7 @@ CMainDlg::CMainDlg()
     : CTallixDialog(GetTemplate102()),
       m_run([this](std::deque<HostOperation>& operations) { ApplyRunBatch(operations); }) {
     m_hIcon = LoadIconResource(128);
+    RememberPlacement(QStringLiteral("Main window"), QStringLiteral("Placement"));
 
     MapClick(1002, [this] { OnSave(); });
     MapClick(1045, [this] { OnCount(); });

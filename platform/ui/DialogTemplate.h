@@ -35,6 +35,23 @@ enum ControlStyle : unsigned {
     CS_VSCROLL = 1u << 9,      // the combo box's list has a vertical scroll bar
 };
 
+// How a control of a resizable dialog follows the dialog's growth beyond the template's size:
+// each edge moves by its share, in percent, of the growth across (left, right) or down (top,
+// bottom). An edge anchored to the dialog's left or top edge has the share 0, one anchored to
+// its right or bottom edge 100; shares in between let controls side by side share the growth.
+struct ControlAnchors {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+// Left and top anchored: where the template puts it, whatever the dialog's size.
+inline constexpr ControlAnchors kAnchorLeftTop{0, 0, 0, 0};
+inline constexpr ControlAnchors kAnchorTopRight{100, 0, 100, 0};
+inline constexpr ControlAnchors kAnchorLeftTopRight{0, 0, 100, 0};
+inline constexpr ControlAnchors kAnchorAllSides{0, 0, 100, 100};
+inline constexpr ControlAnchors kAnchorLeftRightBottom{0, 100, 100, 100};
+
 struct ControlTemplate {
     int nId;  // -1 for controls the code never addresses
     ControlKind kind;
@@ -43,6 +60,7 @@ struct ControlTemplate {
     unsigned nStyle = CS_NONE;
     int nIconId = 0;                      // ControlKind::Icon: the icon resource shown at start
     std::vector<const char*> items = {};  // combo boxes: the preset list items, in order
+    ControlAnchors anchors = kAnchorLeftTop;
 };
 
 struct DialogTemplate {
@@ -53,4 +71,7 @@ struct DialogTemplate {
     int nPointSize;
     bool bMinimizeBox;
     std::vector<ControlTemplate> controls;
+    // Resizable and maximisable, never smaller than the template's size; the controls follow
+    // by their anchors.
+    bool bResizable = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/NativeSystemMenu.h"
+#include "platform/ui/Profile.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/StaticIcon.h"
 
@@ -83,6 +84,7 @@ CTallixDialog::CTallixDialog(const DialogTemplate& dialogTemplate, QWidget* pPar
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                             Qt::CustomizeWindowHint;
     if (m_template.bMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    if (m_template.bResizable) flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
     setWindowTitle(QString::fromUtf8(m_template.pszCaption));
     setFont(MakeDialogFont(m_template.pszFontFace, m_template.nPointSize));
@@ -115,7 +117,13 @@ bool CTallixDialog::Create() {
     m_bEnded = false;
     if (!m_bCreated) {
         m_bCreated = true;
-        setFixedSize(MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy)).size());
+        const QSize templateSize = MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy)).size();
+        if (m_template.bResizable) {
+            setMinimumSize(templateSize);
+            resize(templateSize);
+        } else {
+            setFixedSize(templateSize);
+        }
         QButtonGroup* pRadioGroup = nullptr;
         QWidget* pPendingBuddyLabel = nullptr;
         for (const ControlTemplate& control : m_template.controls) {
@@ -155,6 +163,14 @@ bool CTallixDialog::Create() {
                     break;
                 }
             }
+        }
+        // The anchors work from the places the controls have at the template's size, after
+        // OnInitDialog has made its own adjustments.
+        if (m_template.bResizable) {
+            m_templateSize = templateSize;
+            for (QWidget* pWidget : m_tabOrder) m_templateRects.push_back(pWidget->geometry());
+            RestorePlacement();
+            ApplyAnchors();
         }
     }
     // OnInitDialog may already have ended the dialog.
@@ -351,7 +367,49 @@ void CTallixDialog::EndDialog(int nResult) {
 
 bool CTallixDialog::DestroyWindow() {
     for (auto& [nId, pTimer] : m_timers) pTimer->stop();
+    SavePlacement();
     return true;
+}
+
+void CTallixDialog::RememberPlacement(const QString& section, const QString& key) {
+    m_placementSection = section;
+    m_placementKey = key;
+}
+
+void CTallixDialog::RestorePlacement() {
+    if (m_placementSection.isEmpty()) return;
+    const QByteArray saved =
+        QByteArray::fromBase64(GetProfileString(m_placementSection, m_placementKey).toLatin1());
+    // Qt moves a window saved on a screen that is gone back onto one that is there.
+    if (!saved.isEmpty() && restoreGeometry(saved)) m_bCentred = true;
+}
+
+void CTallixDialog::SavePlacement() {
+    if (m_placementSection.isEmpty() || !m_bCreated) return;
+    WriteProfileString(m_placementSection, m_placementKey,
+                       QString::fromLatin1(saveGeometry().toBase64()));
+}
+
+void CTallixDialog::ApplyAnchors() {
+    if (m_templateRects.size() != m_tabOrder.size()) return;
+    const int nGrowX = width() - m_templateSize.width();
+    const int nGrowY = height() - m_templateSize.height();
+    for (std::size_t i = 0; i < m_tabOrder.size(); ++i) {
+        const ControlAnchors& a = m_template.controls[i].anchors;
+        const QRect& r = m_templateRects[i];
+        // Each edge on its own, so that two controls whose edges share a share stay apart
+        // by exactly the template's gap.
+        const int nLeft = r.left() + nGrowX * a.left / 100;
+        const int nRight = r.left() + r.width() + nGrowX * a.right / 100;
+        const int nTop = r.top() + nGrowY * a.top / 100;
+        const int nBottom = r.top() + r.height() + nGrowY * a.bottom / 100;
+        m_tabOrder[i]->setGeometry(nLeft, nTop, nRight - nLeft, nBottom - nTop);
+    }
+}
+
+void CTallixDialog::resizeEvent(QResizeEvent* pEvent) {
+    QDialog::resizeEvent(pEvent);
+    ApplyAnchors();
 }
 
 bool CTallixDialog::UpdateData(bool bSaveAndValidate) {

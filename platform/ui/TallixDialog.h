@@ -77,6 +77,11 @@ public:
     int GetCharHeight() const { return m_nCharHeight; }
     const DialogTemplate& GetTemplate() const { return m_template; }
 
+    // Remembers the window's size, position and maximised state in the profile entry
+    // section/key: restored when the dialog is created, written when it ends. A resizable
+    // dialog calls this before Create().
+    void RememberPlacement(const QString& section, const QString& key);
+
     // The template's font face with an installed, metric-compatible fallback.
     static QFont MakeDialogFont(const char* pszFace, int nPointSize);
 
@@ -99,12 +104,17 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
     bool nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult) override;
 
 private:
     QWidget* CreateControl(const ControlTemplate& control);
     void ConnectClicks(int nId, QWidget* pWidget);
     void RebuildTabOrder();
+    // Places every control by its anchors for the dialog's present size.
+    void ApplyAnchors();
+    void RestorePlacement();
+    void SavePlacement();
 
     DialogTemplate m_template;
     bool m_bCreated = false;
@@ -116,6 +126,11 @@ private:
     int m_nDefaultId = 0;
     std::map<int, QWidget*> m_controls;
     std::vector<QWidget*> m_tabOrder;  // every control in template order
+    // A resizable dialog's controls at the template's size, in template order.
+    QSize m_templateSize;
+    std::vector<QRect> m_templateRects;
+    QString m_placementSection;
+    QString m_placementKey;
     std::map<unsigned, QTimer*> m_timers;
     std::map<int, std::function<void()>> m_clickHandlers;
     std::vector<std::pair<unsigned, QString>> m_systemMenuItems;

@@ -6,6 +6,7 @@
 #include "res/Template102.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -49,6 +50,84 @@ private slots:
         QCOMPARE(f.dlg->GetDlgItem(1045), &f.dlg->m_btnCount);
         QCOMPARE(f.dlg->GetDlgItem(1007), &f.dlg->m_resultList);
         QCOMPARE(f.dlg->GetDlgItem(1004), &f.dlg->m_folderCombo);
+    }
+
+    void opensAtTheTemplatesSizeWhichIsItsLeast() {
+        MainDlgFixture f;
+        const QSize least = f.dlg->MapDialogRect(QRect(0, 0, 340, 285)).size();
+        QCOMPARE(f.dlg->size(), least);
+        QCOMPARE(f.dlg->minimumSize(), least);
+        QVERIFY(f.dlg->maximumWidth() > 2 * least.width());
+        QVERIFY(f.dlg->windowFlags() & Qt::WindowMaximizeButtonHint);
+        f.dlg->resize(least / 2);
+        QCOMPARE(f.dlg->size(), least);
+    }
+
+    void anchorsKeepEveryControlInsideAndApart_data() {
+        QTest::addColumn<int>("factor");
+        QTest::newRow("least size") << 1;
+        QTest::newRow("twice the size") << 2;
+    }
+    void anchorsKeepEveryControlInsideAndApart() {
+        QFETCH(int, factor);
+        MainDlgFixture f;
+        const QSize least = f.dlg->size();
+        f.dlg->resize(least * factor);
+        QCOMPARE(f.dlg->size(), least * factor);
+        std::vector<QWidget*> controls;
+        for (QWidget* w : f.dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isHidden() || qobject_cast<QGroupBox*>(w)) continue;
+            if (auto* frame = qobject_cast<QFrame*>(w);
+                frame && frame->frameShape() == QFrame::HLine)
+                continue;  // the separator line lies under nothing either
+            controls.push_back(w);
+        }
+        QCOMPARE(controls.size(), std::size_t(27));  // the template's 30 less the three frames
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const QRect a = controls[i]->geometry();
+            QVERIFY2(f.dlg->rect().contains(a), qPrintable(controls[i]->objectName()));
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const QRect b = controls[j]->geometry();
+                QVERIFY2(!a.intersects(b),
+                         qPrintable(QString("%1 and %2 at %3,%4 and %5,%6")
+                                        .arg(controls[i]->objectName(), controls[j]->objectName())
+                                        .arg(a.x())
+                                        .arg(a.y())
+                                        .arg(b.x())
+                                        .arg(b.y())));
+            }
+        }
+        // The list takes all the room that the others do not.
+        const int grownX = least.width() * (factor - 1);
+        const int grownY = least.height() * (factor - 1);
+        const QRect list = f.dlg->m_resultList.geometry();
+        QCOMPARE(list.size(),
+                 f.dlg->MapDialogRect(QRect(14, 111, 312, 105)).size() + QSize(grownX, grownY));
+        QCOMPARE(f.dlg->GetDlgItem(1045)->pos(),
+                 f.dlg->MapDialogRect(QRect(27, 11, 1, 1)).topLeft());
+        QCOMPARE(f.dlg->width() - f.dlg->GetDlgItem(1005)->geometry().right(),
+                 least.width() - f.dlg->MapDialogRect(QRect(271, 82, 12, 11)).right());
+        QCOMPARE(f.dlg->height() - f.dlg->GetDlgItem(1046)->geometry().bottom(),
+                 least.height() - f.dlg->MapDialogRect(QRect(15, 266, 309, 8)).bottom());
+        QVERIFY(f.dlg->GetDlgItem(1015)->width() >=
+                f.dlg->MapDialogRect(QRect(0, 0, 46, 9)).width() + grownX / 4);
+    }
+
+    void sizeAndPlaceAreRememberedInTheProfile() {
+        MainDlgFixture f;
+        MessageBoxRecorder boxes(IDYES);
+        const QSize grown = f.dlg->size() + QSize(160, 90);
+        f.dlg->resize(grown);
+        f.dlg->move(40, 30);
+        const QRect placed = f.dlg->geometry();
+        f.dlg->OnQuit();
+        QVERIFY(!GetProfileString("Main window", "Placement").isEmpty());
+
+        CMainDlg again;
+        again.Create();
+        QCOMPARE(again.geometry(), placed);
+        // Beside the remembered folders, in the same profile.
+        QVERIFY(QFile::exists(f.m_profileDir.filePath("tallix.ini")));
     }
 
     void startUpTexts() {
