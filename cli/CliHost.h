@@ -17,6 +17,7 @@ public:
     struct Inputs {
         std::string folder;
         bool includeSubfolders = true;
+        bool followLinks = false;
         std::string pattern;
         CountSettings settings;
     };
@@ -26,6 +27,7 @@ public:
 
     std::string Folder() const override { return m_inputs.folder; }
     bool IncludeSubfolders() const override { return m_inputs.includeSubfolders; }
+    bool FollowLinks() const override { return m_inputs.followLinks; }
     std::string Pattern() const override { return m_inputs.pattern; }
     const ExtensionTable& Extensions() const override { return m_extensions; }
     CountSettings Settings() const override { return m_inputs.settings; }

@@ -13,6 +13,9 @@ const std::vector<OptionInfo>& OptionTable() {
          kDefaultPattern},
         {"--no-subfolders", "", Option::NoSubfolders, "",
          "count only the files directly in FOLDER"},
+        {"--follow-links", "", Option::FollowLinks, "",
+         "enter symbolic links to folders too, each folder once however often it is reached; "
+         "without it they are passed over (links to files are always counted)"},
         {"--method", "", Option::Method, "0|1|2",
          "a line holding both code and a comment counts as code (0), as code and comment "
          "(1, the default) or as comment (2)"},
@@ -50,6 +53,9 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
             break;
         case Option::NoSubfolders:
             out.includeSubfolders = false;
+            break;
+        case Option::FollowLinks:
+            out.followLinks = true;
             break;
         case Option::Method:
             if (value.size() != 1 || value[0] < '0' || value[0] > '2') {

@@ -15,6 +15,7 @@ struct CliOptions {
     std::string pattern = kDefaultPattern;
     std::string folder;
     bool includeSubfolders = true;
+    bool followLinks = false;  // enter links to folders too
     int method = 1;
     std::optional<std::string> logPath;   // unset: the default log path
     std::optional<std::string> savePath;  // unset: the text report goes to standard output
@@ -23,7 +24,7 @@ struct CliOptions {
     bool showVersion = false;
 };
 
-enum class Option { Pattern, NoSubfolders, Method, Log, Save, Jobs, Help, Version };
+enum class Option { Pattern, NoSubfolders, FollowLinks, Method, Log, Save, Jobs, Help, Version };
 
 // One option as the parser reads it and as --help, the manual page and the shell completion
 // describe it (cli/Help.h says how they follow from this table).

@@ -152,6 +152,7 @@ int Run(const std::vector<std::string>& args, const char* argv0) {
     CCliHost::Inputs inputs;
     inputs.folder = options.folder;
     inputs.includeSubfolders = options.includeSubfolders;
+    inputs.followLinks = options.followLinks;
     inputs.pattern = options.pattern;
     inputs.settings.method = options.method;
     inputs.settings.logPath =

@@ -44,8 +44,11 @@ public:
     virtual ~ICountHost() = default;
 
     // Inputs.
-    virtual std::string Folder() const = 0;                // read once, at the start
-    virtual bool IncludeSubfolders() const = 0;            // read at every folder entry met
+    virtual std::string Folder() const = 0;      // read once, at the start
+    virtual bool IncludeSubfolders() const = 0;  // read at every folder entry met
+    // Read once, at the start: whether links to folders are entered too. The window has no such
+    // switch: by default a link to a folder is passed over (a link to a file is counted).
+    virtual bool FollowLinks() const { return false; }
     virtual std::string Pattern() const = 0;               // read for every file entry
     virtual const ExtensionTable& Extensions() const = 0;  // used for every matching file
     virtual CountSettings Settings() const = 0;            // once per matching file, under a lock

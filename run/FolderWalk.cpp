@@ -38,9 +38,15 @@ using FolderIdentity = std::pair<std::uint64_t, std::uint64_t>;
 
 // One open folder listing. The identity is the folder's device and inode, taken from the open
 // folder itself so that a link to a folder has the identity of its target.
+EntryKind KindOfMode(mode_t mode) {
+    return S_ISDIR(mode)   ? EntryKind::kFolder
+           : S_ISREG(mode) ? EntryKind::kFile
+                           : EntryKind::kOther;
+}
+
 class CFolderListing {
 public:
-    explicit CFolderListing(const std::string& folder) : m_dir(opendir(folder.c_str())) {}
+    CFolderListing(const std::string& folder, bool) : m_dir(opendir(folder.c_str())) {}
     ~CFolderListing() {
         if (m_dir) closedir(m_dir);
     }
@@ -65,24 +71,27 @@ public:
     }
 
     // Most file systems tell the kind in the listing itself; only links and file systems that
-    // do not cost a stat, which follows the link to what it names.
-    static EntryKind KindOf(unsigned char type, const std::string& fullPath) {
+    // do not cost a stat.
+    static EntryKind KindOf(unsigned char type, const std::string& fullPath, bool followLinks) {
+        struct stat st;
         switch (type) {
             case DT_DIR:
                 return EntryKind::kFolder;
             case DT_REG:
                 return EntryKind::kFile;
             case DT_LNK:
+                break;
             case DT_UNKNOWN:
+                if (lstat(fullPath.c_str(), &st) != 0) return EntryKind::kFile;
+                if (!S_ISLNK(st.st_mode)) return KindOfMode(st.st_mode);
                 break;
             default:
                 return EntryKind::kOther;
         }
         // A link that leads nowhere is listed like a file; it counts as one that cannot be opened.
-        struct stat st;
         if (stat(fullPath.c_str(), &st) != 0) return EntryKind::kFile;
-        if (S_ISDIR(st.st_mode)) return EntryKind::kFolder;
-        return S_ISREG(st.st_mode) ? EntryKind::kFile : EntryKind::kOther;
+        if (S_ISDIR(st.st_mode) && !followLinks) return EntryKind::kOther;
+        return KindOfMode(st.st_mode);
     }
 
 private:
@@ -97,8 +106,10 @@ using FolderIdentity = fs::path;
 // The portable listing: the identity is the canonical path, which resolves links.
 class CFolderListing {
 public:
-    explicit CFolderListing(const std::string& folder)
-        : m_folder(std::u8string(folder.begin(), folder.end())), m_it(m_folder, m_error) {}
+    CFolderListing(const std::string& folder, bool followLinks)
+        : m_folder(std::u8string(folder.begin(), folder.end())),
+          m_it(m_folder, m_error),
+          m_bFollowLinks(followLinks) {}
 
     bool IsOpen() const { return !m_error; }
 
@@ -117,12 +128,13 @@ public:
         type = error || fs::is_regular_file(status) ? kFile
                : fs::is_directory(status)           ? kFolder
                                                     : kOther;
+        if (type == kFolder && !m_bFollowLinks && m_it->is_symlink(error)) type = kOther;
         const auto name = m_it->path().filename().u8string();
         m_name.assign(name.begin(), name.end());
         return m_name.c_str();
     }
 
-    static EntryKind KindOf(unsigned char type, const std::string&) {
+    static EntryKind KindOf(unsigned char type, const std::string&, bool) {
         return static_cast<EntryKind>(type);
     }
 
@@ -134,6 +146,7 @@ private:
     fs::path m_folder;
     std::error_code m_error;
     fs::directory_iterator m_it;
+    bool m_bFollowLinks;
     bool m_started = false;
     std::string m_name;
 };
@@ -143,7 +156,10 @@ private:
 class CWalk {
 public:
     CWalk(ICountHost& host, const std::function<void(const std::string&)>& onFile)
-        : m_host(host), m_idle(host.IdleFlag()), m_onFile(onFile) {}
+        : m_host(host),
+          m_idle(host.IdleFlag()),
+          m_onFile(onFile),
+          m_bFollowLinks(host.FollowLinks()) {}
 
     void Run() {
         std::string folder = m_host.Folder();
@@ -158,7 +174,7 @@ public:
 
 private:
     void ListFolder(const std::string& folder) {
-        CFolderListing listing(folder);
+        CFolderListing listing(folder, m_bFollowLinks);
         if (!listing.IsOpen() || !FirstVisit(listing)) return;
 
         std::string path = JoinPath(folder, std::string());
@@ -172,7 +188,7 @@ private:
                 continue;
             path.resize(base);
             path += name;
-            switch (CFolderListing::KindOf(type, path)) {
+            switch (CFolderListing::KindOf(type, path, m_bFollowLinks)) {
                 case EntryKind::kFolder:
                     if (m_host.IncludeSubfolders()) m_pending.push_back(path);
                     break;
@@ -193,6 +209,7 @@ private:
     ICountHost& m_host;
     std::atomic<std::int32_t>& m_idle;
     const std::function<void(const std::string&)>& m_onFile;
+    const bool m_bFollowLinks;
     std::vector<std::string> m_pending;  // the stack of folders still to list; its top is back()
     std::set<FolderIdentity> m_visited;
 };

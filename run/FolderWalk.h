@@ -13,8 +13,9 @@
 // path of every file whose name matches host.Pattern() (read anew for each file). The idle flag
 // is polled before every entry and after every folder; the walk ends when it is not 0.
 //
-// Folders that cannot be listed are skipped, and a folder already walked (reached again through
-// a link) is not walked twice. Only regular files and links to them are offered, and links that
+// A link to a folder is entered only when host.FollowLinks() says so at the start. Folders that
+// cannot be listed are skipped, and a folder already walked (reached again through a link or a
+// mount) is not walked twice. Only regular files and links to them are offered, and links that
 // lead nowhere (they count as files that cannot be opened); pipes, devices and sockets are not.
 void WalkMatchingFiles(ICountHost& host, const std::function<void(const std::string&)>& onFile);
 

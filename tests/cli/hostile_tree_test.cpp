@@ -48,4 +48,28 @@ TEST_F(HostileTreeTest, CountsOnlyRegularFilesAndLinksToThem) {
     }
 }
 
+// A link to / would take the run through /proc, /sys and /dev: links to folders are not entered
+// unless --follow-links asks for it, and then each folder is counted once.
+TEST_F(HostileTreeTest, EntersLinksToFoldersOnlyWithFollowLinks) {
+    const fs::path tree = m_dir.Path() / "tree";
+    WriteBytes(tree / "a.c", "int a;\n");
+    WriteBytes(m_dir.Path() / "outside" / "b.c", "int b;\n");
+    fs::create_directory_symlink("/", tree / "root");
+    fs::create_directory_symlink("../outside", tree / "out");
+    fs::create_directories(tree / "sub");
+    fs::create_directory_symlink("..", tree / "sub" / "loop");
+    fs::create_symlink("a.c", tree / "file-link.c");
+
+    CliResult result = Count({"tree"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(Csv().find("\r\nTotal files,2\r\n"), std::string::npos) << Csv();
+
+    fs::remove(tree / "root");
+    result = Count({"--follow-links", "tree"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string csv = Csv();
+    EXPECT_NE(csv.find("\r\nTotal files,3\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\nb.c,tree/out,1,1,0,0,C source file\r\n"), std::string::npos) << csv;
+}
+
 }  // namespace

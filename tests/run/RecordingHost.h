@@ -27,6 +27,7 @@ public:
     // Inputs.
     std::string Folder() const override { return m_strFolder; }
     bool IncludeSubfolders() const override { return m_bIncludeSubfolders; }
+    bool FollowLinks() const override { return m_bFollowLinks; }
     std::string Pattern() const override { return m_strPattern; }
     const ExtensionTable& Extensions() const override { return m_extensions; }
     CountSettings Settings() const override {
@@ -77,6 +78,7 @@ public:
     std::string m_strFolder;
     std::string m_strPattern;
     bool m_bIncludeSubfolders;
+    bool m_bFollowLinks = false;
     ExtensionTable m_extensions;
     std::atomic<std::int32_t> m_bIdle{0};
 

@@ -122,7 +122,31 @@ TEST(FolderWalkTest, StopsBeforeTheNextEntryOnceTheIdleFlagIsSet) {
 }
 
 #ifndef _WIN32
-TEST(FolderWalkTest, WalksEachFolderOnceWhenLinksLeadBackIntoTheTree) {
+// A link to a folder is not entered, wherever it leads; links to files are counted.
+TEST(FolderWalkTest, PassesOverLinksToFoldersUnlessAskedToFollowThem) {
+    CTempFolder outside;
+    outside.Write("lib/z.c");
+    CTempFolder tree;
+    tree.Write("a/x.c");
+    ASSERT_EQ(symlink(outside.PathOf("lib").c_str(), tree.PathOf("lib").c_str()), 0);
+    ASSERT_EQ(symlink("/", tree.PathOf("a/root").c_str()), 0);
+    ASSERT_EQ(symlink("..", tree.PathOf("a/up").c_str()), 0);
+    ASSERT_EQ(symlink("a/x.c", tree.PathOf("to-x.c").c_str()), 0);
+    CRecordingHost host(tree.Path().string());
+    std::vector<std::string> files = Walk(host);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{tree.PathOf("a/x.c"), tree.PathOf("to-x.c")}));
+
+    ASSERT_EQ(unlink(tree.PathOf("a/root").c_str()), 0);
+    host.m_bFollowLinks = true;
+    files = Walk(host);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{tree.PathOf("a/x.c"), tree.PathOf("lib/z.c"),
+                                               tree.PathOf("to-x.c")}));
+}
+
+// Followed, links that lead back into the tree still let each folder be walked once.
+TEST(FolderWalkTest, FollowingLinksWalksEachFolderOnce) {
     CTempFolder tree;
     tree.Write("a/x.c");
     tree.Write("b/y.c");
@@ -131,6 +155,7 @@ TEST(FolderWalkTest, WalksEachFolderOnceWhenLinksLeadBackIntoTheTree) {
     ASSERT_EQ(symlink(".", tree.PathOf("b/self").c_str()), 0);
     ASSERT_EQ(symlink("nowhere", tree.PathOf("dangling.c").c_str()), 0);
     CRecordingHost host(tree.Path().string());
+    host.m_bFollowLinks = true;
     std::vector<std::string> files = Walk(host);
     // Every real file once, under whichever path reached its folder first, and the dangling link
     // as a file of its own (it counts as one that cannot be opened).
@@ -139,15 +164,6 @@ TEST(FolderWalkTest, WalksEachFolderOnceWhenLinksLeadBackIntoTheTree) {
     for (const std::string& f : files) names.push_back(fs::path(f).filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"dangling.c", "x.c", "y.c"}));
-}
-
-TEST(FolderWalkTest, EntersALinkedFolderOutsideTheTree) {
-    CTempFolder outside;
-    outside.Write("lib/z.c");
-    CTempFolder tree;
-    ASSERT_EQ(symlink(outside.PathOf("lib").c_str(), tree.PathOf("lib").c_str()), 0);
-    CRecordingHost host(tree.Path().string());
-    EXPECT_EQ(Walk(host), std::vector<std::string>{tree.PathOf("lib/z.c")});
 }
 
 // Whatever their names, a pipe, a device and a socket are no files to count, nor links to them.
