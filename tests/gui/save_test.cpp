@@ -5,8 +5,13 @@
 
 #include "platform/ui/FileDialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -181,6 +186,107 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(written, ReadAll(cliOut));
         QVERIFY(written.contains("O'Brien.h"));
+    }
+
+    // The real save dialog, driven by keys: the type chosen decides the extension of a name
+    // typed without one of the three, and the types read as they stand.
+    void theChosenTypeGivesATypedNameItsExtension_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("Excel, no extension") << 1 << "report"
+                                             << "report.xls";
+        QTest::newRow("CSV, another extension") << 2 << "counts.v2"
+                                                << "counts.v2.csv";
+        QTest::newRow("text, no extension") << 0 << "plain"
+                                            << "plain.txt";
+        QTest::newRow("Excel, but typed as text") << 1 << "RESULT.TXT"
+                                                  << "RESULT.TXT";
+    }
+    void theChosenTypeGivesATypedNameItsExtension() {
+        QFETCH(int, type);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        MainDlgFixture f;
+        CountTree(f);
+        MessageBoxRecorder boxes;
+        QTemporaryDir out;
+        QStringList types;
+        bool bAnswered = false;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!pDialog || bAnswered) return;
+            bAnswered = true;
+            pDialog->setDirectory(out.path());
+            auto* pTypes = pDialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* pName = pDialog->findChild<QLineEdit*>("fileNameEdit");
+            if (!pTypes || !pName) return pDialog->reject();
+            for (int i = 0; i < pTypes->count(); ++i) types << pTypes->itemText(i);
+            pTypes->setFocus();
+            for (int i = 0; i < type; ++i) QTest::keyClick(pTypes, Qt::Key_Down);
+            pName->setFocus();
+            QTest::keyClicks(pName, typed);
+            QTest::keyClick(pName, Qt::Key_Return);
+        });
+        driver.start();
+        PressSave(f);
+        driver.stop();
+
+        QVERIFY(bAnswered);
+        const QString path = out.filePath(saved);
+        QCOMPARE(f.Text(1046), "Save over:" + path);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({saved}));
+        const QByteArray written = ReadAll(path);
+        if (saved.endsWith(".xls")) {
+            QVERIFY(written.startsWith("\xD0\xCF\x11\xE0"));
+        } else {
+            QCOMPARE(written.contains("one.c,"), saved.endsWith(".csv"));
+        }
+        QCOMPARE(types, QStringList({"Text File(*.txt)", "Excel File(*.xls)", "CSV File(*.csv)"}));
+    }
+
+    void aFileOfTheFinalNameIsReplacedOnlyWhenConfirmed() {
+        MainDlgFixture f;
+        CountTree(f);
+        MessageBoxRecorder boxes;
+        QTemporaryDir out;
+        WriteTextFile(out.filePath("report.xls"), "kept");
+        QString question;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            QWidget* pModal = QApplication::activeModalWidget();
+            if (auto* pDialog = qobject_cast<QFileDialog*>(pModal); pDialog && question.isEmpty()) {
+                pDialog->setDirectory(out.path());
+                auto* pTypes = pDialog->findChild<QComboBox*>("fileTypeCombo");
+                auto* pName = pDialog->findChild<QLineEdit*>("fileNameEdit");
+                if (!pTypes || !pName) return pDialog->reject();
+                pTypes->setFocus();
+                QTest::keyClick(pTypes, Qt::Key_Down);
+                pName->setFocus();
+                QTest::keyClicks(pName, "report");
+                question = "?";
+                // Posted: the question it raises waits in a loop of its own, where this timer
+                // must be able to fire again.
+                QMetaObject::invokeMethod(
+                    pName, [pName] { QTest::keyClick(pName, Qt::Key_Return); },
+                    Qt::QueuedConnection);
+            } else if (auto* pBox = qobject_cast<QMessageBox*>(pModal)) {
+                question = pBox->text();
+                pBox->button(QMessageBox::No)->click();
+            } else if (pDialog && question != "?") {
+                pDialog->reject();  // back in the dialog after No: cancel it
+            }
+        });
+        driver.start();
+        PressSave(f);
+        driver.stop();
+
+        QVERIFY2(question.contains("report.xls"), qPrintable(question));
+        QCOMPARE(ReadAll(out.filePath("report.xls")), QByteArray("kept"));
+        QCOMPARE(f.Text(1046), QString("Counting over!"));
     }
 
     void refusesAnotherExtensionAndKeepsTheStatusLine() {
