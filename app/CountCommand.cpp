@@ -142,6 +142,7 @@ void CMainDlg::ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QS
             break;
         case HostOperation::kFinish:
             m_resultList.RedrawNewRows();
+            m_resultList.ResortRows();
             if (bTotalsChanged) ShowTotals();
             bTotalsChanged = false;
             progress.clear();

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 
 namespace {
 // How long the pointer rests on a row before hot tracking selects it.
@@ -33,6 +34,18 @@ protected:
     }
 };
 
+// Paths differ at their ends, so a path too long for its column keeps its start and its end.
+class CMiddleElidingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* pOption, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(pOption, index);
+        pOption->textElideMode = Qt::ElideMiddle;
+    }
+};
+
 }  // namespace
 
 CResultList::CResultList(QWidget* pParent) : QTableView(pParent), m_rows(this) {
@@ -50,6 +63,9 @@ CResultList::CResultList(QWidget* pParent) : QTableView(pParent), m_rows(this) {
     setSelectionMode(ExtendedSelection);
     setShowGrid(false);
     setTabKeyNavigation(false);
+    setItemDelegateForColumn(FileRow::kFolder, new CMiddleElidingDelegate(this));
+    horizontalHeader()->setSortIndicatorShown(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CResultList::OnHeadingClick);
     m_hoverTimer.setSingleShot(true);
     m_hoverTimer.setInterval(kHoverMs);
     connect(&m_hoverTimer, &QTimer::timeout, this, [this] {
@@ -83,6 +99,19 @@ void CResultList::InsertColumn(int nColumn, const QString& heading, Qt::Alignmen
     widths.insert(widths.begin() + nColumn, nWidth);
     m_rows.SetColumns(std::move(columns));
     for (int i = 0; i < static_cast<int>(widths.size()); ++i) setColumnWidth(i, widths[i]);
+}
+
+void CResultList::OnHeadingClick(int nColumn) {
+    if (nColumn != m_rows.SortColumn()) {
+        m_rows.SortBy(nColumn, Qt::AscendingOrder);
+    } else if (m_rows.SortOrder() == Qt::AscendingOrder) {
+        m_rows.SortBy(nColumn, Qt::DescendingOrder);
+    } else {
+        m_rows.SortBy(-1, Qt::AscendingOrder);
+    }
+    QHeaderView* pHeader = horizontalHeader();
+    pHeader->setSortIndicatorShown(m_rows.SortColumn() >= 0);
+    pHeader->setSortIndicator(m_rows.SortColumn(), m_rows.SortOrder());
 }
 
 void CResultList::AddRow(const FileRow& row, const QIcon& icon) { m_rows.AppendRow(row, icon); }

@@ -1,5 +1,6 @@
 // The results list (control 1007): one row per counted file, the only store of the rows, read
-// back by the writers as a row source. A double-click opens the row's file.
+// back by the writers as a row source in the order shown. A double-click opens the row's file;
+// a click on a heading sorts by its column. Row numbers are rows as shown.
 #pragma once
 
 #include "app/ResultRows.h"
@@ -25,6 +26,13 @@ public:
     void DeleteAllItems();
     void SetItemCount(std::int64_t nRows);  // room for that many rows
     int GetImageCount() const { return m_rows.ImageCount(); }
+
+    // A click on a heading: sorted by its column, then the other way, then as counted again.
+    // The heading shows the direction.
+    void OnHeadingClick(int nColumn);
+    // Sorts the rows appended since the order was chosen in with the others; the run calls it
+    // at its end, having appended its rows as they came.
+    void ResortRows() { m_rows.ApplySort(); }
 
     int GetItemCount() const { return static_cast<int>(m_rows.Size()); }
     QString GetItemText(int nRow, int nColumn) const;

@@ -1,7 +1,9 @@
 #include "app/ResultRows.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
+#include <numeric>
 
 CResultRows::CResultRows(QObject* pParent) : QAbstractTableModel(pParent) {}
 
@@ -41,13 +43,72 @@ void CResultRows::PublishRows() {
     const int nTotal = static_cast<int>(m_rows.size());
     if (nTotal == m_nPublished) return;
     beginInsertRows({}, m_nPublished, nTotal - 1);
+    if (!m_order.empty()) {
+        for (int i = m_nPublished; i < nTotal; ++i)
+            m_order.push_back(static_cast<std::uint32_t>(i));
+    }
     m_nPublished = nTotal;
     endInsertRows();
+}
+
+void CResultRows::SortBy(int nColumn, Qt::SortOrder order) {
+    m_nSortColumn = nColumn >= 0 && nColumn < FileRow::kColumnCount ? nColumn : -1;
+    m_sortOrder = order;
+    ApplySort();
+}
+
+void CResultRows::ApplySort() {
+    const std::size_t nShown = static_cast<std::size_t>(m_nPublished);
+    std::vector<std::uint32_t> order(nShown);
+    std::iota(order.begin(), order.end(), 0u);
+    const bool bDescending = m_sortOrder == Qt::DescendingOrder;
+    // The keys are made once per row, not once per comparison; stable_sort keeps rows of equal
+    // keys in counting order, in either direction.
+    auto sortByKeys = [&](const auto& keys) {
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return bDescending ? keys[b] < keys[a] : keys[a] < keys[b];
+        });
+    };
+    if (m_nSortColumn >= FileRow::kTotal && m_nSortColumn <= FileRow::kBlank) {
+        std::vector<std::int64_t> keys(nShown);
+        for (std::size_t i = 0; i < nShown; ++i) {
+            const std::string_view text = StoredCell(i, m_nSortColumn);
+            std::from_chars(text.data(), text.data() + text.size(), keys[i]);
+        }
+        sortByKeys(keys);
+    } else if (m_nSortColumn >= 0) {
+        std::vector<QString> keys(nShown);
+        for (std::size_t i = 0; i < nShown; ++i) {
+            const std::string_view text = StoredCell(i, m_nSortColumn);
+            keys[i] =
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
+        }
+        sortByKeys(keys);
+    }
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The selection and the current row stay with their rows.
+    std::vector<std::uint32_t> newPlace(nShown);
+    for (std::size_t i = 0; i < nShown; ++i) newPlace[order[i]] = static_cast<std::uint32_t>(i);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        const std::size_t nStored = StoredRow(static_cast<std::size_t>(index.row()));
+        after << (nStored < nShown
+                      ? createIndex(static_cast<int>(newPlace[nStored]), index.column())
+                      : QModelIndex());
+    }
+    if (m_nSortColumn < 0) order.clear();
+    m_order = std::move(order);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void CResultRows::Clear() {
     beginResetModel();
     m_rows.clear();
+    m_order.clear();
     m_arena.clear();
     m_folders = {};
     m_types = {};
@@ -66,7 +127,11 @@ void CResultRows::Reserve(std::int64_t nRows) {
 
 std::string_view CResultRows::Cell(std::size_t nRow, int nColumn) const {
     if (nRow >= m_rows.size()) return {};
-    const Row& row = m_rows[nRow];
+    return StoredCell(StoredRow(nRow), nColumn);
+}
+
+std::string_view CResultRows::StoredCell(std::size_t nStored, int nColumn) const {
+    const Row& row = m_rows[nStored];
     if (nColumn == FileRow::kFolder) return m_folders.texts[row.nFolder];
     if (nColumn == FileRow::kType) return m_types.texts[row.nType];
     std::uint64_t nOffset = row.nOffset;
@@ -90,7 +155,8 @@ QVariant CResultRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_nPublished) return {};
     const int nColumn = index.column();
     switch (role) {
-        case Qt::DisplayRole: {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole: {  // the whole text, however narrow the column
             const std::string_view text = Cell(static_cast<std::size_t>(index.row()), nColumn);
             return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         }

@@ -62,6 +62,38 @@ public:
     mutable std::vector<std::pair<QString, QRect>> m_painted;
 };
 
+// Keeps how each cell of a view is asked to be drawn: its column, text and elide mode.
+class CCellRecordingStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* pOption, QPainter* pPainter,
+                     const QWidget* pWidget) const override {
+        if (const auto* pItem = qstyleoption_cast<const QStyleOptionViewItem*>(pOption);
+            pItem && element == CE_ItemViewItem) {
+            m_cells.push_back({pItem->index.column(), pItem->text, pItem->textElideMode});
+        }
+        QProxyStyle::drawControl(element, pOption, pPainter, pWidget);
+    }
+    struct Cell {
+        int nColumn;
+        QString text;
+        Qt::TextElideMode mode;
+    };
+    mutable std::vector<Cell> m_cells;
+};
+
+void ClickHeading(CResultList& list, int column) {
+    QHeaderView* header = list.horizontalHeader();
+    const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
+}
+
+QStringList Names(const CResultList& list) {
+    QStringList names;
+    for (int row = 0; row < list.GetItemCount(); ++row) names << list.GetItemText(row, 0);
+    return names;
+}
+
 void DoubleClickRow(CResultList& list, int row) {
     const QRect cell = list.visualRect(list.model()->index(row, 1));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
@@ -82,6 +114,19 @@ private:
         list.AddRow(MakeRow("", "root.h", "C header file", 3), GetFileTypeIcon("root.h"));
         list.AddRow(MakeRow("/src/app", "Ünï cödé.cpp", "C++ source file", 1),
                     GetFileTypeIcon("x.cpp"));
+        list.RedrawNewRows();
+    }
+
+    // Names and line counts that a case-sensitive or a textual sort would put in another order.
+    static void FillForSorting(CResultList& list) {
+        list.InsertColumn(0, "File Name", Qt::AlignLeft, 120);
+        for (int i = 1; i < 7; ++i) list.InsertColumn(i, QString::number(i), Qt::AlignRight, 70);
+        list.SetExtendedStyle();
+        const std::pair<const char*, int> rows[] = {
+            {"b.c", 10}, {"A.c", 9}, {"a.c", 100}, {"C.c", 9}, {"B.c", 2}};
+        for (const auto& [name, lines] : rows) {
+            list.AddRow(MakeRow("/src", name, "C source file", lines), GetFileTypeIcon("x.c"));
+        }
         list.RedrawNewRows();
     }
 
@@ -120,6 +165,94 @@ private slots:
         QVERIFY(comment.endsWith(QChar(0x2026)));
         QVERIFY(metrics.horizontalAdvance(comment) <= commentRect.width());
         QCOMPARE(painted("Code").first, QString("Code"));  // a heading that fits stays whole
+    }
+
+    void headingClicksSortThenReverseThenRestoreTheCountedOrder_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("ascending");
+        QTest::addColumn<QStringList>("descending");
+        // Rows of equal keys keep their counted order in both directions.
+        QTest::newRow("counts as numbers") << 2 << QStringList{"B.c", "A.c", "C.c", "b.c", "a.c"}
+                                           << QStringList{"a.c", "b.c", "A.c", "C.c", "B.c"};
+        QTest::newRow("names without regard to case")
+            << 0 << QStringList{"A.c", "a.c", "b.c", "B.c", "C.c"}
+            << QStringList{"C.c", "b.c", "B.c", "A.c", "a.c"};
+    }
+    void headingClicksSortThenReverseThenRestoreTheCountedOrder() {
+        QFETCH(int, column);
+        QFETCH(QStringList, ascending);
+        QFETCH(QStringList, descending);
+        CResultList list;
+        list.resize(600, 300);
+        list.show();
+        FillForSorting(list);
+        const QStringList counted = Names(list);
+        const QHeaderView* header = list.horizontalHeader();
+        list.selectRow(counted.indexOf("C.c"));
+
+        ClickHeading(list, column);
+        QCOMPARE(Names(list), ascending);
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(header->sortIndicatorSection(), column);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(list.GetItemText(list.GetFirstSelectedRow(), 0), QString("C.c"));
+        // What the writers read is what is shown.
+        QCOMPARE(QString::fromStdString(list.CellText(0, 0)), ascending[0]);
+
+        ClickHeading(list, column);
+        QCOMPARE(Names(list), descending);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+        ClickHeading(list, column);
+        QCOMPARE(Names(list), counted);
+        QVERIFY(!header->isSortIndicatorShown());
+        QCOMPARE(list.GetItemText(list.GetFirstSelectedRow(), 0), QString("C.c"));
+    }
+
+    void rowsAddedWhileSortedComeLastUntilSortedIn() {
+        CResultList list;
+        FillForSorting(list);
+        list.OnHeadingClick(2);
+        list.AddRow(MakeRow("/src", "late.c", "C source file", 1), GetFileTypeIcon("x.c"));
+        list.AddRow(MakeRow("/src", "later.c", "C source file", 50), GetFileTypeIcon("x.c"));
+        list.RedrawNewRows();
+        QCOMPARE(Names(list),
+                 QStringList({"B.c", "A.c", "C.c", "b.c", "a.c", "late.c", "later.c"}));
+        list.ResortRows();
+        QCOMPARE(Names(list),
+                 QStringList({"late.c", "B.c", "A.c", "C.c", "b.c", "later.c", "a.c"}));
+        // A new run's rows come as counted, and are sorted in the order chosen once it ends.
+        list.DeleteAllItems();
+        FillForSorting(list);
+        QCOMPARE(Names(list).first(), QString("b.c"));
+        list.ResortRows();
+        QCOMPARE(Names(list).first(), QString("B.c"));
+    }
+
+    void pathsElideInTheMiddleAndEveryCellShowsItsWholeTextAsTip() {
+        CResultList list;
+        CCellRecordingStyle style;
+        list.setStyle(&style);
+        list.InsertColumn(0, "File Name", Qt::AlignLeft, 60);
+        list.InsertColumn(1, "Path Name", Qt::AlignLeft, 120);
+        for (int i = 2; i < 7; ++i) list.InsertColumn(i, QString::number(i), Qt::AlignRight, 40);
+        const std::string folder = "/home/me/src/linux-source-6.1/drivers/gpu/drm/amd/display";
+        list.AddRow(MakeRow(folder, "a_rather_long_file_name.c", "C source file", 1234567),
+                    GetFileTypeIcon("x.c"));
+        list.RedrawNewRows();
+        list.resize(700, 200);
+        list.grab();
+        QVERIFY(!style.m_cells.empty());
+        for (const CCellRecordingStyle::Cell& cell : style.m_cells) {
+            QCOMPARE(cell.mode, cell.nColumn == 1 ? Qt::ElideMiddle : Qt::ElideRight);
+        }
+        for (int column = 0; column < 7; ++column) {
+            const QModelIndex index = list.model()->index(0, column);
+            QCOMPARE(index.data(Qt::ToolTipRole).toString(),
+                     QString::fromStdString(list.CellText(0, column)));
+        }
+        QCOMPARE(list.model()->index(0, 1).data(Qt::ToolTipRole).toString(),
+                 QString::fromStdString(folder));
     }
 
     void rowsReadBackAsWritten() {

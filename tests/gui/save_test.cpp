@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -287,6 +288,32 @@ private slots:
         QVERIFY2(question.contains("report.xls"), qPrintable(question));
         QCOMPARE(ReadAll(out.filePath("report.xls")), QByteArray("kept"));
         QCOMPARE(f.Text(1046), QString("Counting over!"));
+    }
+
+    void savesTheRowsInTheOrderShown() {
+        MainDlgFixture f;
+        CountTree(f);
+        MessageBoxRecorder boxes;
+        // Total Lines, twice: the most lines first.
+        QHeaderView* header = f.dlg->m_resultList.horizontalHeader();
+        const QPoint heading(header->sectionViewportPosition(2) + 10, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+        const QString path = m_out.filePath("sorted.csv");
+        SaveDialogAnswer dialog(path);
+        PressSave(f);
+        const QByteArray written = ReadAll(path);
+        const qsizetype one = written.indexOf("one.c");         // 3 lines
+        const qsizetype three = written.indexOf("three.cpp");   // 2
+        const qsizetype obrien = written.indexOf("O'Brien.h");  // 1
+        QVERIFY(one > 0 && three > 0 && obrien > 0);
+        QVERIFY(one < three && three < obrien);
+
+        // The next run's rows come as counted and are sorted once it ends.
+        f.PressCount();
+        QVERIFY(f.WaitForRunEnd());
+        QCOMPARE(f.dlg->m_resultList.GetItemText(0, 0), QString("one.c"));
+        QCOMPARE(f.dlg->m_resultList.GetItemText(2, 0), QString("O'Brien.h"));
     }
 
     void refusesAnotherExtensionAndKeepsTheStatusLine() {
