@@ -1,0 +1,41 @@
+# bash completion for tallix-cli: its options as its --help lists them, the three methods after
+# --method, files after --save and --log, and folders for the folder to count.
+_tallix_cli()
+{
+    local cur prev words cword split
+    _init_completion -s || return
+
+    case $prev in
+        --method)
+            COMPREPLY=($(compgen -W '0 1 2' -- "$cur"))
+            return
+            ;;
+        --save | --log)
+            _filedir
+            return
+            ;;
+    esac
+    $split && return
+
+    # Any other option whose --help line names a value takes text that cannot be guessed.
+    if [[ $prev == --* ]] &&
+        LC_ALL=C "$1" --help 2>/dev/null | grep -qE -- "^ +(-[[:alnum:]], )?$prev [^ ]"; then
+        return
+    fi
+
+    # After "--" every word is the folder, even one that begins with a dash.
+    local i
+    for ((i = 1; i < cword; i++)); do
+        if [[ ${words[i]} == -- ]]; then
+            _filedir -d
+            return
+        fi
+    done
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
+        return
+    fi
+    _filedir -d
+} &&
+    complete -F _tallix_cli tallix-cli
