@@ -1,6 +1,7 @@
 #include "cli/Help.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -27,16 +28,13 @@ constexpr ExitStatus kExitStatuses[] = {
     {kExitInterrupted, "stopped by Ctrl-C"},
 };
 
-// Appends `text` at `column` of the current line, breaking between words before kWidth;
-// a continued line starts with `indent` spaces. A word longer than a line stands alone.
-void AppendWrapped(std::string& out, std::string_view text, std::size_t column,
-                   std::size_t indent) {
+// Appends the words one blank apart at `column` of the current line, breaking before a word
+// that would pass kWidth; a continued line starts with `indent` spaces. A word longer than a
+// line stands alone.
+void AppendWords(std::string& out, const std::vector<std::string_view>& words, std::size_t column,
+                 std::size_t indent) {
     bool lineEmpty = true;
-    while (!text.empty()) {
-        const std::size_t end = text.find(' ');
-        const std::string_view word = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (word.empty()) continue;
+    for (std::string_view word : words) {
         if (!lineEmpty && column + 1 + word.size() > kWidth) {
             out += '\n';
             out.append(indent, ' ');
@@ -52,6 +50,18 @@ void AppendWrapped(std::string& out, std::string_view text, std::size_t column,
         lineEmpty = false;
     }
     out += '\n';
+}
+
+// A paragraph, broken between its words.
+void AppendWrapped(std::string& out, std::string_view text, std::size_t column,
+                   std::size_t indent) {
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start) words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    AppendWords(out, words, column, indent);
 }
 
 std::string OptionLabel(const OptionInfo& info) {
@@ -73,35 +83,20 @@ bool IsRunOption(const OptionInfo& info) {
 }
 
 std::string UsageLine() {
-    std::string words;
+    // Broken between the bracketed options, never inside one.
+    std::vector<std::string> options;
     for (const OptionInfo& info : OptionTable()) {
         if (!IsRunOption(info)) continue;
-        words.append("[").append(info.name);
-        if (!info.argument.empty()) words.append(" ").append(info.argument);
-        words.append("] ");
+        std::string option = "[" + std::string(info.name);
+        if (!info.argument.empty()) option.append(" ").append(info.argument);
+        options.push_back(option + "]");
     }
-    words += "FOLDER";
-    // Usage text wraps only between bracketed options, never inside one.
+    std::vector<std::string_view> words(options.begin(), options.end());
+    words.push_back("FOLDER");
     std::string text = kUsagePrefix;
     const std::size_t indent = text.size();
-    std::size_t column = indent;
-    std::size_t start = 0;
-    while (start < words.size()) {
-        std::size_t end = words.find("] ", start);
-        end = end == std::string::npos ? words.size() : end + 1;
-        const std::string_view word(words.data() + start, end - start);
-        if (column > indent && column + 1 + word.size() > kWidth) {
-            text += '\n';
-            text.append(indent, ' ');
-            column = indent;
-        } else if (column > indent) {
-            text += ' ';
-            ++column;
-        }
-        text += word;
-        column += word.size();
-        start = end + 1;
-    }
+    AppendWords(text, words, indent, indent);
+    text.pop_back();  // the line's end is the caller's
     return text;
 }
 
