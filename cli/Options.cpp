@@ -20,8 +20,10 @@ const std::vector<OptionInfo>& OptionTable() {
          "a line holding both code and a comment counts as code (0), as code and comment "
          "(1, the default) or as comment (2)"},
         {"--log", "", Option::Log, "PATH",
-         "where lines with an unterminated string are logged; default: log.txt beside "
-         "tallix-cli if that folder is writable, otherwise in the user's data folder"},
+         "where lines with an unterminated string are logged; default, the window's too: "
+         "log.txt in the user's data folder, $XDG_DATA_HOME/Tallix or ~/.local/share/Tallix "
+         "(~/Library/Application Support/Tallix on macOS); on Windows log.txt beside "
+         "tallix-cli, or in %APPDATA%\\Tallix where it may not write"},
         {"--save", "", Option::Save, "FILE",
          "write the report to FILE; its extension chooses the format: .txt (text report), "
          ".csv (comma-separated), .xls (Excel workbook)"},

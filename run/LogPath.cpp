@@ -2,67 +2,85 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 #include <system_error>
+
+#if defined(_WIN32)
+#include <fstream>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kLogName = "log.txt";
+constexpr const char* kAppName = "Tallix";  // the window's application name
 
-std::string EnvText(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
+fs::path PathOfUtf8(const std::string& text) {
+    return fs::path(std::u8string_view(reinterpret_cast<const char8_t*>(text.data()), text.size()));
 }
 
-// Permission bits do not tell whether this process may write (owner, ACLs, read-only mounts),
+std::string Utf8OfPath(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// An environment variable as a path; empty when it is not set.
+fs::path EnvPath(const char* name) {
+#if defined(_WIN32)
+    const std::wstring wide(name, name + std::char_traits<char>::length(name));
+    const wchar_t* value = _wgetenv(wide.c_str());
+#else
+    const char* value = std::getenv(name);
+#endif
+    return value ? fs::path(value) : fs::path();
+}
+
+fs::path DataFolder() {
+#if defined(_WIN32)
+    const fs::path appData = EnvPath("APPDATA");
+    return appData.empty() ? fs::path() : appData / kAppName;
+#elif defined(__APPLE__)
+    const fs::path home = EnvPath("HOME");
+    return home.empty() ? fs::path() : home / "Library" / "Application Support" / kAppName;
+#else
+    const fs::path xdg = EnvPath("XDG_DATA_HOME");
+    if (xdg.is_absolute()) return xdg / kAppName;
+    const fs::path home = EnvPath("HOME");
+    return home.empty() ? fs::path() : home / ".local" / "share" / kAppName;
+#endif
+}
+
+#if defined(_WIN32)
+// Permission bits do not tell whether this process may write (owner, ACLs, read-only media),
 // so try it: append to an existing log without changing it, or create a probe and remove it.
 bool CanWriteLogIn(const fs::path& folder) {
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return false;
     const fs::path log = folder / kLogName;
-    if (fs::exists(log, ec)) {
-        std::ofstream probe(log, std::ios::binary | std::ios::app);
-        return probe.is_open();
-    }
+    const bool existed = fs::exists(log, ec);
     bool writable = false;
     {
         std::ofstream probe(log, std::ios::binary | std::ios::app);
         writable = probe.is_open();
     }
-    if (writable) fs::remove(log, ec);
+    if (writable && !existed) fs::remove(log, ec);
     return writable;
 }
+#endif
 
 }  // namespace
 
-std::string UserDataFolder() {
-#if defined(_WIN32)
-    const std::string appData = EnvText("APPDATA");
-    if (appData.empty()) return {};
-    return (fs::path(appData) / "Tallix").string();
-#elif defined(__APPLE__)
-    const std::string home = EnvText("HOME");
-    if (home.empty()) return {};
-    return (fs::path(home) / "Library" / "Application Support" / "Tallix").string();
-#else
-    // The XDG rules ignore a relative XDG_DATA_HOME.
-    const std::string xdg = EnvText("XDG_DATA_HOME");
-    if (!xdg.empty() && fs::path(xdg).is_absolute()) return (fs::path(xdg) / "tallix").string();
-    const std::string home = EnvText("HOME");
-    if (home.empty()) return {};
-    return (fs::path(home) / ".local" / "share" / "tallix").string();
-#endif
-}
+std::string UserDataFolder() { return Utf8OfPath(DataFolder()); }
 
 std::string DefaultLogPath(const std::string& executableDir) {
-    if (CanWriteLogIn(fs::path(executableDir))) {
-        return (fs::path(executableDir) / kLogName).string();
-    }
-    const std::string data = UserDataFolder();
-    if (data.empty()) return (fs::path(executableDir) / kLogName).string();
+    const fs::path besideProgram = PathOfUtf8(executableDir) / kLogName;
+#if defined(_WIN32)
+    if (CanWriteLogIn(PathOfUtf8(executableDir))) return Utf8OfPath(besideProgram);
+#endif
+    const fs::path data = DataFolder();
+    if (data.empty()) return Utf8OfPath(besideProgram);
     std::error_code ec;
     fs::create_directories(data, ec);  // a log entry that cannot be written is dropped anyway
-    return (fs::path(data) / kLogName).string();
+    return Utf8OfPath(data / kLogName);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,26 +15,73 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Points the data folder into the test's own folder for the test's lifetime.
-class CDataHome {
+// Sets (or, with nullptr, removes) an environment variable for the object's lifetime.
+class CEnvVar {
 public:
-    explicit CDataHome(const fs::path& folder) {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) m_old = old;
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    CEnvVar(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        Set(value);
     }
-    ~CDataHome() {
-        if (m_old.empty()) {
-            unsetenv("XDG_DATA_HOME");
-        } else {
-            setenv("XDG_DATA_HOME", m_old.c_str(), 1);
-        }
-    }
+    ~CEnvVar() { Set(m_old ? m_old->c_str() : nullptr); }
 
 private:
-    std::string m_old;
+    void Set(const char* value) {
+#if defined(_WIN32)
+        _putenv_s(m_name.c_str(), value ? value : "");
+#else
+        if (value) {
+            setenv(m_name.c_str(), value, 1);
+        } else {
+            unsetenv(m_name.c_str());
+        }
+#endif
+    }
+    std::string m_name;
+    std::optional<std::string> m_old;
 };
 
-TEST(DefaultLogPathTest, BesideTheExecutableWhenThatFolderIsWritable) {
+#if !defined(_WIN32)
+
+TEST(DefaultLogPathTest, InTheUserDataFolderNeverBesideTheProgram) {
+    CTempFolder dir;
+    const fs::path program = dir.Path() / "bin";
+    fs::create_directories(program);
+    struct Case {
+        std::optional<std::string> xdgDataHome;  // not set when empty
+        fs::path expected;
+    };
+    const Case cases[] = {
+#if defined(__APPLE__)
+        {{}, dir.Path() / "home" / "Library" / "Application Support" / "Tallix"},
+#else
+        {{}, dir.Path() / "home" / ".local" / "share" / "Tallix"},
+        {(dir.Path() / "data").string(), dir.Path() / "data" / "Tallix"},
+        {"relative/data", dir.Path() / "home" / ".local" / "share" / "Tallix"},  // not for XDG
+#endif
+    };
+    CEnvVar home("HOME", (dir.Path() / "home").c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdgDataHome.value_or("XDG_DATA_HOME not set"));
+        CEnvVar xdg("XDG_DATA_HOME", c.xdgDataHome ? c.xdgDataHome->c_str() : nullptr);
+        EXPECT_EQ(UserDataFolder(), c.expected.string());
+        EXPECT_EQ(DefaultLogPath(program.string()), (c.expected / "log.txt").string());
+        // Made, so that the first entry of a run is not lost.
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
+    EXPECT_FALSE(fs::exists(program / "log.txt"));
+}
+
+TEST(DefaultLogPathTest, BesideTheProgramWithoutAHomeFolder) {
+    CTempFolder dir;
+    CEnvVar home("HOME", nullptr);
+    CEnvVar xdg("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(UserDataFolder(), "");
+    EXPECT_EQ(DefaultLogPath(dir.Path().string()), (dir.Path() / "log.txt").string());
+}
+
+#else
+
+TEST(DefaultLogPathTest, BesideTheProgramWhenThatFolderIsWritable) {
     CTempFolder dir;
     EXPECT_EQ(DefaultLogPath(dir.Path().string()), (dir.Path() / "log.txt").string());
     // Finding that out leaves no file behind, and an existing log keeps its entries.
@@ -45,13 +93,14 @@ TEST(DefaultLogPathTest, BesideTheExecutableWhenThatFolderIsWritable) {
 
 TEST(DefaultLogPathTest, InTheUserDataFolderOtherwise) {
     CTempFolder dir;
-    CDataHome home(dir.Path() / "data");
+    CEnvVar appData("APPDATA", (dir.Path() / "data").string().c_str());
     const fs::path missing = dir.Path() / "no-such-folder";
     EXPECT_EQ(DefaultLogPath(missing.string()),
-              (dir.Path() / "data" / "tallix" / "log.txt").string());
-    // Created, so that the first entry of a run is not lost.
-    EXPECT_TRUE(fs::is_directory(dir.Path() / "data" / "tallix"));
+              (dir.Path() / "data" / "Tallix" / "log.txt").string());
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "data" / "Tallix"));
     EXPECT_FALSE(fs::exists(missing));
 }
+
+#endif
 
 }  // namespace

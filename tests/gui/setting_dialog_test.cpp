@@ -6,10 +6,13 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Profile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,6 +90,8 @@ private slots:
     void settingCommandCopiesInAndBackOnOk();
     void settingCommandCancelKeepsMainValues();
     void changeDuringRunAppliesFromTheNextFile();
+    void defaultLogIsInTheUserDataFolderAndShown_data();
+    void defaultLogIsInTheUserDataFolderAndShown();
 
 private:
     QTemporaryDir m_dir;
@@ -240,6 +245,50 @@ void SettingDialogTest::settingCommandCancelKeepsMainValues() {
     QCOMPARE(picker.requests.size(), size_t(1));
     QCOMPARE(main.Settings().method, 1);
     QCOMPARE(main.Settings().logPath, std::string("before.txt"));
+}
+
+void SettingDialogTest::defaultLogIsInTheUserDataFolderAndShown_data() {
+    QTest::addColumn<bool>("withXdgDataHome");
+    QTest::newRow("XDG_DATA_HOME") << true;
+    QTest::newRow("home folder only") << false;
+}
+
+// The window's default log is where Qt keeps an application's data, the same file tallix-cli
+// writes to, never beside the program; the Setting dialog shows it.
+void SettingDialogTest::defaultLogIsInTheUserDataFolderAndShown() {
+    QFETCH(bool, withXdgDataHome);
+    const QByteArray oldHome = qgetenv("HOME"), oldXdg = qgetenv("XDG_DATA_HOME");
+    const QString oldName = QCoreApplication::applicationName();
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    if (withXdgDataHome) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    } else {
+        qunsetenv("XDG_DATA_HOME");
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("Tallix"));  // as the window names itself
+    const QString expected =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/log.txt";
+    QString shownPath;
+    {
+        CMainDlg main;
+        QVERIFY(main.Create());
+        CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
+            shownPath = LogEdit(d)->text();
+            d.ClickButton(IDCANCEL);
+        });
+        main.ClickButton(1040);
+    }
+    QCoreApplication::setApplicationName(oldName);
+    qputenv("HOME", oldHome);
+    if (oldXdg.isNull()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", oldXdg);
+    }
+    QCOMPARE(shownPath, expected);
+    QVERIFY(shownPath.startsWith(home.path() + '/'));
+    QVERIFY(QFileInfo(shownPath).dir().exists());  // made, so that the first entry is kept
 }
 
 void SettingDialogTest::changeDuringRunAppliesFromTheNextFile() {
