@@ -19,6 +19,7 @@
 #include "cli/RowStore.h"
 #include "export/SaveFormat.h"
 #include "export/TextReport.h"
+#include "platform/fs/ReplacingFile.h"
 #include "run/CountHost.h"
 #include "run/LogPath.h"
 #include "run/ParallelWorker.h"
@@ -37,13 +38,20 @@ namespace {
 std::atomic<std::int32_t> g_idleFlag{1};
 static_assert(std::atomic<std::int32_t>::is_always_lock_free);
 
+// The Ctrl-C presses so far. The idle flag cannot tell them: the run sets it itself when it
+// ends, and the report is written after that.
+std::atomic<std::int32_t> g_interrupts{0};
+
 extern "C" void OnInterrupt(int signal) {
-    // The first Ctrl-C asks the run to stop after the current file; a second one, or one after
-    // the run, ends the program at once.
-    if (g_idleFlag.exchange(1) == 1) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+    // The first Ctrl-C, at any moment, asks the run to stop after the current file and lets
+    // the report be written whole; only a second one ends the program at once.
+    if (g_interrupts.fetch_add(1) == 0) {
+        g_idleFlag.store(1);
+        return;
     }
+    CReplacingFile::RemoveUnfinished();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 void InstallInterruptHandler() {
@@ -168,7 +176,7 @@ int Run(const std::vector<std::string>& args, const char* argv0) {
 
     const int written = WriteReport(options, format, rows, host.Totals());
     if (written != kExitDone) return written;
-    return host.StoppedByUser() ? kExitInterrupted : kExitDone;
+    return host.StoppedByUser() || g_interrupts.load() > 0 ? kExitInterrupted : kExitDone;
 }
 
 }  // namespace

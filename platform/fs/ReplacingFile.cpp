@@ -1,5 +1,6 @@
 #include "platform/fs/ReplacingFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -76,7 +77,37 @@ fs::path FollowLinks(fs::path path, std::error_code& error) {
     return {};
 }
 
+#if !defined(_WIN32)
+// The temporary file being written, for RemoveUnfinished; one save at a time is enough.
+std::atomic<const char*> g_unfinished{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+#endif
+
+void MarkUnfinished(const fs::path& temporary) {
+#if !defined(_WIN32)
+    const char* none = nullptr;
+    g_unfinished.compare_exchange_strong(none, temporary.c_str());
+#else
+    (void)temporary;
+#endif
+}
+
+void UnmarkUnfinished(const fs::path& temporary) {
+#if !defined(_WIN32)
+    const char* mine = temporary.c_str();
+    g_unfinished.compare_exchange_strong(mine, nullptr);
+#else
+    (void)temporary;
+#endif
+}
+
 }  // namespace
+
+void CReplacingFile::RemoveUnfinished() noexcept {
+#if !defined(_WIN32)
+    if (const char* temporary = g_unfinished.exchange(nullptr)) unlink(temporary);
+#endif
+}
 
 CReplacingFile::CReplacingFile(const std::string& target) { Open(NativePath(target)); }
 
@@ -119,6 +150,7 @@ bool CReplacingFile::OpenTemporaryBeside(const fs::path& target) {
         m_fd = OpenFile(temporary, kCreateNew);  // never takes over a file of that name
         if (m_fd >= 0) {
             m_temporary = temporary;
+            MarkUnfinished(m_temporary);
             return true;
         }
         if (errno != EEXIST) break;
@@ -161,6 +193,8 @@ bool CReplacingFile::Commit() {
         Discard();
         return false;
     }
+    // Only now: removing the temporary name after the rename touches nothing.
+    UnmarkUnfinished(m_temporary);
     m_temporary.clear();
     return true;
 }
@@ -171,6 +205,7 @@ void CReplacingFile::Discard() {
         m_fd = -1;
     }
     if (!m_temporary.empty()) {
+        UnmarkUnfinished(m_temporary);
         std::error_code ignored;
         fs::remove(m_temporary, ignored);
         m_temporary.clear();

@@ -31,6 +31,11 @@ public:
 
     const std::error_code& Error() const { return m_error; }
 
+    // For a signal handler that ends the program at once: removes the temporary file of the
+    // save under way, so that it is not left behind. Async-signal-safe; does nothing on Windows,
+    // where an open file cannot be removed.
+    static void RemoveUnfinished() noexcept;
+
 private:
     void Open(const std::filesystem::path& target);
     bool OpenTemporaryBeside(const std::filesystem::path& target);

@@ -251,13 +251,35 @@ TEST_F(CliTest, ShowsProgressOnATerminal) {
     }
 }
 
-// True once the process is blocked writing to its standard error.
-bool IsWritingToStderr(pid_t pid) {
+// True once the process is blocked writing to the file descriptor (2: standard error).
+bool IsWritingTo(pid_t pid, int fd) {
     std::istringstream syscall(ReadBytes("/proc/" + std::to_string(pid) + "/syscall"));
     std::string number;
-    std::string fd;
-    syscall >> number >> fd;
-    return number == std::to_string(SYS_write) && fd == "0x2";
+    std::string argument;
+    syscall >> number >> argument;
+    return (number == std::to_string(SYS_write) || number == std::to_string(SYS_writev)) &&
+           argument == "0x" + std::to_string(fd);
+}
+
+bool IsWritingToStderr(pid_t pid) { return IsWritingTo(pid, 2); }
+
+// Waits for the condition, for at most 20 s; false when it never held.
+template <class Condition>
+bool WaitFor(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// True while a signal sent to the process waits to be handled.
+bool HasPendingInterrupt(pid_t pid) {
+    std::istringstream status(ReadBytes("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("ShdPnd:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
+    return false;
 }
 
 // Ctrl-C during a run: the file shown in the progress line is counted and reported, nothing
@@ -304,6 +326,45 @@ TEST_F(CliTest, InterruptStopsAfterTheCurrentFileAndStillSaves) {
                   "Code Lines,1 (50.0%)\r\n"
                   "Comment Lines,1 (50.0%)\r\n"
                   "Blank Lines,0 (0.0%)\r\n");
+    }
+}
+
+// Ctrl-C after the run, while the report is written: the first one lets the report be written
+// whole (and the exit status says it was pressed); a second one ends the program at once. The
+// report goes into a small pipe that is not read, which holds tallix-cli inside its writing.
+TEST_F(CliTest, InterruptWhileTheReportIsWrittenLetsItFinishUnlessRepeated) {
+    const fs::path tree = m_dir.Path() / "many";
+    for (int i = 0; i < 300; ++i) WriteBytes(tree / Numbered("f", i, ".c"), "int x;\n");
+
+    for (const int interrupts : {1, 2}) {
+        SCOPED_TRACE(std::to_string(interrupts) + " interrupts");
+        int report[2];
+        ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+        ASSERT_GT(fcntl(report[1], F_SETPIPE_SZ, 4096), 0);
+        CCliProcess process(m_dir.Path(), Args({"many"}), -1, report[1]);
+        close(report[1]);
+        ASSERT_TRUE(WaitFor([&] { return IsWritingTo(process.Pid(), 1); }))
+            << "the report was never held up in its pipe";
+        for (int i = 0; i < interrupts; ++i) {
+            ASSERT_EQ(kill(process.Pid(), SIGINT), 0);
+            // Two signals pending at once would be taken as one.
+            ASSERT_TRUE(WaitFor([&] { return !HasPendingInterrupt(process.Pid()); }));
+        }
+        const std::string out = ReadAll(report[0]);
+        close(report[0]);
+        const CliResult result = process.Wait();
+
+        EXPECT_EQ(result.exitCode, 130);
+        const std::size_t rowLines = 301 * 144;  // the header and a row for every file
+        if (interrupts == 1) {
+            ASSERT_GT(out.size(), rowLines);
+            EXPECT_EQ(out.substr(rowLines),
+                      "\r\nTotal\r\nTotal files: 300\r\nTotal Size: 2.05KB\r\n"
+                      "Total Lines: 300 (100%)\r\nCode Lines: 300 (100.0%)\r\n"
+                      "Comment Lines: 0 (0.0%)\r\nBlank Lines: 0 (0.0%)\r\n");
+        } else {
+            EXPECT_LT(out.size(), rowLines) << "the second Ctrl-C let the report finish";
+        }
     }
 }
 

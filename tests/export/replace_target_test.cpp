@@ -21,6 +21,7 @@
 #include "export/CsvFile.h"
 #include "export/SaveFormat.h"
 #include "export/TextReport.h"
+#include "platform/fs/ReplacingFile.h"
 
 namespace fs = std::filesystem;
 
@@ -151,6 +152,20 @@ TEST(ReplaceTarget, WritesThroughASymbolicLink) {
         EXPECT_TRUE(fs::is_symlink(dangling));
         EXPECT_TRUE(HoldsTheReport(dir.PathOf("reports/made." + extension), extension));
     }
+}
+
+// What a second Ctrl-C does before it ends tallix-cli at once.
+TEST(ReplaceTarget, AnUnfinishedFileCanBeRemovedFromASignalHandler) {
+    CTempFolder dir;
+    const std::string path = dir.Write("result.txt", kOldReport);
+    CReplacingFile file(path);
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_TRUE(file.Write("half a report"));
+    EXPECT_EQ(NamesIn(dir.Path()).size(), 2u);
+    CReplacingFile::RemoveUnfinished();
+    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"result.txt"});
+    EXPECT_FALSE(file.Commit());
+    EXPECT_EQ(ReadBytes(path), kOldReport);
 }
 
 // Rights are only refused to a user other than root.
