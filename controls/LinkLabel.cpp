@@ -57,6 +57,8 @@ QStringList DataDirs() {
 }
 
 QString FindDesktopFile(const QString& desktopId) {
+    // An id names a file in an applications folder, never a path to one elsewhere.
+    if (desktopId.contains('/')) return {};
     for (const QString& dir : DataDirs()) {
         const QString path = dir + QStringLiteral("/applications/") + desktopId;
         if (QFile::exists(path)) return path;

@@ -70,8 +70,10 @@ bool Launch(LaunchKind kind, const QString& target) {
         case LaunchKind::Url:
             return QDesktopServices::openUrl(QUrl(target));
         case LaunchKind::TextEditor: {
+            // Absolute, so that a relative path such as "-src/a.c" is never read as an option.
             const QString editor = FindTextEditor();
-            return !editor.isEmpty() && StartProgram(editor, {target});
+            return !editor.isEmpty() &&
+                   StartProgram(editor, {QFileInfo(target).absoluteFilePath()});
         }
     }
     return false;

@@ -126,6 +126,7 @@ private slots:
     void FailedOpenBeepsAndExplains();
     void FallsBackToTheDesktopsHtmlBrowser();
     void BrowserThatCannotStartIsReported();
+    void ADesktopIdThatIsAPathIsPassedOver();
     void BrowserCommandFromExecLine_data();
     void BrowserCommandFromExecLine();
     void ErrorMessages_data();
@@ -278,6 +279,16 @@ void LinkLabelTest::BrowserThatCannotStartIsReported() {
     QCOMPARE(launches.boxes.size(), 1u);
     QCOMPARE(launches.boxes[0].strText,
              QString("Unable to open hyperlink:\n\nThe specified file was not found."));
+}
+
+// A desktop id is a file name in an applications folder; one holding '/' would reach any file.
+void LinkLabelTest::ADesktopIdThatIsAPathIsPassedOver() {
+    Desktop desktop("browser %u");
+    desktop.Write("data/elsewhere.desktop", "[Desktop Entry]\nType=Application\nExec=elsewhere\n");
+    desktop.Write("config/mimeapps.list",
+                  "[Default Applications]\ntext/html=../elsewhere.desktop;testbrowser.desktop;\n");
+    QVERIFY(QFile::exists(desktop.dir.path() + "/data/applications/../elsewhere.desktop"));
+    QCOMPARE(FindHtmlBrowserCommand(), QString("browser %u"));
 }
 
 void LinkLabelTest::BrowserCommandFromExecLine_data() {

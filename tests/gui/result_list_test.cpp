@@ -8,9 +8,12 @@
 #include "run/TypeNames.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <thread>
@@ -339,6 +342,35 @@ private slots:
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, below);
         QVERIFY(launched.calls.empty());
         QCOMPARE(list.GetFirstSelectedRow(), -1);
+    }
+
+    // A row of a relative folder that begins with '-' reaches the editor as a file, never as
+    // one of its options.
+    void theEditorIsGivenAnAbsolutePath() {
+        QTemporaryDir bin;
+        QFile editor(bin.filePath("gedit"));
+        QVERIFY(editor.open(QIODevice::WriteOnly));
+        editor.write("#!/bin/sh\n");
+        editor.close();
+        editor.setPermissions(editor.permissions() | QFileDevice::ExeOwner);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        QStringList started;
+        const ProgramStarter oldStarter =
+            SetProgramStarter([&](const QString& program, const QStringList& args) {
+                started << program << args;
+                return true;
+            });
+        CResultList list;
+        list.AddRow(MakeRow("-src/app", "main.c", "C source file", 1), GetFileTypeIcon("main.c"));
+        list.RedrawNewRows();
+        const bool bStarted = OpenInTextEditor(list.RowPath(0));
+        SetProgramStarter(oldStarter);
+        qputenv("PATH", oldPath);
+
+        QVERIFY(bStarted);
+        QCOMPARE(started,
+                 QStringList({bin.filePath("gedit"), QDir::current().filePath("-src/app/main.c")}));
     }
 
     void homeAndEndGoToTheFirstAndLastRow_data() {
