@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/PrintableText.h"
+
 #if defined(_WIN32)
 #include <io.h>
 #else
@@ -51,10 +53,7 @@ CProgressLine::CProgressLine(std::FILE* stream)
 std::string CProgressLine::FitLine(const std::string& rawPath, std::uint64_t filesSoFar,
                                    std::size_t width) {
     // A name may hold control characters; written raw they would move the cursor.
-    std::string path = rawPath;
-    for (char& c : path) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    }
+    const std::string path = MaskControlCharacters(rawPath);
     const std::string prefix = "Counting:";
     const std::string suffix = "  (" + std::to_string(filesSoFar) + " files)";
     const std::string ellipsis = "...";

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/NativeFile.h"
+#include "engine/PrintableText.h"
 
 void AppendStringLogEntry(const std::string& logPath, const std::string& filePath,
                           std::int64_t line) {
@@ -11,7 +12,8 @@ void AppendStringLogEntry(const std::string& logPath, const std::string& filePat
     if (log == nullptr) return;
     std::string text;
     if (std::fseek(log, 0, SEEK_END) == 0 && std::ftell(log) == 0) text = "File\tLine\tWrong\r\n";
-    text += filePath;
+    // The log is tab-separated lines: a tab or line end in a name would forge a field or an entry.
+    text += MaskControlCharacters(filePath);
     text += '\t';
     text += std::to_string(line);
     text += "\ta string return without \\\r\n";

@@ -6,6 +6,6 @@
 
 // Appends "<filePath>\t<line>\ta string return without \" and CR LF to the log, after the header
 // "File\tLine\tWrong" when the log is empty; creates the log when it is missing. A log that
-// cannot be opened loses the entry silently.
+// cannot be opened loses the entry silently. Control characters of the path are written as '?'.
 void AppendStringLogEntry(const std::string& logPath, const std::string& filePath,
                           std::int64_t line);

@@ -39,8 +39,7 @@ std::streamsize COutputFile::xsputn(const char* data, std::streamsize size) {
         return size;
     }
     // Longer than the room left: what is buffered goes first, then the text itself.
-    if (!Drain() || !m_file.Write(std::string_view(data, static_cast<std::size_t>(size))))
-        return 0;
+    if (!Drain() || !m_file.Write(std::string_view(data, static_cast<std::size_t>(size)))) return 0;
     return size;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "engine/PrintableText.h"
 #include "engine/Records.h"
 #include "export/Formats.h"
 #include "export/OutputFile.h"
@@ -34,10 +35,12 @@ std::size_t Utf8SequenceLength(char c) {
 void WriteLine(std::ostream& out, const std::string (&cells)[kColumnCount]) {
     std::string line;
     line.reserve(144);
+    // A name with a CR LF would otherwise write a line of its own, totals included.
     for (int i = 0; i < 6; ++i)
-        line += FitToWidth(cells[i], kSegments[i].width, kSegments[i].leftAlign);
+        line +=
+            FitToWidth(MaskControlCharacters(cells[i]), kSegments[i].width, kSegments[i].leftAlign);
     line += "  ";
-    line += FitToWidth(cells[6], kTypeSegment.width, kTypeSegment.leftAlign);
+    line += FitToWidth(MaskControlCharacters(cells[6]), kTypeSegment.width, kTypeSegment.leftAlign);
     line += "\r\n";
     out << line;
 }

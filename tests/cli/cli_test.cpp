@@ -251,6 +251,44 @@ TEST_F(CliTest, ShowsProgressOnATerminal) {
     }
 }
 
+// A name with a line end, a tab and terminal commands in it: the report on standard output, the
+// log and the progress line show each control character as '?'; the CSV file keeps the name.
+TEST_F(CliTest, ControlCharactersOfNamesForgeNoLineAndReachNoTerminal) {
+    const std::string name = "x\x1b]0;title\x07\r\nTotal files: 999\t\x1b[2J.c";
+    const std::string shown = "x?]0;title???Total files: 999??[2J.c";
+    WriteBytes(m_dir.Path() / "odd" / name, "s = \"open\n");
+
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    CCliProcess process(m_dir.Path(), Args({"odd"}), slave);
+    close(slave);
+    const std::string screen = ReadAll(master);
+    close(master);
+    const CliResult result = process.Wait();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    EXPECT_EQ(result.out.substr(144, 20), shown.substr(0, 17) + "...");
+    EXPECT_EQ(result.out.find_first_of("\x1b\x07\t"), std::string::npos) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 2 + 8);
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\r'), 2 + 8);
+    EXPECT_NE(result.out.find("\r\nTotal files: 1\r\n"), std::string::npos);
+
+    EXPECT_NE(screen.find("Counting:odd/" + shown), std::string::npos) << screen;
+    std::string commands = screen;  // the terminal gets no escape but the line's own erase
+    for (std::size_t at; (at = commands.find("\x1b[K")) != std::string::npos;)
+        commands.erase(at, 3);
+    EXPECT_EQ(commands.find_first_of("\x1b\x07"), std::string::npos) << screen;
+
+    EXPECT_EQ(ReadBytes(m_dir.Path() / "log.txt"),
+              "File\tLine\tWrong\r\nodd/" + shown + "\t1\ta string return without \\\r\n");
+
+    ASSERT_EQ(Run({"--save", "odd.csv", "odd"}).exitCode, 0);
+    const std::string csv = ReadBytes(m_dir.Path() / "odd.csv");
+    EXPECT_NE(csv.find("\r\n\"" + name + "\",odd,1,1,0,0,C source file\r\n"), std::string::npos)
+        << csv;
+}
+
 // True once the process is blocked writing to the file descriptor (2: standard error).
 bool IsWritingTo(pid_t pid, int fd) {
     std::istringstream syscall(ReadBytes("/proc/" + std::to_string(pid) + "/syscall"));
@@ -278,7 +316,8 @@ bool WaitFor(Condition condition) {
 bool HasPendingInterrupt(pid_t pid) {
     std::istringstream status(ReadBytes("/proc/" + std::to_string(pid) + "/status"));
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("ShdPnd:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
+        if (line.rfind("ShdPnd:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
     return false;
 }
 

@@ -31,6 +31,15 @@ TEST(StringLog, WritesTheHeaderOnlyIntoAnEmptyLogAndEndsLinesWithCrLf) {
     EXPECT_EQ(ReadBytes(empty), "File\tLine\tWrong\r\n/src/a.c\t1\ta string return without \\\r\n");
 }
 
+TEST(StringLog, WritesControlCharactersOfTheNameAsQuestionMarks) {
+    CTempFolder folder;
+    const std::string logPath = folder.PathOf("log.txt");
+    AppendStringLogEntry(logPath, "/src/a\tb\r\nforged.c\t7\x1b[0m\x7f.c", 3);
+    EXPECT_EQ(ReadBytes(logPath),
+              "File\tLine\tWrong\r\n"
+              "/src/a?b??forged.c?7?[0m?.c\t3\ta string return without \\\r\n");
+}
+
 TEST(StringLog, CountFileAppendsTheEntriesOfEveryFileInOrder) {
     CTempFolder folder;
     const std::string logPath = folder.PathOf("log.txt");

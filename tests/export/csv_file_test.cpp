@@ -47,6 +47,8 @@ TEST(CsvFile, QuotesOnlyFieldsThatNeedIt) {
         {"\"", "\"\"\"\""},
         {"line\nbreak", "\"line\nbreak\""},
         {"cr\rhere", "\"cr\rhere\""},
+        // Other control characters are kept as they are, unquoted.
+        {"tab\there\x1b[31m\x7f", "tab\there\x1b[31m\x7f"},
     };
     for (const auto& [field, written] : cases) EXPECT_EQ(QuoteCsvField(field), written) << field;
 }

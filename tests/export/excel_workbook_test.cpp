@@ -82,7 +82,7 @@ TEST(ExcelWorkbook, IssuesCreateThenOneInsertPerRowThenSevenTotalsThenClose) {
     const CVectorRows rows = {
         {"main.c", "/src", "1000", "250", "600", "150", "C source file"},
         {"O'Brien.c", "/it's", " 12abc", "-3", "", "x", "C source file"},
-        {"\xE6\x97\xA5.h", "/d", "1", "1", "0", "0", "C header file"},
+        {"\xE6\x97\xA5.h", "/d\r\n\t\x1b[0m", "1", "1", "0", "0", "C header file"},
     };
     SaveAsExcelFile("/out/r.xls", rows, Totals(1000, 250, 600, 150), RecordingDrivers(recording));
 
@@ -94,7 +94,9 @@ TEST(ExcelWorkbook, IssuesCreateThenOneInsertPerRowThenSevenTotalsThenClose) {
         std::string(kInsertFile) + "'main.c', '/src', 1000, 250, 600, 150, 'C source file')",
         // Apostrophes doubled; counts read as atoi reads them.
         std::string(kInsertFile) + "'O''Brien.c', '/it''s', 12, -3, 0, 0, 'C source file')",
-        std::string(kInsertFile) + "'\xE6\x97\xA5.h', '/d', 1, 1, 0, 0, 'C header file')",
+        // Control characters kept as they are.
+        std::string(kInsertFile) +
+            "'\xE6\x97\xA5.h', '/d\r\n\t\x1b[0m', 1, 1, 0, 0, 'C header file')",
         "INSERT INTO Tallix Result (FileName) VALUES ('Total')",
         "INSERT INTO Tallix Result (FileName, Path) VALUES ('Total Files', '3')",
         "INSERT INTO Tallix Result (FileName, Path) VALUES ('Size', '2.00KB')",

@@ -33,17 +33,15 @@ const std::string kOldReport = "the report of an earlier run\r\n";
 CVectorRows ManyRows() {
     CVectorRows rows;
     for (int i = 0; i < 200; ++i)
-        rows.Add({Numbered("file", i, ".c"), "src/some/folder", "12", "8", "3", "1",
-                  "C source file"});
+        rows.Add(
+            {Numbered("file", i, ".c"), "src/some/folder", "12", "8", "3", "1", "C source file"});
     return rows;
 }
 
 const CVectorRows kRows = ManyRows();
 const RunTotals kTotals{.nFiles = 200, .nBytes = 40000, .nTotal = 2400, .nCode = 1600};
 
-void Save(const std::string& path) {
-    SaveResults(SaveFormatForPath(path), path, kRows, kTotals);
-}
+void Save(const std::string& path) { SaveResults(SaveFormatForPath(path), path, kRows, kTotals); }
 
 // The bytes a save of kRows must leave, or for a workbook its first bytes.
 std::string Expected(const std::string& extension) {

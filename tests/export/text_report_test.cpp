@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "TempFolder.h"
@@ -76,6 +77,22 @@ TEST(TextReport, WritesHeaderRowsAndTotalsByteForByte) {
     std::ostringstream out;
     WriteTextReport(out, kSampleRows, SampleTotals());
     EXPECT_EQ(out.str(), kSampleReport);
+}
+
+TEST(TextReport, WritesControlCharactersOfNamesAsQuestionMarks) {
+    const CVectorRows rows = {
+        {"a\r\nb.c", "src\x1b[2J\t\x7f", "1", "1", "0", "0", "C source file"},
+        {"x\r\nTotal files: 99999", "\x01", "1", "1", "0", "0", "C source file"},
+    };
+    std::ostringstream out;
+    WriteTextReport(out, rows, SampleTotals());
+    const std::string report = out.str();
+    // Each row line keeps its 144 bytes; only the name and folder columns are looked at.
+    EXPECT_EQ(report.substr(144, 50), "a??b.c              src?[2J??                     ");
+    EXPECT_EQ(report.substr(288, 20), "x??Total files: 9...");
+    EXPECT_EQ(report.find_first_of("\x1b\t\x7f"), std::string::npos);
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 3 + 8);
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\r'), 3 + 8);
 }
 
 TEST(TextReport, ZeroLinesGiveZeroSharesAndSmallSizesNoUnit) {
