@@ -1,10 +1,11 @@
-// The two browse buttons of the main dialog: a folder for the folder box, files for the
-// pattern box.
+// The two browse buttons of the main dialog, a folder for the folder box and files for the
+// pattern box, and the same for a folder or files dropped on the window.
 #include "app/MainDlg.h"
 #include "controls/FolderBrowser.h"
 #include "platform/ui/FileDialogs.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -59,13 +60,32 @@ void CMainDlg::OnBrowseFiles() {
 
     const FileDialogResult result = ShowOpenFileDialog(request);
     if (!result.bOk || result.paths.isEmpty()) return;
+    ShowChosenFiles(result.paths);
+}
 
-    // The picker selects in one folder; the names are exact names, no wildcards.
+void CMainDlg::ShowChosenFiles(const QStringList& paths) {
+    // The files lie in one folder; the names are exact names, no wildcards.
     QStringList names;
-    for (const QString& path : result.paths) {
+    for (const QString& path : paths) {
         const QString native = QDir::toNativeSeparators(path);
         names << native.mid(native.lastIndexOf(QDir::separator()) + 1);
     }
     SetDlgItemText(kIdPatternCombo, names.join(QLatin1Char(';')));
-    SetDlgItemText(kIdFolderCombo, FolderOf(QDir::toNativeSeparators(result.paths.front())));
+    SetDlgItemText(kIdFolderCombo, FolderOf(QDir::toNativeSeparators(paths.front())));
+}
+
+void CMainDlg::OnDropFiles(const QStringList& paths) {
+    // What is dropped first decides: a folder is the folder to count, a file is picked with
+    // the other files dropped from its folder. Nothing is counted until Count is pressed.
+    const QFileInfo first(paths.front());
+    if (first.isDir()) {
+        SetDlgItemText(kIdFolderCombo, QDir::toNativeSeparators(QDir::cleanPath(paths.front())));
+        return;
+    }
+    QStringList files;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.isDir() && info.absolutePath() == first.absolutePath()) files << path;
+    }
+    ShowChosenFiles(files);
 }

@@ -104,6 +104,7 @@ bool CMainDlg::OnInitDialog() {
     m_run.ChangeSettings({kDefaultMixedLineMethod,
                           DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
 
+    DragAcceptFiles();
     m_nIconTimer = SetTimer(kIconTimerId, 200);
     return true;
 }

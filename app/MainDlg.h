@@ -82,8 +82,11 @@ protected:
     void OnCancel() override;
     void OnTimer(unsigned nId) override;
     void OnSysCommand(unsigned nId, qintptr lParam) override;
+    void OnDropFiles(const QStringList& paths) override;
 
 private:
+    // Files chosen in one folder: their names are the pattern, their folder the folder.
+    void ShowChosenFiles(const QStringList& paths);
     // One batch of the run's operations, in order, on the controls.
     void ApplyRunBatch(std::deque<HostOperation>& operations);
     void ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QString& progress);

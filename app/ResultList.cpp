@@ -4,7 +4,9 @@
 #include "platform/ui/Shell.h"
 #include "res/Strings.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -165,7 +167,55 @@ QModelIndex CResultList::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     return QTableView::moveCursor(action, modifiers);
 }
 
+namespace {
+
+// A cell as a spreadsheet reads it from pasted tab-separated text: one holding a tab, a line
+// break or a double quote goes in double quotes, its quotes doubled; any other stays as it is.
+QString TabSeparatedCell(const QString& text) {
+    if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('"'))) {
+        return text;
+    }
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+}  // namespace
+
+QString CResultList::SelectedRowsText() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+    if (rows.empty()) return {};
+    std::sort(rows.begin(), rows.end());
+    const int nColumns = m_rows.columnCount();
+    auto line = [&](auto cellText) {
+        QStringList cells;
+        for (int nColumn = 0; nColumn < nColumns; ++nColumn) {
+            cells << TabSeparatedCell(cellText(nColumn));
+        }
+        return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    };
+    QString text = line([this](int nColumn) {
+        return m_rows.headerData(nColumn, Qt::Horizontal, Qt::DisplayRole).toString();
+    });
+    for (int nRow : rows) {
+        text += line([this, nRow](int nColumn) { return GetItemText(nRow, nColumn); });
+    }
+    return text;
+}
+
+void CResultList::CopySelectedRows() {
+    const QString text = SelectedRowsText();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
 void CResultList::keyPressEvent(QKeyEvent* pEvent) {
+    if (pEvent->matches(QKeySequence::Copy)) {
+        CopySelectedRows();
+        pEvent->accept();
+        return;
+    }
     // Ctrl would only move the focus; here it does what the plain key does.
     const bool bEnds = pEvent->key() == Qt::Key_Home || pEvent->key() == Qt::Key_End;
     if (bEnds && (pEvent->modifiers() & Qt::ControlModifier)) {

@@ -39,6 +39,11 @@ public:
     // The first selected row, -1 when none.
     int GetFirstSelectedRow() const;
 
+    // Ctrl+C: the selected rows, as shown, as tab-separated text under a line of the column
+    // headings, so that they paste into a spreadsheet as cells. Nothing selected copies nothing.
+    void CopySelectedRows();
+    QString SelectedRowsText() const;
+
     // The path a double-click on nRow opens: its folder, the platform's separator, its name.
     QString RowPath(int nRow) const;
 

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -405,6 +407,57 @@ void CTallixDialog::ApplyAnchors() {
         const int nBottom = r.top() + r.height() + nGrowY * a.bottom / 100;
         m_tabOrder[i]->setGeometry(nLeft, nTop, nRight - nLeft, nBottom - nTop);
     }
+}
+
+void CTallixDialog::DragAcceptFiles() {
+    setAcceptDrops(true);
+    for (QLineEdit* pEdit : findChildren<QLineEdit*>()) pEdit->installEventFilter(this);
+}
+
+void CTallixDialog::OnDropFiles(const QStringList&) {}
+
+namespace {
+
+QStringList DroppedLocalPaths(const QMimeData* pData) {
+    QStringList paths;
+    if (!pData || !pData->hasUrls()) return paths;
+    for (const QUrl& url : pData->urls()) {
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+}  // namespace
+
+bool CTallixDialog::HandleFileDrag(QEvent* pEvent) {
+    const auto type = pEvent->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+        return false;
+    }
+    auto* pDrop = static_cast<QDropEvent*>(pEvent);
+    const QStringList paths = DroppedLocalPaths(pDrop->mimeData());
+    if (paths.isEmpty()) return false;
+    pDrop->setDropAction(Qt::CopyAction);
+    pDrop->accept();
+    if (type == QEvent::Drop) OnDropFiles(paths);
+    return true;
+}
+
+void CTallixDialog::dragEnterEvent(QDragEnterEvent* pEvent) {
+    if (!HandleFileDrag(pEvent)) QDialog::dragEnterEvent(pEvent);
+}
+
+void CTallixDialog::dragMoveEvent(QDragMoveEvent* pEvent) {
+    if (!HandleFileDrag(pEvent)) QDialog::dragMoveEvent(pEvent);
+}
+
+void CTallixDialog::dropEvent(QDropEvent* pEvent) {
+    if (!HandleFileDrag(pEvent)) QDialog::dropEvent(pEvent);
+}
+
+bool CTallixDialog::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (acceptDrops() && qobject_cast<QLineEdit*>(pWatched) && HandleFileDrag(pEvent)) return true;
+    return QDialog::eventFilter(pWatched, pEvent);
 }
 
 void CTallixDialog::resizeEvent(QResizeEvent* pEvent) {

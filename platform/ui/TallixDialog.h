@@ -77,6 +77,11 @@ public:
     int GetCharHeight() const { return m_nCharHeight; }
     const DialogTemplate& GetTemplate() const { return m_template; }
 
+    // Files and folders dropped on the dialog from a file manager go to OnDropFiles, dropped on
+    // its edit boxes too, which would otherwise take their address as text. Call once the
+    // controls exist (in OnInitDialog).
+    void DragAcceptFiles();
+
     // Remembers the window's size, position and maximised state in the profile entry
     // section/key: restored when the dialog is created, written when it ends. A resizable
     // dialog calls this before Create().
@@ -97,6 +102,8 @@ protected:
     virtual void OnSysCommand(unsigned nId, qintptr lParam);
     // Runs as the dialog ends: stops every timer. Overrides must call the base.
     virtual bool DestroyWindow();
+    // The local paths of what was dropped, in the order of the drop; never empty.
+    virtual void OnDropFiles(const QStringList& paths);
 
     void accept() override;
     void reject() override;
@@ -105,6 +112,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     bool nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult) override;
 
 private:
@@ -115,6 +126,8 @@ private:
     void ApplyAnchors();
     void RestorePlacement();
     void SavePlacement();
+    // Takes a drag or drop of local files; false leaves the event to whoever else wants it.
+    bool HandleFileDrag(QEvent* pEvent);
 
     DialogTemplate m_template;
     bool m_bCreated = false;

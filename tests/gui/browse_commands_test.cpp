@@ -4,10 +4,14 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Profile.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +51,8 @@ private slots:
     void fileButtonPutsNamesAndTheirFolder();
     void fileButtonOffersTwelveTypesAndSeveralFiles();
     void cancelledFilePickerChangesNothing();
+    void droppedFolderOrFilesFillTheBoxes_data();
+    void droppedFolderOrFilesFillTheBoxes();
 
 private:
     QTemporaryDir m_dir;
@@ -159,6 +165,61 @@ void BrowseCommandsTest::cancelledFilePickerChangesNothing() {
     m_dlg->ClickButton(1008);
     QCOMPARE(m_dlg->GetDlgItemText(kPattern), QStringLiteral("*.old"));
     QCOMPARE(m_dlg->GetDlgItemText(kFolder), QStringLiteral("old folder"));
+}
+
+// What a file manager's drop gives: the items' addresses, and their text as well.
+void BrowseCommandsTest::droppedFolderOrFilesFillTheBoxes_data() {
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<bool>("onFolderBox");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a folder") << QStringList{"src/"} << false << "*.old"
+                              << "src";
+    QTest::newRow("a folder on the folder box") << QStringList{"src"} << true << "*.old"
+                                                << "src";
+    QTest::newRow("a file") << QStringList{"src/main.c"} << false << "main.c"
+                            << "src";
+    QTest::newRow("files, one from elsewhere")
+        << QStringList{"src/a.c", "src/sub/x.c", "src/b.h"} << true << "a.c;b.h"
+        << "src";
+}
+
+void BrowseCommandsTest::droppedFolderOrFilesFillTheBoxes() {
+    QFETCH(QStringList, dropped);
+    QFETCH(bool, onFolderBox);
+    QFETCH(QString, pattern);
+    QFETCH(QString, folder);
+    for (const char* file : {"src/main.c", "src/a.c", "src/b.h", "src/sub/x.c"}) {
+        const QString path = m_dir.filePath(QString::fromLatin1(file));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile(path).open(QIODevice::WriteOnly);
+    }
+    QList<QUrl> urls;
+    for (const QString& item : dropped) urls << QUrl::fromLocalFile(m_dir.filePath(item));
+    QMimeData data;
+    data.setUrls(urls);
+    data.setText(urls.front().toString());
+    QWidget* target = m_dlg.get();
+    if (onFolderBox) target = m_dlg->GetDlgItemAs<QComboBox>(kFolder)->lineEdit();
+    const QPoint at = target->rect().center();
+
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+
+    QCOMPARE(m_dlg->GetDlgItemText(kPattern), pattern);
+    QCOMPARE(m_dlg->GetDlgItemText(kFolder), Native(m_dir.filePath(folder)));
+    QVERIFY(!m_dlg->IsWorkerRunning());  // nothing starts by itself
+
+    // Text alone is no file: the dialog leaves it to the box it is dropped on.
+    QMimeData text;
+    text.setText("just text");
+    QDragEnterEvent textEnter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_dlg.get(), &textEnter);
+    QVERIFY(!textEnter.isAccepted());
 }
 
 QTEST_MAIN(BrowseCommandsTest)

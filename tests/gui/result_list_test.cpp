@@ -8,6 +8,7 @@
 #include "run/TypeNames.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -210,6 +211,29 @@ private slots:
         QCOMPARE(Names(list), counted);
         QVERIFY(!header->isSortIndicatorShown());
         QCOMPARE(list.GetItemText(list.GetFirstSelectedRow(), 0), QString("C.c"));
+    }
+
+    void ctrlCCopiesTheSelectedRowsAsShownUnderTheHeadings() {
+        CResultList list;
+        list.resize(600, 300);
+        list.show();
+        FillForSorting(list);
+        list.AddRow(MakeRow("/src", "odd\t\"name\".c", "C source file", 4), GetFileTypeIcon("x.c"));
+        list.RedrawNewRows();
+        list.OnHeadingClick(0);  // by name: A.c a.c b.c B.c C.c odd…
+        QApplication::clipboard()->setText("before");
+        list.setFocus();
+        QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("before"));  // nothing selected
+
+        list.selectRow(5);
+        list.selectionModel()->select(list.model()->index(1, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString("File Name\t1\t2\t3\t4\t5\t6\n"
+                         "a.c\t/src\t100\t50\t0\t50\tC source file\n"
+                         "\"odd\t\"\"name\"\".c\"\t/src\t4\t2\t0\t2\tC source file\n"));
     }
 
     void rowsAddedWhileSortedComeLastUntilSortedIn() {
