@@ -1,8 +1,11 @@
 #include "export/ExcelWorkbook.h"
 
+#include <limits>
+
 #include "engine/Records.h"
 #include "export/ExportError.h"
 #include "export/Formats.h"
+#include "platform/db/ConnectString.h"
 #include "platform/db/Database.h"
 
 namespace {
@@ -23,17 +26,23 @@ std::string Literal(std::string_view text) {
 }
 
 // The leading integer of a cell as atoi reads it: blanks, a sign, digits up to the first
-// other character; 0 without digits.
+// other character; 0 without digits. A value past the range of 64 bits stops at its end of
+// the range, as strtoll does.
 long long LeadingInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    unsigned long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        if (value < 1000000000000000000ull)
-            value = value * 10 + static_cast<unsigned>(text[i] - '0');
-    return negative ? -static_cast<long long>(value) : static_cast<long long>(value);
+    // The magnitude is kept unsigned: that of INT64_MIN is one more than INT64_MAX.
+    const unsigned long long limit =
+        static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + negative;
+    unsigned long long magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const unsigned digit = static_cast<unsigned>(text[i] - '0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    }
+    // Unsigned to signed is modular, so 0 - 2^63 becomes INT64_MIN without overflow.
+    return negative ? static_cast<long long>(0ull - magnitude) : static_cast<long long>(magnitude);
 }
 
 // A connection-string value in braces, with "}}" for a brace inside.
@@ -52,7 +61,8 @@ std::string ExcelConnectString(const std::string& path) {
     // The usual form for every ordinary path; braces only where the plain form would be read
     // back as another value.
     const bool plain = path.find_first_of(";{}\"") == std::string::npos && !path.empty() &&
-                       path.front() != ' ' && path.back() != ' ';
+                       kConnectStringBlanks.find(path.front()) == std::string_view::npos &&
+                       kConnectStringBlanks.find(path.back()) == std::string_view::npos;
     return "DRIVER={MICROSOFT EXCEL DRIVER (*.XLS)};DSN='';FIRSTROWHASNAMES=1;READONLY=FALSE;"
            "CREATE_DB=" +
            (plain ? "\"" + path + "\"" : Braced(path)) + ";DBQ=" + (plain ? path : Braced(path));

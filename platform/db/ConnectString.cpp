@@ -4,10 +4,12 @@
 
 namespace {
 
+bool IsBlank(char c) { return kConnectStringBlanks.find(c) != std::string_view::npos; }
+
 std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
+    const auto first = text.find_first_not_of(kConnectStringBlanks);
     if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
+    const auto last = text.find_last_not_of(kConnectStringBlanks);
     return text.substr(first, last - first + 1);
 }
 
@@ -52,7 +54,7 @@ CConnectString CConnectString::Parse(std::string_view text) {
         if (key.empty()) throw CDatabaseError("The connection string has a value without a key.");
 
         pos = equals + 1;
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+        while (pos < text.size() && IsBlank(text[pos])) ++pos;
         std::string value;
         if (pos < text.size() && (text[pos] == '{' || text[pos] == '"')) {
             const char close = text[pos] == '{' ? '}' : '"';
@@ -71,7 +73,7 @@ CConnectString CConnectString::Parse(std::string_view text) {
                 }
                 break;
             }
-            while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+            while (pos < text.size() && IsBlank(text[pos])) ++pos;
             if (pos < text.size() && text[pos] != ';')
                 throw CDatabaseError("The value of " + key +
                                      " in the connection string has text after its closing " +

@@ -69,7 +69,8 @@ TEST(ExcelWorkbook, ConnectStringHoldsThePathTwice) {
 }
 
 TEST(ExcelWorkbook, ConnectStringKeepsAnyPathWhole) {
-    for (const std::string path : {"/a;b/r.xls", "/a\"b/r.xls", "/a{x}/r.xls", " lead.xls"}) {
+    for (const std::string path : {"/a;b/r.xls", "/a\"b/r.xls", "/a{x}/r.xls", " lead.xls",
+                                   "trail.xls ", "\tlead.xls", "/a/trail.xls\t"}) {
         const CConnectString params = CConnectString::Parse(ExcelConnectString(path));
         EXPECT_EQ(params.Find("CREATE_DB"), path);
         EXPECT_EQ(params.Find("DBQ"), path);
@@ -111,6 +112,23 @@ TEST(ExcelWorkbook, IssuesCreateThenOneInsertPerRowThenSevenTotalsThenClose) {
         "CLOSE",
     };
     EXPECT_EQ(recording.events, expected);
+}
+
+TEST(ExcelWorkbook, CountsPastSixtyFourBitsStopAtTheEndOfTheRange) {
+    Recording recording;
+    const CVectorRows rows = {
+        {"a.c", "/", "9223372036854775808", "-9223372036854775808", "99999999999999999999",
+         "-99999999999999999999", "C"},
+        {"b.c", "/", "9223372036854775807", "-9223372036854775807", "  +42x", "-0", "C"},
+    };
+    SaveAsExcelFile("/out/r.xls", rows, Totals(0, 0, 0, 0), RecordingDrivers(recording));
+    ASSERT_GE(recording.events.size(), 4u);
+    EXPECT_EQ(recording.events[2], std::string(kInsertFile) +
+                                       "'a.c', '/', 9223372036854775807, -9223372036854775808, "
+                                       "9223372036854775807, -9223372036854775808, 'C')");
+    EXPECT_EQ(recording.events[3], std::string(kInsertFile) +
+                                       "'b.c', '/', 9223372036854775807, -9223372036854775807, "
+                                       "42, 0, 'C')");
 }
 
 TEST(ExcelWorkbook, ZeroLinesGiveZeroShares) {
