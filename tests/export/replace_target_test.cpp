@@ -43,6 +43,16 @@ const RunTotals kTotals{.nFiles = 200, .nBytes = 40000, .nTotal = 2400, .nCode =
 
 void Save(const std::string& path) { SaveResults(SaveFormatForPath(path), path, kRows, kTotals); }
 
+// Why the save failed, or "saved" when it did not fail.
+std::string FailureOf(const std::string& path) {
+    try {
+        Save(path);
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "saved";
+}
+
 // The bytes a save of kRows must leave, or for a workbook its first bytes.
 std::string Expected(const std::string& extension) {
     std::ostringstream out;
@@ -112,13 +122,7 @@ TEST(ReplaceTarget, AFailedSaveLeavesTheOldFileAsItWas) {
         const std::string path = dir.Write("result." + extension, kOldReport);
         {
             const CFileSizeLimit full(1000);
-            try {
-                Save(path);
-                ADD_FAILURE() << "a save past the size limit was reported as done";
-            } catch (const std::runtime_error& error) {
-                EXPECT_EQ(std::string(error.what()),
-                          "Cannot write the file " + path + ": File too large");
-            }
+            EXPECT_EQ(FailureOf(path), "Cannot write the file " + path + ": File too large");
         }
         EXPECT_EQ(ReadBytes(path), kOldReport);
         EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"result." + extension});
@@ -175,13 +179,7 @@ TEST(ReplaceTarget, RespectsTheRightsOfTheFileAndItsFolder) {
         // A file the user may not write is not replaced.
         const std::string locked = dir.Write("locked." + extension, kOldReport);
         fs::permissions(locked, fs::perms(0444));
-        try {
-            Save(locked);
-            ADD_FAILURE() << "a read-only file was replaced";
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "Cannot create the file " + locked + ": Permission denied");
-        }
+        EXPECT_EQ(FailureOf(locked), "Cannot create the file " + locked + ": Permission denied");
         EXPECT_EQ(ReadBytes(locked), kOldReport);
 
         // In a folder where no file may be made, a file the user may write is written in place.
