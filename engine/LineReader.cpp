@@ -6,7 +6,7 @@
 #include <utility>
 
 #ifdef _WIN32
-#include <cstdio>
+#include <windows.h>
 
 #include "engine/NativeFile.h"
 #else
@@ -96,10 +96,29 @@ CLineReader::~CLineReader() {
 OpenResult CLineReader::OpenFile(const std::string& path) {
     Close();
 #ifdef _WIN32
-    std::FILE* file = OpenNativeFile(path, "rb");
-    if (file == nullptr) return OpenResult::kCannotOpen;
-    std::setvbuf(file, nullptr, _IONBF, 0);  // our buffer is the only one
+    // Shared for reading, writing and deleting, so that an editor or a build holding the file
+    // neither stops the count nor is stopped by it.
+    const std::wstring native = ExtendedLengthPath(path);
+    const HANDLE file = CreateFileW(native.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS.
+        const DWORD attributes = GetFileAttributesW(native.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                   ? OpenResult::kNotAFile
+                   : OpenResult::kCannotOpen;
+    }
+    // Only a file on a disk is read: a console, a port or a pipe could hold the read for ever,
+    // or never end.
+    LARGE_INTEGER size;
+    const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
+    if (!onDisk || !GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        return onDisk ? OpenResult::kCannotOpen : OpenResult::kNotAFile;
+    }
     m_pFile = file;
+    m_nFileSize = static_cast<std::int64_t>(size.QuadPart);
 #else
     struct stat info;
     const OpenResult opened = OpenRegularFile(AT_FDCWD, path.c_str(), m_nFd, info);
@@ -120,7 +139,7 @@ OpenResult CLineReader::OpenFile(const std::string& path) {
 
 void CLineReader::Close() {
 #ifdef _WIN32
-    if (m_pFile != nullptr) std::fclose(static_cast<std::FILE*>(m_pFile));
+    if (m_pFile != nullptr) CloseHandle(m_pFile);
     m_pFile = nullptr;
 #else
     if (m_nFd >= 0) ::close(m_nFd);
@@ -170,8 +189,13 @@ void CLineReader::Refill() {
 
     const std::size_t room = m_nCapacity - tail;
 #ifdef _WIN32
-    const std::size_t got = std::fread(buffer + tail, 1, room, static_cast<std::FILE*>(m_pFile));
-    if (got < room) m_bEof = true;  // end of file or a read error: either ends the file here
+    // One ReadFile takes at most 4 GiB; the buffer only grows that large for a line that long.
+    DWORD got = 0;
+    const DWORD ask = room < 0x80000000u ? static_cast<DWORD>(room) : 0x80000000u;
+    if (!ReadFile(m_pFile, buffer + tail, ask, &got, nullptr) || got == 0) {
+        m_bEof = true;  // end of file or a read error: either ends the file here
+        got = 0;
+    }
 #else
     ssize_t got;
     do {

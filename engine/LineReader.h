@@ -78,7 +78,7 @@ private:
     std::int64_t m_nBytesRead = 0;
     std::int64_t m_nFileSize = -1;  // -1 when the file system gives no size to trust
 #ifdef _WIN32
-    void* m_pFile = nullptr;  // std::FILE*
+    void* m_pFile = nullptr;  // the HANDLE, or nullptr when closed
 #else
     int m_nFd = -1;
 #endif

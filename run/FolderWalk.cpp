@@ -14,8 +14,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #else
-#include <filesystem>
-#include <system_error>
+#include <windows.h>
+
+#include "engine/NativeFile.h"
 #endif
 
 namespace {
@@ -100,40 +101,63 @@ private:
 
 #else
 
-namespace fs = std::filesystem;
-using FolderIdentity = fs::path;
+// The volume and the file index: one folder whatever path or link reached it.
+using FolderIdentity = std::pair<std::uint64_t, std::uint64_t>;
 
-// The portable listing: the identity is the canonical path, which resolves links.
+// One open folder listing through the wide API, behind the \\?\ prefix so that a folder of any
+// depth is listed.
 class CFolderListing {
 public:
     CFolderListing(const std::string& folder, bool followLinks)
-        : m_folder(std::u8string(folder.begin(), folder.end())),
-          m_it(m_folder, m_error),
-          m_bFollowLinks(followLinks) {}
+        : m_pattern(ExtendedLengthPath(folder)), m_bFollowLinks(followLinks) {
+        if (m_pattern.empty()) return;
+        m_folder = m_pattern;
+        m_pattern += m_pattern.back() == L'\\' ? L"*" : L"\\*";
+        m_find = FindFirstFileExW(m_pattern.c_str(), FindExInfoBasic, &m_data,
+                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    }
+    ~CFolderListing() {
+        if (IsOpen()) FindClose(m_find);
+    }
+    CFolderListing(const CFolderListing&) = delete;
+    CFolderListing& operator=(const CFolderListing&) = delete;
 
-    bool IsOpen() const { return !m_error; }
+    bool IsOpen() const { return m_find != INVALID_HANDLE_VALUE; }
 
-    bool Identity(fs::path& id) const {
-        std::error_code error;
-        id = fs::canonical(m_folder, error);
-        return !error;
+    bool Identity(FolderIdentity& id) const {
+        const HANDLE folder =
+            CreateFileW(m_folder.c_str(), FILE_READ_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (folder == INVALID_HANDLE_VALUE) return false;
+        BY_HANDLE_FILE_INFORMATION info;
+        const bool known = GetFileInformationByHandle(folder, &info) != 0;
+        CloseHandle(folder);
+        if (known) {
+            id = {info.dwVolumeSerialNumber,
+                  (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+        }
+        return known;
     }
 
+    // The next entry's name as UTF-8, or nullptr at the end (or on a read error, which ends the
+    // listing). The first entry came with the opening.
     const char* Next(unsigned char& type) {
-        if (m_started) m_it.increment(m_error);
-        m_started = true;
-        if (m_error || m_it == fs::directory_iterator()) return nullptr;
-        std::error_code error;
-        const fs::file_status status = m_it->status(error);
-        type = error || fs::is_regular_file(status) ? kFile
-               : fs::is_directory(status)           ? kFolder
-                                                    : kOther;
-        if (type == kFolder && !m_bFollowLinks && m_it->is_symlink(error)) type = kOther;
-        const auto name = m_it->path().filename().u8string();
-        m_name.assign(name.begin(), name.end());
+        if (m_bStarted && !FindNextFileW(m_find, &m_data)) return nullptr;
+        m_bStarted = true;
+        const DWORD attributes = m_data.dwFileAttributes;
+        type = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? kFolder : kFile;
+        // A symbolic link or a junction names another folder; other reparse points (a file
+        // kept in the cloud, a deduplicated one) are the folder itself.
+        if (type == kFolder && !m_bFollowLinks && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+            IsReparseTagNameSurrogate(m_data.dwReserved0))
+            type = kOther;
+        m_name = Utf8FromWide(m_data.cFileName);
         return m_name.c_str();
     }
 
+    // The listing tells the kind of every entry, links included; what Windows lists is a
+    // folder or a file, and a file that is no file on a disk is refused when it is opened.
     static EntryKind KindOf(unsigned char type, const std::string&, bool) {
         return static_cast<EntryKind>(type);
     }
@@ -143,11 +167,12 @@ private:
     static constexpr unsigned char kFile = static_cast<unsigned char>(EntryKind::kFile);
     static constexpr unsigned char kOther = static_cast<unsigned char>(EntryKind::kOther);
 
-    fs::path m_folder;
-    std::error_code m_error;
-    fs::directory_iterator m_it;
+    std::wstring m_folder;
+    std::wstring m_pattern;
+    HANDLE m_find = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW m_data{};
     bool m_bFollowLinks;
-    bool m_started = false;
+    bool m_bStarted = false;
     std::string m_name;
 };
 

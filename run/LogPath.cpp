@@ -2,12 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 #if defined(_WIN32)
 #include <fstream>
 #endif
+
+#include "engine/NativeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -15,15 +16,6 @@ namespace {
 
 constexpr const char* kLogName = "log.txt";
 constexpr const char* kAppName = "Tallix";  // the window's application name
-
-fs::path PathOfUtf8(const std::string& text) {
-    return fs::path(std::u8string_view(reinterpret_cast<const char8_t*>(text.data()), text.size()));
-}
-
-std::string Utf8OfPath(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 // An environment variable as a path; empty when it is not set.
 fs::path EnvPath(const char* name) {
@@ -71,16 +63,16 @@ bool CanWriteLogIn(const fs::path& folder) {
 
 }  // namespace
 
-std::string UserDataFolder() { return Utf8OfPath(DataFolder()); }
+std::string UserDataFolder() { return Utf8FromPath(DataFolder()); }
 
 std::string DefaultLogPath(const std::string& executableDir) {
-    const fs::path besideProgram = PathOfUtf8(executableDir) / kLogName;
+    const fs::path besideProgram = PathFromUtf8(executableDir) / kLogName;
 #if defined(_WIN32)
-    if (CanWriteLogIn(PathOfUtf8(executableDir))) return Utf8OfPath(besideProgram);
+    if (CanWriteLogIn(PathFromUtf8(executableDir))) return Utf8FromPath(besideProgram);
 #endif
     const fs::path data = DataFolder();
-    if (data.empty()) return Utf8OfPath(besideProgram);
+    if (data.empty()) return Utf8FromPath(besideProgram);
     std::error_code ec;
     fs::create_directories(data, ec);  // a log entry that cannot be written is dropped anyway
-    return Utf8OfPath(data / kLogName);
+    return Utf8FromPath(data / kLogName);
 }

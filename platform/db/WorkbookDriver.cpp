@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/NativeFile.h"
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
 #include "platform/db/ConnectString.h"
@@ -51,7 +52,8 @@ public:
         m_bFirstRowHasNames = ReadFlag(params, "FIRSTROWHASNAMES", true);
 
         std::error_code error;
-        if (!(createDb && !createDb->empty()) && std::filesystem::exists(m_strTarget, error))
+        if (!(createDb && !createDb->empty()) &&
+            std::filesystem::exists(OpenablePath(m_strTarget), error))
             throw CDatabaseError("The workbook " + m_strTarget +
                                  " exists; this driver only creates new workbooks (CREATE_DB).");
         if (!m_bReadOnly) OpenTargetFile();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/NativeFile.h"
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -23,14 +25,6 @@ constexpr const char* kTemporaryFormat = ".tallix-%08x.tmp";
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit before ELOOP
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
-
-fs::path NativePath(const std::string& utf8) {
-#if defined(_WIN32)
-    return fs::path(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-#else
-    return fs::path(utf8);
-#endif
-}
 
 #if defined(_WIN32)
 int OpenFile(const fs::path& path, int flags) {
@@ -109,7 +103,7 @@ void CReplacingFile::RemoveUnfinished() noexcept {
 #endif
 }
 
-CReplacingFile::CReplacingFile(const std::string& target) { Open(NativePath(target)); }
+CReplacingFile::CReplacingFile(const std::string& target) { Open(OpenablePath(target)); }
 
 CReplacingFile::~CReplacingFile() { Discard(); }
 
@@ -188,7 +182,7 @@ bool CReplacingFile::Commit() {
         return false;
     }
     if (m_temporary.empty()) return true;
-    fs::rename(m_temporary, m_target, m_error);
+    m_error = RenameNativeFile(m_temporary, m_target);
     if (m_error) {
         Discard();
         return false;
