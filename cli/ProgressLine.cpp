@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "cli/Console.h"
 #include "engine/PrintableText.h"
 
 #if defined(_WIN32)
 #include <io.h>
+#include <windows.h>
 #else
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -18,11 +20,17 @@ constexpr std::size_t kFallbackWidth = 80;
 
 bool IsTerminal(std::FILE* stream) {
 #if defined(_WIN32)
-    return _isatty(_fileno(stream)) != 0;
+    return IsWindowsConsole(stream);  // _isatty is true for NUL as well
 #else
     return isatty(fileno(stream)) != 0;
 #endif
 }
+
+#if defined(_WIN32)
+HANDLE ConsoleHandle(std::FILE* stream) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
+#endif
 
 // Bytes that start a character, so that a UTF-8 name is counted and cut by characters.
 bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
@@ -48,7 +56,28 @@ std::size_t OffsetOfChar(const std::string& text, std::size_t index) {
 }  // namespace
 
 CProgressLine::CProgressLine(std::FILE* stream)
-    : m_pStream(stream), m_bEnabled(IsTerminal(stream)) {}
+    : m_pStream(stream), m_bEnabled(IsTerminal(stream)) {
+#if defined(_WIN32)
+    // A Windows console understands the erase sequence only with this mode; one that cannot
+    // have it gets spaces instead.
+    DWORD mode = 0;
+    const HANDLE console = ConsoleHandle(stream);
+    if (m_bEnabled && GetConsoleMode(console, &mode)) {
+        m_bEraseBySequence = (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+        if (!m_bEraseBySequence &&
+            SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+            m_bEraseBySequence = true;
+            m_nRestoreMode = mode;
+        }
+    }
+#endif
+}
+
+CProgressLine::~CProgressLine() {
+#if defined(_WIN32)
+    if (m_nRestoreMode) SetConsoleMode(ConsoleHandle(m_pStream), *m_nRestoreMode);
+#endif
+}
 
 std::string CProgressLine::FitLine(const std::string& rawPath, std::uint64_t filesSoFar,
                                    std::size_t width) {
@@ -73,7 +102,12 @@ std::string CProgressLine::FitLine(const std::string& rawPath, std::uint64_t fil
 }
 
 std::size_t CProgressLine::TerminalWidth() const {
-#if !defined(_WIN32)
+#if defined(_WIN32)
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(ConsoleHandle(m_pStream), &info) &&
+        info.srWindow.Right >= info.srWindow.Left)
+        return static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+#else
     winsize size{};
     if (ioctl(fileno(m_pStream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
 #endif
@@ -86,10 +120,16 @@ std::size_t CProgressLine::TerminalWidth() const {
 
 void CProgressLine::Draw(const std::string& line) {
     // Carriage return, the text, then erase what a longer earlier line left behind.
-    std::fputs("\r", m_pStream);
-    std::fputs(line.c_str(), m_pStream);
-    std::fputs("\x1b[K", m_pStream);
+    std::string text = "\r" + line;
+    const std::size_t chars = CharCount(line);
+    if (m_bEraseBySequence) {
+        text += "\x1b[K";
+    } else if (chars < m_nDrawnChars) {
+        text.append(m_nDrawnChars - chars, ' ');
+    }
+    WriteText(m_pStream, text);
     std::fflush(m_pStream);
+    m_nDrawnChars = chars;
     m_bDrawn = true;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 // The one line on a terminal that shows which file is being counted, rewritten in place and
@@ -11,6 +12,9 @@
 class CProgressLine {
 public:
     explicit CProgressLine(std::FILE* stream);
+    ~CProgressLine();
+    CProgressLine(const CProgressLine&) = delete;
+    CProgressLine& operator=(const CProgressLine&) = delete;
 
     bool Enabled() const { return m_bEnabled; }
 
@@ -31,5 +35,8 @@ private:
     std::FILE* m_pStream;
     bool m_bEnabled;
     bool m_bDrawn = false;
+    bool m_bEraseBySequence = true;  // false: erase with spaces over what was drawn before
+    std::size_t m_nDrawnChars = 0;
+    std::optional<unsigned long> m_nRestoreMode;  // the console mode to give back at the end
     std::chrono::steady_clock::time_point m_tLastDraw{};
 };

@@ -8,15 +8,18 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "cli/CliHost.h"
+#include "cli/Console.h"
 #include "cli/Help.h"
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
 #include "cli/RowStore.h"
+#include "engine/NativeFile.h"
 #include "export/SaveFormat.h"
 #include "export/TextReport.h"
 #include "platform/fs/ReplacingFile.h"
@@ -27,6 +30,7 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -66,9 +70,8 @@ void InstallInterruptHandler() {
 #endif
 }
 
-void PrintError(const std::string& message) {
-    std::fprintf(stderr, "tallix-cli: %s\n", message.c_str());
-}
+// Messages name the user's files, so they go out as text (see WriteText), not as bytes.
+void PrintError(const std::string& message) { WriteText(stderr, "tallix-cli: " + message + "\n"); }
 
 int UsageError(const std::string& message) {
     PrintError(message);
@@ -88,15 +91,26 @@ const char* RefusalOf(const CliOptions& options) {
     return nullptr;
 }
 
-std::string ExecutableDir(const char* argv0) {
+std::string ExecutableDir(const std::string& argv0) {
     std::error_code ec;
 #if defined(__linux__)
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) return self.parent_path().string();
+#elif defined(_WIN32)
+    std::wstring self(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, self.data(), DWORD(self.size()));
+        if (length == 0) break;
+        if (length < self.size()) {
+            self.resize(length);
+            return Utf8FromPath(fs::path(self).parent_path());
+        }
+        self.resize(self.size() * 2);  // the name was cut short
+    }
 #endif
-    const fs::path invoked = argv0 ? fs::path(argv0) : fs::path();
-    if (invoked.has_parent_path()) return fs::absolute(invoked, ec).parent_path().string();
-    return fs::current_path(ec).string();
+    const fs::path invoked = PathFromUtf8(argv0);
+    if (invoked.has_parent_path()) return Utf8FromPath(fs::absolute(invoked, ec).parent_path());
+    return Utf8FromPath(fs::current_path(ec));
 }
 
 int WriteReport(const CliOptions& options, SaveFormat format, const CRowStore& rows,
@@ -111,9 +125,17 @@ int WriteReport(const CliOptions& options, SaveFormat format, const CRowStore& r
         return kExitDone;
     }
     errno = 0;
-    WriteTextReport(std::cout, rows, totals);
-    std::cout.flush();
-    if (!std::cout) {
+    bool written;
+    if (IsWindowsConsole(stdout)) {
+        std::ostringstream text;
+        WriteTextReport(text, rows, totals);
+        written = WriteText(stdout, text.str());
+    } else {
+        WriteTextReport(std::cout, rows, totals);
+        std::cout.flush();
+        written = static_cast<bool>(std::cout);
+    }
+    if (!written) {
         const int reason = errno;
         PrintError(std::string("cannot write the report to standard output") +
                    (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()));
@@ -122,7 +144,7 @@ int WriteReport(const CliOptions& options, SaveFormat format, const CRowStore& r
     return kExitDone;
 }
 
-int Run(const std::vector<std::string>& args, const char* argv0) {
+int Run(const std::vector<std::string>& args, const std::string& argv0) {
     const ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) return UsageError(parsed.error);
     const CliOptions& options = parsed.options;
@@ -150,7 +172,7 @@ int Run(const std::vector<std::string>& args, const char* argv0) {
     {
         // The worker passes over a folder it cannot list; here that is the user's mistake.
         std::error_code ec;
-        fs::directory_iterator probe(fs::path(options.folder), ec);
+        fs::directory_iterator probe(OpenablePath(options.folder), ec);
         if (ec) {
             PrintError("cannot list '" + options.folder + "': " + ec.message());
             return kExitBadInput;
@@ -181,12 +203,22 @@ int Run(const std::vector<std::string>& args, const char* argv0) {
 
 }  // namespace
 
+#if defined(_WIN32)
+// The wide command line, so that every argument arrives whole in UTF-8: the narrow one is in the
+// ANSI code page, which cannot hold most names.
+int wmain(int argc, wchar_t** argv) {
+    // The report is written through std::cout only; messages go through stdio's stderr.
+    std::ios::sync_with_stdio(false);
+    _setmode(_fileno(stdout), _O_BINARY);  // CR LF as the writer makes them, not CR CR LF
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(Utf8FromWide(argv[i]));
+    return Run(args, argc > 0 ? Utf8FromWide(argv[0]) : std::string());
+}
+#else
 int main(int argc, char** argv) {
     // The report is written through std::cout only; messages go through stdio's stderr.
     std::ios::sync_with_stdio(false);
-#if defined(_WIN32)
-    _setmode(_fileno(stdout), _O_BINARY);  // CR LF as the writer makes them, not CR CR LF
-#endif
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return Run(args, argc > 0 ? argv[0] : nullptr);
+    return Run(args, argc > 0 ? argv[0] : std::string());
 }
+#endif
