@@ -1,15 +1,117 @@
 #include "CliRunner.h"
 #include "TempFolder.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+
+namespace {
+
+// One argument as the C runtime's command-line parser reads it back.
+std::wstring Quoted(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes are literal except before a quote, where each one needs a second.
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+HANDLE InheritableFile(const fs::path& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       &inherit, disposition, 0, nullptr);
+}
+
+HANDLE InheritableCopy(int fd) {
+    HANDLE copy = nullptr;
+    DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(_get_osfhandle(fd)),
+                    GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS);
+    return copy;
+}
+
+}  // namespace
+
+CCliProcess::CCliProcess(const fs::path& cwd, const std::vector<std::string>& args, int stderrFd,
+                         int stdoutFd)
+    : m_outPath(cwd / ".cli-stdout"), m_errPath(cwd / ".cli-stderr") {
+    // Absolute, as the built program's path may be in the form of the build machine.
+    const fs::path program = fs::absolute(PathFromUtf8(TALLIX_CLI_PATH)).make_preferred();
+    std::wstring commandLine = Quoted(program.native());
+    for (const std::string& arg : args) commandLine += L" " + Quoted(WideFromUtf8(arg));
+
+    const HANDLE out = stdoutFd >= 0 ? InheritableCopy(stdoutFd)
+                                     : InheritableFile(m_outPath, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = stderrFd >= 0 ? InheritableCopy(stderrFd)
+                                     : InheritableFile(m_errPath, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE in = InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        0, nullptr, cwd.c_str(), &startup, &process);
+    for (HANDLE handle : {in, out, err})
+        if (handle != INVALID_HANDLE_VALUE && handle != nullptr) CloseHandle(handle);
+    if (!started) throw std::runtime_error("cannot start " + std::string(TALLIX_CLI_PATH));
+    CloseHandle(process.hThread);
+    m_process = process.hProcess;
+    m_pid = process.dwProcessId;
+}
+
+CCliProcess::~CCliProcess() {
+    if (m_process == nullptr) return;
+    if (!m_bWaited) {
+        TerminateProcess(m_process, 137);
+        WaitForSingleObject(m_process, INFINITE);
+    }
+    CloseHandle(m_process);
+}
+
+CliResult CCliProcess::Wait() {
+    CliResult result;
+    WaitForSingleObject(m_process, INFINITE);
+    m_bWaited = true;
+    DWORD code = 0;
+    if (!GetExitCodeProcess(m_process, &code)) throw std::runtime_error("no exit code");
+    result.exitCode = static_cast<int>(code);
+    result.out = ReadBytes(m_outPath);
+    // Standard error is text, whose line ends Windows writes as CR LF.
+    const std::string err = ReadBytes(m_errPath);
+    for (std::size_t i = 0; i < err.size(); ++i)
+        if (!(err[i] == '\r' && i + 1 < err.size() && err[i + 1] == '\n')) result.err += err[i];
+    std::error_code ec;
+    fs::remove(m_outPath, ec);
+    fs::remove(m_errPath, ec);
+    return result;
+}
+
+#else
 
 CCliProcess::CCliProcess(const fs::path& cwd, const std::vector<std::string>& args, int stderrFd,
                          int stdoutFd)
@@ -64,6 +166,8 @@ CliResult CCliProcess::Wait() {
     fs::remove(m_errPath, ec);
     return result;
 }
+
+#endif
 
 CliResult RunCli(const fs::path& cwd, const std::vector<std::string>& args) {
     return CCliProcess(cwd, args).Wait();

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/types.h>
+#endif
 
 // Runs the real tallix-cli binary for the end-to-end tests and collects what it wrote.
 
@@ -14,7 +16,14 @@ struct CliResult {
     std::string err;
 };
 
-// tallix-cli started in `cwd` with its standard output and error going to files in `cwd`.
+#ifdef _WIN32
+using ProcessId = unsigned long;
+#else
+using ProcessId = pid_t;
+#endif
+
+// tallix-cli started in `cwd` with its standard output and error going to files in `cwd`. The
+// arguments are UTF-8; on Windows they reach the program as its wide command line.
 class CCliProcess {
 public:
     // stderrFd, stdoutFd: -1 sends the stream to a file, anything else is used as it is.
@@ -25,13 +34,16 @@ public:
     CCliProcess(const CCliProcess&) = delete;
     CCliProcess& operator=(const CCliProcess&) = delete;
 
-    pid_t Pid() const { return m_pid; }
+    ProcessId Pid() const { return m_pid; }
     CliResult Wait();
 
 private:
     std::filesystem::path m_outPath;
     std::filesystem::path m_errPath;
-    pid_t m_pid = -1;
+    ProcessId m_pid = 0;
+#ifdef _WIN32
+    void* m_process = nullptr;  // the HANDLE
+#endif
     bool m_bWaited = false;
 };
 

@@ -1,11 +1,13 @@
 // End-to-end runs of tallix-cli on small trees made here: the saved files and standard output
 // byte for byte, the refusals and their exit codes, progress on a terminal, and Ctrl-C.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
+#include "Portable.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +40,7 @@ void MakeFixtureTree(const fs::path& tree) {
 }
 
 // Method 1 (the default): the mixed line of main.c is code and comment.
-const std::string kTextReport =
+const std::string kTextReport = Native(
     "File Name           Path Name                         Total Lines     Code Lines  Comment "
     "Lines    Blank Lines  Type                          \r\n"
     "main.c              tree                                        4              2          "
@@ -53,10 +56,10 @@ const std::string kTextReport =
     "Total Lines: 9 (100%)\r\n"
     "Code Lines: 3 (33.3%)\r\n"
     "Comment Lines: 5 (55.6%)\r\n"
-    "Blank Lines: 1 (11.1%)\r\n";
+    "Blank Lines: 1 (11.1%)\r\n");
 
 // Method 0: the mixed line of main.c is code only.
-const std::string kCsvMethod0 =
+const std::string kCsvMethod0 = Native(
     "File Name,Path Name,Total Lines,Code Lines,Comment Lines,Blank Lines,Type\r\n"
     "main.c,tree,4,2,1,1,C source file\r\n"
     "util.h,tree/sub,3,1,2,0,C header file\r\n"
@@ -68,8 +71,9 @@ const std::string kCsvMethod0 =
     "Total Lines,9 (100%)\r\n"
     "Code Lines,3 (33.3%)\r\n"
     "Comment Lines,4 (44.4%)\r\n"
-    "Blank Lines,1 (11.1%)\r\n";
+    "Blank Lines,1 (11.1%)\r\n");
 
+#ifndef _WIN32
 // What a terminal received, up to the moment its last writer closed it.
 std::string ReadAll(int master) {
     std::string screen;
@@ -77,6 +81,7 @@ std::string ReadAll(int master) {
     for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) screen.append(buffer, got);
     return screen;
 }
+#endif
 
 class CliTest : public ::testing::Test {
 protected:
@@ -137,7 +142,8 @@ TEST_F(CliTest, NoSubfoldersAndPatternChooseTheFiles) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string picked = ReadBytes(m_dir.Path() / "picked.csv");
     EXPECT_NE(picked.find("\r\nnotes.txt,tree,1,0,0,0,Text document\r\n"), std::string::npos);
-    EXPECT_NE(picked.find("\r\nutil.h,tree/sub,3,1,2,0,C header file\r\n"), std::string::npos);
+    EXPECT_NE(picked.find(Native("\r\nutil.h,tree/sub,3,1,2,0,C header file\r\n")),
+              std::string::npos);
     EXPECT_NE(picked.find("\r\nTotal files,2\r\n"), std::string::npos);
     EXPECT_EQ(picked.find("main.c"), std::string::npos);
 }
@@ -191,7 +197,12 @@ TEST_F(CliTest, ReportThatCannotBeWrittenExitsWith1) {
     EXPECT_NE(result.err.find("no-such-folder/report.txt"), std::string::npos) << result.err;
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_FALSE(fs::exists(m_dir.Path() / "no-such-folder"));
+}
 
+TEST_F(CliTest, StandardOutputThatCannotBeWrittenExitsWith1) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is always full, as /dev/full is";
+#else
     const int full = open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
     const CliResult toStdout = CCliProcess(m_dir.Path(), Args({"tree"}), -1, full).Wait();
@@ -199,6 +210,7 @@ TEST_F(CliTest, ReportThatCannotBeWrittenExitsWith1) {
     EXPECT_EQ(toStdout.exitCode, 1);
     EXPECT_EQ(toStdout.err,
               "tallix-cli: cannot write the report to standard output: No space left on device\n");
+#endif
 }
 
 TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
@@ -218,11 +230,36 @@ TEST_F(CliTest, LogsUnterminatedStringsToTheLogPath) {
     const CliResult result = Run({"--pattern", "open.c", "--save", "r.csv", "tree"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(ReadBytes(m_dir.Path() / "log.txt"),
-              "File\tLine\tWrong\r\ntree/open.c\t1\ta string return without \\\r\n");
+              Native("File\tLine\tWrong\r\ntree/open.c\t1\ta string return without \\\r\n"));
+}
+
+// Names in any script arrive whole, from the command line to the files and messages.
+TEST_F(CliTest, TakesNamesInAnyScriptForFolderLogAndReport) {
+    const fs::path tree = m_dir.Path() / PathFromUtf8("Café") / PathFromUtf8("中文");
+    WriteBytes(tree / PathFromUtf8("注释 😀.c"), "int a; // note\r\nchar* s = \"open\n");
+    const std::string folder = Native("Café/中文");
+    const CliResult result =
+        RunCli(m_dir.Path(), {"--log", "journal-é.log", "--save", "报告.csv", folder});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string csv = ReadBytes(m_dir.Path() / PathFromUtf8("报告.csv"));
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n\r\n")),
+              "File Name,Path Name,Total Lines,Code Lines,Comment Lines,Blank Lines,Type\r\n"
+              "注释 😀.c," +
+                  folder + ",2,2,1,0,C source file");
+    EXPECT_EQ(ReadBytes(m_dir.Path() / PathFromUtf8("journal-é.log")),
+              "File\tLine\tWrong\r\n" + Native("Café/中文/注释 😀.c") +
+                  "\t2\ta string return without \\\r\n");
+
+    const CliResult missing = RunCli(m_dir.Path(), {"Café/缺失"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(missing.err, "tallix-cli: cannot list 'Café/缺失': No such file or directory\n");
 }
 
 // Stderr on a terminal: the progress line is drawn in place and ends in the completion text.
 TEST_F(CliTest, ShowsProgressOnATerminal) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows console cannot be handed to a child and read back as a terminal";
+#else
     struct Case {
         unsigned short columns;
         std::string firstLine;  // one column short of the width, so the cursor never wraps
@@ -249,11 +286,16 @@ TEST_F(CliTest, ShowsProgressOnATerminal) {
         EXPECT_NE(screen.find("\rCounting over!"), std::string::npos) << screen;
         EXPECT_EQ(ReadBytes(m_dir.Path() / "r.txt"), kTextReport);
     }
+#endif
 }
 
 // A name with a line end, a tab and terminal commands in it: the report on standard output, the
 // log and the progress line show each control character as '?'; the CSV file keeps the name.
 TEST_F(CliTest, ControlCharactersOfNamesForgeNoLineAndReachNoTerminal) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names hold no control characters, and the test reads a "
+                    "pseudo-terminal";
+#else
     const std::string name = "x\x1b]0;title\x07\r\nTotal files: 999\t\x1b[2J.c";
     const std::string shown = "x?]0;title???Total files: 999??[2J.c";
     WriteBytes(m_dir.Path() / "odd" / name, "s = \"open\n");
@@ -287,8 +329,10 @@ TEST_F(CliTest, ControlCharactersOfNamesForgeNoLineAndReachNoTerminal) {
     const std::string csv = ReadBytes(m_dir.Path() / "odd.csv");
     EXPECT_NE(csv.find("\r\n\"" + name + "\",odd,1,1,0,0,C source file\r\n"), std::string::npos)
         << csv;
+#endif
 }
 
+#ifndef _WIN32
 // True once the process is blocked writing to the file descriptor (2: standard error).
 bool IsWritingTo(pid_t pid, int fd) {
     std::istringstream syscall(ReadBytes("/proc/" + std::to_string(pid) + "/syscall"));
@@ -320,12 +364,17 @@ bool HasPendingInterrupt(pid_t pid) {
             return (std::stoull(line.substr(7), nullptr, 16) & 2) != 0;
     return false;
 }
+#endif
 
 // Ctrl-C during a run: the file shown in the progress line is counted and reported, nothing
 // after it, the report is still saved and the exit code is 130. To make that deterministic the
 // terminal's output is suspended (as Ctrl-S does), which holds the run inside its first
 // progress line until the interrupt has arrived.
 TEST_F(CliTest, InterruptStopsAfterTheCurrentFileAndStillSaves) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Ctrl-C reaches a Windows program only through a console it shares with the "
+                    "sender, and a test cannot hold the run in its progress line there";
+#else
     const fs::path tree = m_dir.Path() / "big";
     WriteBytes(tree / "first.c", "int a;\n// comment\n");
     for (int i = 0; i < 50; ++i) WriteBytes(tree / "later" / (std::to_string(i) + ".c"), "x;\n");
@@ -366,12 +415,17 @@ TEST_F(CliTest, InterruptStopsAfterTheCurrentFileAndStillSaves) {
                   "Comment Lines,1 (50.0%)\r\n"
                   "Blank Lines,0 (0.0%)\r\n");
     }
+#endif
 }
 
 // Ctrl-C after the run, while the report is written: the first one lets the report be written
 // whole (and the exit status says it was pressed); a second one ends the program at once. The
 // report goes into a small pipe that is not read, which holds tallix-cli inside its writing.
 TEST_F(CliTest, InterruptWhileTheReportIsWrittenLetsItFinishUnlessRepeated) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Ctrl-C reaches a Windows program only through a console it shares with the "
+                    "sender";
+#else
     const fs::path tree = m_dir.Path() / "many";
     for (int i = 0; i < 300; ++i) WriteBytes(tree / Numbered("f", i, ".c"), "int x;\n");
 
@@ -405,6 +459,7 @@ TEST_F(CliTest, InterruptWhileTheReportIsWrittenLetsItFinishUnlessRepeated) {
             EXPECT_LT(out.size(), rowLines) << "the second Ctrl-C let the report finish";
         }
     }
+#endif
 }
 
 }  // namespace

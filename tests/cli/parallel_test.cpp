@@ -1,9 +1,8 @@
 // tallix-cli --jobs: every output of a parallel run is byte for byte the one of --jobs 1.
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +11,7 @@
 
 #include "CliRunner.h"
 #include "FileLease.h"
+#include "Portable.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Several hundred files in nested folders, of every classifier, with unterminated strings (log
-// entries) in many of them, an empty file and a link that cannot be opened.
-void MakeTree(const fs::path& tree) {
+// entries) in many of them, an empty file and one that cannot be opened while the result lives.
+std::unique_ptr<CUnopenableFile> MakeTree(const fs::path& tree) {
     for (int i = 0; i < 600; ++i) {
         const fs::path folder = tree / Numbered("d", i % 9) / Numbered("e", i % 4);
         std::string text;
@@ -35,7 +35,7 @@ void MakeTree(const fs::path& tree) {
         if (i % 70 == 0) WriteBytes(folder / Numbered("m", i, ".bas"), "' c\nDim a\n");
     }
     WriteBytes(tree / "empty.h", "");
-    EXPECT_EQ(symlink("nowhere.c", (tree / "d2" / "gone.c").c_str()), 0);
+    return std::make_unique<CUnopenableFile>(Utf8FromPath(tree / "d2" / "gone.c"));
 }
 
 struct Outputs {
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(ParallelCliTest, ReportsCsvAndLogAreTheSameForAnyNumberOfJobs) {
-    MakeTree(m_dir.Path() / "tree");
+    const auto gone = MakeTree(m_dir.Path() / "tree");
     std::vector<Outputs> runs;
     for (const int jobs : {1, 8, 3}) {
         std::vector<std::string> args = Args(jobs, ".csv");
@@ -80,7 +80,8 @@ TEST_F(ParallelCliTest, ReportsCsvAndLogAreTheSameForAnyNumberOfJobs) {
     }
     const Outputs& single = runs[0];
     ASSERT_NE(single.csv.find("\r\nTotal files,626\r\n"), std::string::npos) << single.csv;
-    ASSERT_NE(single.csv.find("gone.c,tree/d2,0,0,0,0,C source file\r\n"), std::string::npos);
+    ASSERT_NE(single.csv.find(Native("gone.c,tree/d2,0,0,0,0,C source file\r\n")),
+              std::string::npos);
     ASSERT_NE(single.log.find("\t1\ta string return without"), std::string::npos);
     ASSERT_NE(single.result.out.find("Total files: 626"), std::string::npos);
     for (std::size_t i = 1; i < runs.size(); ++i) {
@@ -94,6 +95,10 @@ TEST_F(ParallelCliTest, ReportsCsvAndLogAreTheSameForAnyNumberOfJobs) {
 // A lease on the first file of the walk holds the run inside its opening: Ctrl-C comes while it
 // is being counted, so it is still reported and nothing after it, whatever the number of jobs.
 TEST_F(ParallelCliTest, InterruptedRunsAreTheSameForAnyNumberOfJobs) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows grants no file leases, and Ctrl-C reaches a program only through "
+                    "a console it shares with the sender";
+#else
     const fs::path tree = m_dir.Path() / "slow";
     const fs::path first = tree / "slow.c";
     WriteBytes(first, "char* s = \"open\n// after the interrupt\n");
@@ -125,6 +130,7 @@ TEST_F(ParallelCliTest, InterruptedRunsAreTheSameForAnyNumberOfJobs) {
               "slow/slow.c\t2\ta string return without \\\r\n");
     EXPECT_EQ(runs[1].csv, runs[0].csv);
     EXPECT_EQ(runs[1].log, runs[0].log);
+#endif
 }
 
 }  // namespace

@@ -10,23 +10,26 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/NativeFile.h"
+
 #ifdef _WIN32
 #include <random>
 #else
 #include <stdlib.h>
 #endif
 
-// Writes bytes exactly as given, creating the folders above the file.
+// Writes bytes exactly as given, creating the folders above the file. Any name works, aux.h on
+// Windows too.
 inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
+    std::ofstream out(OpenablePath(Utf8FromPath(path)), std::ios::binary);
     out.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    if (!out) throw std::runtime_error("cannot write " + Utf8FromPath(path));
 }
 
 // The file's bytes, or nothing when it cannot be read.
 inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(OpenablePath(Utf8FromPath(path)), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -46,23 +49,28 @@ public:
         std::error_code ignored;
         std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
-        std::filesystem::remove_all(m_path, ignored);
+        // Through the extended-length form on Windows, so that aux.h is removed and not opened.
+        std::filesystem::remove_all(OpenablePath(Utf8FromPath(m_path)), ignored);
     }
     CTempFolder(const CTempFolder&) = delete;
     CTempFolder& operator=(const CTempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
-    std::string PathOf(std::string_view relative) const { return (m_path / relative).string(); }
+    // The UTF-8 path of relative ("sub/a.c"), with the platform's separators as the walk joins
+    // them.
+    std::string PathOf(std::string_view relative) const {
+        return Utf8FromPath((m_path / PathFromUtf8(relative)).make_preferred());
+    }
 
     // Writes a file (creating the folders above it) and returns its full path.
     std::string Write(std::string_view relative, std::string_view bytes = "x\n") const {
         const std::string path = PathOf(relative);
-        WriteBytes(path, bytes);
+        WriteBytes(PathFromUtf8(path), bytes);
         return path;
     }
     std::string Folder(std::string_view relative) const {
         const std::string path = PathOf(relative);
-        std::filesystem::create_directories(path);
+        std::filesystem::create_directories(PathFromUtf8(path));
         return path;
     }
 

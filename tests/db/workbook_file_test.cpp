@@ -13,11 +13,6 @@
 #include "platform/db/ConnectString.h"
 #include "platform/db/WorkbookDriver.h"
 
-#ifdef _WIN32
-#define popen _popen
-#define pclose _pclose
-#endif
-
 namespace {
 
 // A workbook as xlrd, an independent reader, sees it: text cells as "T:" + UTF-8, numbers as
@@ -29,7 +24,7 @@ struct ReadSheet {
     std::map<std::pair<int, int>, std::string> cells;
 };
 
-std::string FromHex(const std::string& hex) {
+[[maybe_unused]] std::string FromHex(const std::string& hex) {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
         bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
@@ -38,6 +33,12 @@ std::string FromHex(const std::string& hex) {
 
 // Runs tests/db/read_xls.py; an empty result with `skip` set when Python or xlrd is missing.
 std::vector<ReadSheet> ReadWithXlrd(const std::string& path, std::string& skip) {
+#ifdef _WIN32
+    // The writer's bytes are the same on every platform; the Linux run reads them back.
+    (void)path;
+    skip = "the workbook is read back by Python's xlrd, which the Windows run does not have";
+    return {};
+#else
     const char* python = "/usr/bin/python3";
     if (!std::filesystem::exists(python)) {
         skip = "/usr/bin/python3 is missing: the workbook cannot be read back";
@@ -77,6 +78,7 @@ std::vector<ReadSheet> ReadWithXlrd(const std::string& path, std::string& skip) 
         }
     }
     return sheets;
+#endif
 }
 
 #define READ_OR_SKIP(sheets, path)                  \

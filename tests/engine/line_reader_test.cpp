@@ -1,10 +1,12 @@
 #include "engine/LineReader.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <future>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "FileLease.h"
+#include "Portable.h"
 #include "Printers.h"
 #include "TempFolder.h"
 #include "engine/FileKind.h"
@@ -92,10 +95,22 @@ TEST(LineReader, RefusesMissingFilesAndFolders) {
 }
 
 // Only a regular file or a link to one is read: a pipe would wait for a writer for ever, and a
-// device such as /dev/zero would feed one endless line.
+// device such as /dev/zero would feed one endless line. On Windows: only a file on a disk.
 TEST(LineReader, OpensOnlyRegularFilesAndLinksToThemAndNeverWaits) {
     CTempFolder folder;
     const std::string file = folder.Write("file.c", "int a;\n");
+#ifdef _WIN32
+    const struct {
+        std::string path;
+        OpenResult expected;
+    } cases[] = {
+        {file, OpenResult::kOpened},
+        {"\\\\.\\NUL", OpenResult::kNotAFile},
+        {"\\\\.\\CON", OpenResult::kNotAFile},
+        {folder.Folder("sub"), OpenResult::kNotAFile},
+        {folder.PathOf("missing.c"), OpenResult::kCannotOpen},
+    };
+#else
     const std::string pipe = folder.PathOf("pipe.c");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const auto link = [&](const char* name, const std::string& target) {
@@ -117,6 +132,7 @@ TEST(LineReader, OpensOnlyRegularFilesAndLinksToThemAndNeverWaits) {
         {folder.PathOf("missing.c"), OpenResult::kCannotOpen},
         {link("dangling.c", "missing.c"), OpenResult::kCannotOpen},
     };
+#endif
     for (const auto& c : cases) {
         struct Outcome {
             OpenResult opened;
@@ -132,9 +148,11 @@ TEST(LineReader, OpensOnlyRegularFilesAndLinksToThemAndNeverWaits) {
         });
         if (outcome.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             ADD_FAILURE() << c.path << " is still being opened";
+#ifndef _WIN32
             while (outcome.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
                 ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets a waiting open return
             }
+#endif
         }
         const Outcome got = outcome.get();
         EXPECT_EQ(got.opened, c.expected) << c.path;
@@ -161,11 +179,15 @@ TEST(LineReader, OpensAFileUnderALeaseOnceTheLeaseIsGivenUp) {
 // A file that cannot be opened is a row of zeros, whatever its kind.
 TEST(CountFile, GivesZerosForAFileThatCannotBeOpened) {
     CTempFolder folder;
-    std::vector<std::string> paths = {folder.PathOf("missing.c"), folder.PathOf("")};
+    std::vector<std::string> paths = {folder.PathOf("missing.c"), folder.PathOf(""),
+                                      folder.PathOf("unopenable.c")};
+    const CUnopenableFile unopenable(paths.back());
+#ifndef _WIN32
     if (::geteuid() != 0) {  // root reads a file of mode 000 all the same
         paths.push_back(folder.Write("locked.c", "int x;\n\"\n"));
         ASSERT_EQ(::chmod(paths.back().c_str(), 0), 0);
     }
+#endif
     const std::string logPath = folder.PathOf("log.txt");
     for (const std::string& path : paths) {
         for (FileKind kind : {1, 12, 15, 3, -1}) {
@@ -182,11 +204,8 @@ TEST(CountFile, GivesZerosForAFileThatCannotBeOpened) {
 TEST(CountFile, CountsAFileThatAnotherProgramHoldsOpen) {
     CTempFolder folder;
     const std::string path = folder.Write("held.c", "int a; // note\n");
-    const int holder = ::open(path.c_str(), O_RDWR);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const CHeldFile holder(path);
     EXPECT_EQ(CountFile(1, path, 1, folder.PathOf("log.txt")), (FileStats{15, 1, 1, 1, 0}));
-    ::close(holder);
 }
 
 TEST(CountFile, CountsAFileOfOneLineOf200Megabytes) {
@@ -194,7 +213,7 @@ TEST(CountFile, CountsAFileOfOneLineOf200Megabytes) {
     const std::int64_t length = 200 * 1000 * 1000;
     const std::string path = folder.PathOf("huge.c");
     {
-        std::ofstream out(path, std::ios::binary);
+        std::ofstream out(OpenablePath(path), std::ios::binary);
         const std::string chunk(1000 * 1000, 'x');
         for (int i = 0; i < 200; ++i) out << chunk;
         out << "\r\n// after it";

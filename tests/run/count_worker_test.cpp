@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Portable.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
 #include "run/CountWorker.h"
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -41,12 +38,14 @@ TEST(CountWorkerTest, ReportsEachMatchingFileAndFinishes) {
     EXPECT_EQ(host.m_nIdleAtFinish, 1);
     EXPECT_EQ(host.m_bIdle.load(), 1);
 
-    const auto rowOf = [&](const std::string& path) {
-        return std::find_if(host.m_rows.begin(), host.m_rows.end(),
-                            [&](const FileRow& r) { return r.fullPath == path; })
-            ->cells;
-    };
     using Cells = std::array<std::string, FileRow::kColumnCount>;
+    const auto rowOf = [&](const std::string& path) {
+        const auto row = std::find_if(host.m_rows.begin(), host.m_rows.end(),
+                                      [&](const FileRow& r) { return r.fullPath == path; });
+        if (row != host.m_rows.end()) return row->cells;
+        ADD_FAILURE() << "no row for " << path;
+        return Cells{};
+    };
     EXPECT_EQ(rowOf(code),
               (Cells{"main.c", tree.PathOf("src"), "4", "2", "2", "1", "C source file"}));
     EXPECT_EQ(rowOf(empty),
@@ -65,13 +64,11 @@ TEST(CountWorkerTest, RowFolderIsThePathUpToTheLastSeparator) {
     EXPECT_EQ(MakeFileRow("/src/lib/Makefile", stats).cells[FileRow::kType], "File");
 }
 
-#ifndef _WIN32
 TEST(CountWorkerTest, AFileThatCannotBeOpenedGivesARowOfZerosAndCountsAsAFile) {
     CTempFolder tree;
     tree.Write("real.c", "int x;\n");
-    // A link that leads nowhere cannot be opened, whoever runs the test.
-    ASSERT_EQ(symlink("nowhere.c", tree.PathOf("gone.c").c_str()), 0);
-    CRecordingHost host(tree.Path().string());
+    const CUnopenableFile unopenable(tree.PathOf("gone.c"));
+    CRecordingHost host(tree.PathOf(""));
     CountWorker(host);
     ASSERT_EQ(host.m_rows.size(), 2u);
     const FileRow& gone =
@@ -81,7 +78,31 @@ TEST(CountWorkerTest, AFileThatCannotBeOpenedGivesARowOfZerosAndCountsAsAFile) {
     EXPECT_EQ(host.m_totals.nFiles, 2);
     EXPECT_EQ(host.m_totals.nBytes, 7);
 }
-#endif
+
+// Names that are devices on Windows (in any case, with any extension) are files like any other
+// in a folder; names in any script too.
+TEST(CountWorkerTest, CountsFilesOfAnyNameIncludingThoseWindowsReserves) {
+    CTempFolder tree;
+    const std::vector<std::string> names = {"aux.h",       "CON.c",        "nul.cpp",
+                                            "prn.hpp",     "com1.h",       "LPT1.c",
+                                            "中文/注释.c", "Café/naïve.h", "emoji 😀/🚀.c"};
+    for (const std::string& name : names) tree.Write(name, "int a;\r\n// b\r\n\r\n");
+    CRecordingHost host(tree.PathOf(""));
+    CountWorker(host);
+
+    std::vector<std::string> counted;
+    for (const FileRow& row : host.m_rows) {
+        counted.push_back(row.fullPath);
+        EXPECT_EQ(row.cells[FileRow::kTotal], "3") << row.fullPath;
+        EXPECT_EQ(row.cells[FileRow::kComment], "1") << row.fullPath;
+    }
+    std::vector<std::string> expected;
+    for (const std::string& name : names) expected.push_back(tree.PathOf(name));
+    std::sort(counted.begin(), counted.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(counted, expected);
+    EXPECT_EQ(host.m_totals.nBytes, static_cast<std::int64_t>(16 * names.size()));
+}
 
 TEST(CountWorkerTest, AStopDuringAFileLetsThatFileFinishAndReportsNothingAfterIt) {
     CTempFolder tree;

@@ -7,16 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "Portable.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
 
 #ifndef _WIN32
-#include "SpecialEntries.h"
-#endif
-
-#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "SpecialEntries.h"
 #endif
 
 namespace {
@@ -34,15 +33,16 @@ std::vector<std::string> Walk(CRecordingHost& host) {
 void StackOrder(const std::string& folder, std::vector<std::string>& out) {
     std::vector<std::string> folders;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        (entry.is_directory() ? folders : out).push_back(entry.path().string());
+        (entry.is_directory() ? folders : out).push_back(Utf8FromPath(entry.path()));
     }
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) StackOrder(*it, out);
 }
 
 TEST(FolderWalkTest, VisitsFilesBeforeSubfoldersAndTheLastListedSubfolderFirst) {
     CTempFolder tree;
+    // No two names differ only in letter case, which a Windows folder cannot hold.
     for (const char* file :
-         {"r1", "A/a1", "A/A1/a11", "r2", "B/b1", "B/B1/B2/deep", "C/c1", "C/c2", "r3"}) {
+         {"r1", "A/a1", "A/A2/a21", "r2", "B/b1", "B/B2/B3/deep", "C/c1", "C/c2", "r3"}) {
         tree.Write(file);
     }
     tree.Folder("Empty");
@@ -62,7 +62,7 @@ TEST(FolderWalkTest, VisitsFilesBeforeSubfoldersAndTheLastListedSubfolderFirst) 
     const auto at = [&](const char* f) {
         return std::find(files.begin(), files.end(), tree.PathOf(f)) - files.begin();
     };
-    EXPECT_EQ(at("A/A1/a11"), at("A/a1") + 1);
+    EXPECT_EQ(at("A/A2/a21"), at("A/a1") + 1);
 }
 
 TEST(FolderWalkTest, WithoutSubfoldersOnlyTheStartFolderIsListed) {
@@ -86,13 +86,17 @@ TEST(FolderWalkTest, MatchesFilesOnlyNeverFolders) {
 }
 
 TEST(FolderWalkTest, JoinsWithOneSeparator) {
-    EXPECT_EQ(JoinPath("/", "a.c"), "/a.c");
-    EXPECT_EQ(JoinPath("/src", "a.c"), "/src/a.c");
-    EXPECT_EQ(JoinPath("/src/", "a.c"), "/src/a.c");
+    EXPECT_EQ(JoinPath(Native("/"), "a.c"), Native("/a.c"));
+    EXPECT_EQ(JoinPath(Native("/src"), "a.c"), Native("/src/a.c"));
+    EXPECT_EQ(JoinPath(Native("/src/"), "a.c"), Native("/src/a.c"));
+#ifdef _WIN32
+    // Either separator ends a folder on Windows; the one the user gave stays.
+    EXPECT_EQ(JoinPath("C:/src/", "a.c"), "C:/src/a.c");
+#endif
 
     CTempFolder tree;
     tree.Write("sub/a.c");
-    CRecordingHost host(tree.Path().string() + "/");
+    CRecordingHost host(tree.Path().string() + Native("/"));
     EXPECT_EQ(Walk(host), std::vector<std::string>{tree.PathOf("sub/a.c")});
 }
 
@@ -121,23 +125,23 @@ TEST(FolderWalkTest, StopsBeforeTheNextEntryOnceTheIdleFlagIsSet) {
     EXPECT_TRUE(Walk(host).empty());
 }
 
-#ifndef _WIN32
 // A link to a folder is not entered, wherever it leads; links to files are counted.
 TEST(FolderWalkTest, PassesOverLinksToFoldersUnlessAskedToFollowThem) {
     CTempFolder outside;
     outside.Write("lib/z.c");
     CTempFolder tree;
     tree.Write("a/x.c");
-    ASSERT_EQ(symlink(outside.PathOf("lib").c_str(), tree.PathOf("lib").c_str()), 0);
-    ASSERT_EQ(symlink("/", tree.PathOf("a/root").c_str()), 0);
-    ASSERT_EQ(symlink("..", tree.PathOf("a/up").c_str()), 0);
-    ASSERT_EQ(symlink("a/x.c", tree.PathOf("to-x.c").c_str()), 0);
+    if (!MakeSymbolicLink(outside.PathOf("lib"), tree.PathOf("lib")) ||
+        !MakeSymbolicLink("/", tree.PathOf("a/root")) ||
+        !MakeSymbolicLink("..", tree.PathOf("a/up")) ||
+        !MakeSymbolicLink("a/x.c", tree.PathOf("to-x.c")))
+        GTEST_SKIP() << kNoSymbolicLinks;
     CRecordingHost host(tree.Path().string());
     std::vector<std::string> files = Walk(host);
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{tree.PathOf("a/x.c"), tree.PathOf("to-x.c")}));
 
-    ASSERT_EQ(unlink(tree.PathOf("a/root").c_str()), 0);
+    ASSERT_TRUE(fs::remove(PathFromUtf8(tree.PathOf("a/root"))));
     host.m_bFollowLinks = true;
     files = Walk(host);
     std::sort(files.begin(), files.end());
@@ -150,10 +154,11 @@ TEST(FolderWalkTest, FollowingLinksWalksEachFolderOnce) {
     CTempFolder tree;
     tree.Write("a/x.c");
     tree.Write("b/y.c");
-    ASSERT_EQ(symlink(tree.Path().string().c_str(), tree.PathOf("a/up").c_str()), 0);
-    ASSERT_EQ(symlink("../b", tree.PathOf("a/tob").c_str()), 0);
-    ASSERT_EQ(symlink(".", tree.PathOf("b/self").c_str()), 0);
-    ASSERT_EQ(symlink("nowhere", tree.PathOf("dangling.c").c_str()), 0);
+    if (!MakeSymbolicLink(tree.PathOf(""), tree.PathOf("a/up")) ||
+        !MakeSymbolicLink("../b", tree.PathOf("a/tob")) ||
+        !MakeSymbolicLink(".", tree.PathOf("b/self")) ||
+        !MakeSymbolicLink("nowhere", tree.PathOf("dangling.c")))
+        GTEST_SKIP() << kNoSymbolicLinks;
     CRecordingHost host(tree.Path().string());
     host.m_bFollowLinks = true;
     std::vector<std::string> files = Walk(host);
@@ -161,13 +166,17 @@ TEST(FolderWalkTest, FollowingLinksWalksEachFolderOnce) {
     // as a file of its own (it counts as one that cannot be opened).
     ASSERT_EQ(files.size(), 3u);
     std::vector<std::string> names;
-    for (const std::string& f : files) names.push_back(fs::path(f).filename().string());
+    for (const std::string& f : files) names.push_back(Utf8FromPath(PathFromUtf8(f).filename()));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"dangling.c", "x.c", "y.c"}));
 }
 
 // Whatever their names, a pipe, a device and a socket are no files to count, nor links to them.
 TEST(FolderWalkTest, OffersRegularFilesAndLinksToThemAndSkipsFoldersThatCannotBeListed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows folders hold no pipes, devices or sockets, and a mode of 000 does "
+                    "not lock a folder there";
+#else
     CTempFolder tree;
     tree.Write("a.c");
     ASSERT_EQ(symlink("a.c", tree.PathOf("to-a.c").c_str()), 0);
@@ -187,7 +196,7 @@ TEST(FolderWalkTest, OffersRegularFilesAndLinksToThemAndSkipsFoldersThatCannotBe
                                       tree.PathOf("open/b.c"), tree.PathOf("to-a.c")};
     if (geteuid() == 0) expected.insert(expected.begin() + 2, tree.PathOf("locked/hidden.c"));
     EXPECT_EQ(files, expected);
-}
 #endif
+}
 
 }  // namespace

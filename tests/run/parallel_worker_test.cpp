@@ -3,19 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "FileLease.h"
+#include "Portable.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
 
 #ifndef _WIN32
-#include <unistd.h>
-
-#include <optional>
-#include <thread>
-
-#include "FileLease.h"
 #include "SpecialEntries.h"
 #endif
 
@@ -23,9 +22,9 @@ namespace {
 
 // Under src/: files of every classifier, suspicious lines in many files, more files than the
 // window of files counted ahead, spread over nested folders, an empty file, one that cannot be
-// opened, and pipes, devices and a socket named like sources. The logs go beside src/, out of
-// the walk.
-void MakeMixedTree(const CTempFolder& tree) {
+// opened (for as long as the result lives), and on POSIX pipes, devices and a socket named like
+// sources. The logs go beside src/, out of the walk.
+std::unique_ptr<CUnopenableFile> MakeMixedTree(const CTempFolder& tree) {
     for (int i = 0; i < 3 * kParallelWindow; ++i) {
         const std::string folder = Numbered(Numbered("src/d", i % 7, "/e"), i % 3, "/");
         std::string text;
@@ -42,11 +41,11 @@ void MakeMixedTree(const CTempFolder& tree) {
     tree.Write("src/top.txt", "plain\n\ntext\n");
     tree.Write("src/empty.h", "");
 #ifndef _WIN32
-    EXPECT_EQ(symlink("nowhere", tree.PathOf("src/d1/gone.c").c_str()), 0);
     bool made = false;
     MakeSpecialEntries(tree.Path() / "src" / "d3", made);
     EXPECT_TRUE(made);
 #endif
+    return std::make_unique<CUnopenableFile>(tree.PathOf("src/d1/gone.c"));
 }
 
 struct RunResult {
@@ -81,9 +80,9 @@ void ExpectSameRun(const RunResult& single, const RunResult& parallel) {
 
 TEST(ParallelWorkerTest, GivesTheHostExactlyWhatTheSingleWorkerGives) {
     CTempFolder tree;
-    MakeMixedTree(tree);
+    const auto gone = MakeMixedTree(tree);
     const RunResult single = CountWith(0, tree);
-    // Every regular file of the tree has its row, and the link that leads nowhere too.
+    // Every regular file of the tree has its row, and the one that cannot be opened too.
     ASSERT_EQ(single.rows.size(), 3u * kParallelWindow + 16 + 13 + 2 + 1);
     ASSERT_NE(single.log.find("\t1\t"), std::string::npos);
     EXPECT_EQ(single.events.back(), "finish over");
@@ -97,7 +96,7 @@ TEST(ParallelWorkerTest, GivesTheHostExactlyWhatTheSingleWorkerGives) {
 
 TEST(ParallelWorkerTest, AStopReportsNothingAfterTheFileBeingReported) {
     CTempFolder tree;
-    MakeMixedTree(tree);
+    const auto gone = MakeMixedTree(tree);
     for (const int stopAt : {1, 100, kParallelWindow + 3}) {
         SCOPED_TRACE(stopAt);
         const auto stopDuringProgress = [stopAt](CRecordingHost& host) {
@@ -114,13 +113,12 @@ TEST(ParallelWorkerTest, AStopReportsNothingAfterTheFileBeingReported) {
 
 TEST(ParallelWorkerTest, AStopRequestedBeforeTheRunCountsNothing) {
     CTempFolder tree;
-    MakeMixedTree(tree);
+    const auto gone = MakeMixedTree(tree);
     const RunResult parallel = CountWith(4, tree, [](CRecordingHost& host) { host.m_bIdle = 1; });
     EXPECT_EQ(parallel.events, std::vector<std::string>{"finish stopped"});
     EXPECT_EQ(parallel.totals.nFiles, 0);
 }
 
-#ifndef _WIN32
 // The stop comes from another thread while the first file of the walk is held: in its opening by
 // a lease on it, that is while it is being counted, or by the host as it is given its row. Either
 // way both workers let that file in and nothing after it, though the counting threads of the
@@ -166,6 +164,5 @@ TEST(ParallelWorkerTest, AStopWhileTheFirstFileIsHeldLetsItInAndNothingAfterIt) 
         ExpectSameRun(results[0], results[1]);
     }
 }
-#endif
 
 }  // namespace
