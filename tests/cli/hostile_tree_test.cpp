@@ -1,7 +1,5 @@
 // tallix-cli on trees a hostile user would make: entries that are not regular files, links that
 // lead out of the tree, folders nested deeper than a path can be long.
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "CliRunner.h"
-#include "SpecialEntries.h"
+#include "Portable.h"
 #include "TempFolder.h"
+
+#ifndef _WIN32
+#include "SpecialEntries.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -31,6 +33,9 @@ protected:
 // A pipe would hold the run for ever and /dev/zero would feed it an endless line: neither is read,
 // and neither gets a row, whatever the number of jobs.
 TEST_F(HostileTreeTest, CountsOnlyRegularFilesAndLinksToThem) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows folders hold no pipes, devices or sockets";
+#else
     const fs::path tree = m_dir.Path() / "tree";
     WriteBytes(tree / "a.c", "int a;\n");
     fs::create_symlink("a.c", tree / "link.c");
@@ -46,6 +51,7 @@ TEST_F(HostileTreeTest, CountsOnlyRegularFilesAndLinksToThem) {
         EXPECT_NE(csv.find("\r\na.c,tree,1,1,0,0,C source file\r\n"), std::string::npos) << csv;
         EXPECT_NE(csv.find("\r\nlink.c,tree,1,1,0,0,C source file\r\n"), std::string::npos) << csv;
     }
+#endif
 }
 
 // A link to / would take the run through /proc, /sys and /dev: links to folders are not entered
@@ -54,11 +60,13 @@ TEST_F(HostileTreeTest, EntersLinksToFoldersOnlyWithFollowLinks) {
     const fs::path tree = m_dir.Path() / "tree";
     WriteBytes(tree / "a.c", "int a;\n");
     WriteBytes(m_dir.Path() / "outside" / "b.c", "int b;\n");
-    fs::create_directory_symlink("/", tree / "root");
-    fs::create_directory_symlink("../outside", tree / "out");
     fs::create_directories(tree / "sub");
-    fs::create_directory_symlink("..", tree / "sub" / "loop");
-    fs::create_symlink("a.c", tree / "file-link.c");
+    const auto link = [&](const char* target, const char* name) {
+        return MakeSymbolicLink(target, Utf8FromPath(tree / PathFromUtf8(Native(name))));
+    };
+    if (!link("/", "root") || !link("../outside", "out") || !link("..", "sub/loop") ||
+        !link("a.c", "file-link.c"))
+        GTEST_SKIP() << kNoSymbolicLinks;
 
     CliResult result = Count({"tree"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -69,7 +77,8 @@ TEST_F(HostileTreeTest, EntersLinksToFoldersOnlyWithFollowLinks) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string csv = Csv();
     EXPECT_NE(csv.find("\r\nTotal files,3\r\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\r\nb.c,tree/out,1,1,0,0,C source file\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(Native("\r\nb.c,tree/out,1,1,0,0,C source file\r\n")), std::string::npos)
+        << csv;
 }
 
 }  // namespace

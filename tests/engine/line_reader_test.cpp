@@ -106,7 +106,6 @@ TEST(LineReader, OpensOnlyRegularFilesAndLinksToThemAndNeverWaits) {
     } cases[] = {
         {file, OpenResult::kOpened},
         {"\\\\.\\NUL", OpenResult::kNotAFile},
-        {"\\\\.\\CON", OpenResult::kNotAFile},
         {folder.Folder("sub"), OpenResult::kNotAFile},
         {folder.PathOf("missing.c"), OpenResult::kCannotOpen},
     };

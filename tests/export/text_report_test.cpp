@@ -129,6 +129,7 @@ TEST(TextReport, FailuresCarryTheirReason) {
         EXPECT_EQ(std::string(error.what()),
                   "Cannot create the file " + missing + ": No such file or directory");
     }
+#ifndef _WIN32  // Windows has no device that is always full (Wine shows Linux's, unwritable)
     if (std::ifstream("/dev/full").good()) {
         try {
             SaveAsTextFile("/dev/full", kSampleRows, SampleTotals());
@@ -137,6 +138,7 @@ TEST(TextReport, FailuresCarryTheirReason) {
             EXPECT_STREQ(error.what(), "Cannot write the file /dev/full: No space left on device");
         }
     }
+#endif
 }
 
 TEST(SaveResults, RefusesAnUnknownFormatAndWritesNothing) {
