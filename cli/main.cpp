@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -47,6 +48,11 @@ static_assert(std::atomic<std::int32_t>::is_always_lock_free);
 std::atomic<std::int32_t> g_interrupts{0};
 
 extern "C" void OnInterrupt(int signal) {
+#if defined(_WIN32)
+    // The Windows runtime puts back the default before each call, which would end the program
+    // at the second Ctrl-C without a word from us.
+    std::signal(signal, OnInterrupt);
+#endif
     // The first Ctrl-C, at any moment, asks the run to stop after the current file and lets
     // the report be written whole; only a second one ends the program at once.
     if (g_interrupts.fetch_add(1) == 0) {
@@ -54,8 +60,12 @@ extern "C" void OnInterrupt(int signal) {
         return;
     }
     CReplacingFile::RemoveUnfinished();
+#if defined(_WIN32)
+    std::_Exit(kExitInterrupted);  // raising it again would end with status 3
+#else
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+#endif
 }
 
 void InstallInterruptHandler() {
