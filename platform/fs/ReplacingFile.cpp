@@ -108,17 +108,17 @@ CReplacingFile::CReplacingFile(const std::string& target) { Open(OpenablePath(ta
 CReplacingFile::~CReplacingFile() { Discard(); }
 
 void CReplacingFile::Open(const fs::path& target) {
-    m_target = FollowLinks(target, m_error);
-    if (m_error) return;
-
     std::error_code ignored;
-    const fs::file_status status = fs::status(m_target, ignored);
+    const fs::file_status status = fs::status(target, ignored);
     const bool exists = fs::exists(status);
     if (exists && !fs::is_regular_file(status)) {
-        m_fd = OpenFile(m_target, kTruncate);
+        // Opened by its own name, so that the system follows the links, /dev/stdout's too.
+        m_fd = OpenFile(target, kTruncate);
         if (m_fd < 0) m_error = LastError();
         return;
     }
+    m_target = FollowLinks(target, m_error);
+    if (m_error) return;
     if (exists && !MayReplace(m_target)) {
         m_error = LastError();
         return;

@@ -129,6 +129,21 @@ TEST_F(CliTest, SavesByExtensionInAnyLetterCase) {
               std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
 }
 
+// A device or a pipe cannot be replaced: it is written as it is, here through /dev/stdout.
+TEST_F(CliTest, SavesThroughALinkToAPipe) {
+    fs::create_symlink("/dev/stdout", m_dir.Path() / "piped.txt");
+    int report[2];
+    ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+    CCliProcess process(m_dir.Path(), Args({"--save", "piped.txt", "tree"}), -1, report[1]);
+    close(report[1]);
+    const std::string out = ReadAll(report[0]);
+    close(report[0]);
+    const CliResult result = process.Wait();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(out, kTextReport);
+    EXPECT_TRUE(fs::is_symlink(m_dir.Path() / "piped.txt"));
+}
+
 TEST_F(CliTest, NoSubfoldersAndPatternChooseTheFiles) {
     CliResult result = Run({"--no-subfolders", "--save", "top.csv", "tree"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
