@@ -1,5 +1,6 @@
 # bash completion for tallix-cli: its options as its --help lists them, the three methods after
 # --method, files after --save and --log, and folders for the folder to count.
+# shellcheck disable=SC2207,SC2016  # bash-completion's idioms: compgen expands its word list
 _tallix_cli()
 {
     local cur prev words cword split
