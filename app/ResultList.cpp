@@ -142,15 +142,20 @@ int CResultList::GetFirstSelectedRow() const {
     return nFirst;
 }
 
-QString CResultList::RowPath(int nRow) const {
-    return GetItemText(nRow, FileRow::kFolder) + QDir::separator() +
-           GetItemText(nRow, FileRow::kName);
+QByteArray CResultList::RowNativePath(int nRow) const {
+    if (nRow < 0) return {};
+    const std::string_view folder = m_rows.Cell(static_cast<std::size_t>(nRow), FileRow::kFolder);
+    const std::string_view name = m_rows.Cell(static_cast<std::size_t>(nRow), FileRow::kName);
+    QByteArray path(folder.data(), static_cast<qsizetype>(folder.size()));
+    path += QDir::separator().toLatin1();
+    path.append(name.data(), static_cast<qsizetype>(name.size()));
+    return path;
 }
 
 void CResultList::OnLButtonDblClk() {
     const int nRow = GetFirstSelectedRow();
     if (nRow < 0) return;  // a double-click beside the rows opens nothing
-    const QString path = RowPath(nRow);
+    const QByteArray path = RowNativePath(nRow);
     if (ShellOpenFile(path)) return;
     if (OpenInTextEditor(path)) return;
     TallixMessageBox(this, LoadStringResource(IDS_OPEN_FAILED));

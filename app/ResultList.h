@@ -44,8 +44,10 @@ public:
     void CopySelectedRows();
     QString SelectedRowsText() const;
 
-    // The path a double-click on nRow opens: its folder, the platform's separator, its name.
-    QString RowPath(int nRow) const;
+    // The path a double-click on nRow opens: its folder, the platform's separator, its name, as
+    // the bytes the walk found, which need not be valid UTF-8; and the same decoded for display.
+    QByteArray RowNativePath(int nRow) const;
+    QString RowPath(int nRow) const { return QString::fromUtf8(RowNativePath(nRow)); }
 
     // IRowSource
     std::size_t RowCount() const override { return m_rows.Size(); }

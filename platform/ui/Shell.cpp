@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -12,6 +13,18 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QUrl>
+
+#include <algorithm>
+#include <vector>
+
+#if defined(Q_OS_UNIX)
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+extern char** environ;
+#endif
 
 namespace {
 
@@ -62,21 +75,56 @@ LaunchHandler& CurrentLauncher() {
     return handler;
 }
 
-bool Launch(LaunchKind kind, const QString& target) {
-    if (const LaunchHandler& handler = CurrentLauncher()) return handler(kind, target);
-    switch (kind) {
-        case LaunchKind::DefaultApplication:
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
-        case LaunchKind::Url:
-            return QDesktopServices::openUrl(QUrl(target));
-        case LaunchKind::TextEditor: {
-            // Absolute, so that a relative path such as "-src/a.c" is never read as an option.
-            const QString editor = FindTextEditor();
-            return !editor.isEmpty() &&
-                   StartProgram(editor, {QFileInfo(target).absoluteFilePath()});
-        }
+// A path the platform can give back as the same bytes through QString.
+bool IsLossless(const QByteArray& nativePath) {
+    return QFile::encodeName(QFile::decodeName(nativePath)) == nativePath;
+}
+
+// The file's address with its bytes percent-encoded, so that a name that is not valid UTF-8
+// names the same file and not one with U+FFFD in its place.
+QUrl FileUrl(const QByteArray& nativePath) {
+    if (IsLossless(nativePath)) return QUrl::fromLocalFile(QFile::decodeName(nativePath));
+    return QUrl::fromEncoded("file://" + nativePath.toPercentEncoding("/"));
+}
+
+// Absolute, so that a relative path such as "-src/a.c" is never read as an option.
+QByteArray AbsoluteNativePath(const QByteArray& nativePath) {
+    if (QFileInfo(QFile::decodeName(nativePath)).isAbsolute()) return nativePath;
+    return QFile::encodeName(QDir::currentPath() + QDir::separator()) + nativePath;
+}
+
+#if defined(Q_OS_UNIX)
+// Starts program in a session of its own, as QProcess::startDetached does, with arguments
+// that QString could not carry; a thread of ours reaps it when it ends.
+bool StartDetachedWithBytes(const QString& program, const QList<QByteArray>& args) {
+    QByteArray path = QFile::encodeName(program);
+    std::vector<QByteArray> storage(args.begin(), args.end());
+    std::vector<char*> argv{path.data()};
+    for (QByteArray& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) return false;
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const int error =
+        posix_spawnp(&pid, path.constData(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) return false;
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
+}
+#endif
+
+bool LaunchFile(LaunchKind kind, const QByteArray& nativePath) {
+    if (const LaunchHandler& handler = CurrentLauncher()) {
+        return handler(kind, QFile::decodeName(nativePath));
     }
-    return false;
+    if (kind == LaunchKind::DefaultApplication) {
+        return QDesktopServices::openUrl(FileUrl(nativePath));
+    }
+    const QString editor = FindTextEditor();
+    return !editor.isEmpty() &&
+           StartProgram(editor, QList<QByteArray>{AbsoluteNativePath(nativePath)});
 }
 
 }  // namespace
@@ -107,11 +155,29 @@ bool StartProgram(const QString& program, const QStringList& args) {
     return QProcess::startDetached(program, args);
 }
 
-bool ShellOpenFile(const QString& path) { return Launch(LaunchKind::DefaultApplication, path); }
+bool StartProgram(const QString& program, const QList<QByteArray>& nativeArgs) {
+#if defined(Q_OS_UNIX)
+    if (!CurrentStarter() && !std::all_of(nativeArgs.begin(), nativeArgs.end(), IsLossless)) {
+        return StartDetachedWithBytes(program, nativeArgs);
+    }
+#endif
+    QStringList args;
+    for (const QByteArray& arg : nativeArgs) args << QFile::decodeName(arg);
+    return StartProgram(program, args);
+}
 
-bool OpenInTextEditor(const QString& path) { return Launch(LaunchKind::TextEditor, path); }
+bool ShellOpenFile(const QByteArray& nativePath) {
+    return LaunchFile(LaunchKind::DefaultApplication, nativePath);
+}
 
-bool ShellOpenUrl(const QString& url) { return Launch(LaunchKind::Url, url); }
+bool OpenInTextEditor(const QByteArray& nativePath) {
+    return LaunchFile(LaunchKind::TextEditor, nativePath);
+}
+
+bool ShellOpenUrl(const QString& url) {
+    if (const LaunchHandler& handler = CurrentLauncher()) return handler(LaunchKind::Url, url);
+    return QDesktopServices::openUrl(QUrl(url));
+}
 
 QString FindTextEditor() {
     for (const char* pszEditor : {"gnome-text-editor", "gedit", "mousepad", "kate", "kwrite", "xed",

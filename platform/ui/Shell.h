@@ -26,7 +26,8 @@ enum class LaunchKind {
     TextEditor,          // a plain text editor, started directly with the path
     Url,                 // an address (mailto:, http:) with the desktop's program
 };
-// Returns whether the program could be started.
+// Returns whether the program could be started. A file's path reaches a handler decoded for
+// display; the desktop and the editor are given its bytes.
 using LaunchHandler = std::function<bool(LaunchKind kind, const QString& target)>;
 LaunchHandler SetLaunchHandler(LaunchHandler handler);
 
@@ -35,9 +36,14 @@ LaunchHandler SetLaunchHandler(LaunchHandler handler);
 using ProgramStarter = std::function<bool(const QString& program, const QStringList& args)>;
 ProgramStarter SetProgramStarter(ProgramStarter starter);
 bool StartProgram(const QString& program, const QStringList& args);
+// The arguments in the platform's own encoding, passed on byte for byte: a file name need not
+// be valid UTF-8. A test's starter sees them decoded.
+bool StartProgram(const QString& program, const QList<QByteArray>& nativeArgs);
 
-bool ShellOpenFile(const QString& path);
-bool OpenInTextEditor(const QString& path);
+// A file by its path in the platform's own encoding (QFile::encodeName of a typed path; on
+// POSIX the bytes the file system listed).
+bool ShellOpenFile(const QByteArray& nativePath);
+bool OpenInTextEditor(const QByteArray& nativePath);
 bool ShellOpenUrl(const QString& url);
 
 // The editor OpenInTextEditor starts: the first of a few known GUI editors found on PATH;

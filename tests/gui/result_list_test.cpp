@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -17,7 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fstream>
 #include <thread>
+
+#include "TempFolder.h"
 
 namespace {
 
@@ -97,6 +101,17 @@ QStringList Names(const CResultList& list) {
     for (int row = 0; row < list.GetItemCount(); ++row) names << list.GetItemText(row, 0);
     return names;
 }
+
+// Stands in for the desktop: receives the addresses that QDesktopServices would open.
+class CUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    CUrlCatcher() { QDesktopServices::setUrlHandler("file", this, "Open"); }
+    ~CUrlCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+    std::vector<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls.push_back(url); }
+};
 
 void DoubleClickRow(CResultList& list, int row) {
     const QRect cell = list.visualRect(list.model()->index(row, 1));
@@ -388,13 +403,55 @@ private slots:
         CResultList list;
         list.AddRow(MakeRow("-src/app", "main.c", "C source file", 1), GetFileTypeIcon("main.c"));
         list.RedrawNewRows();
-        const bool bStarted = OpenInTextEditor(list.RowPath(0));
+        const bool bStarted = OpenInTextEditor(list.RowNativePath(0));
         SetProgramStarter(oldStarter);
         qputenv("PATH", oldPath);
 
         QVERIFY(bStarted);
         QCOMPARE(started,
                  QStringList({bin.filePath("gedit"), QDir::current().filePath("-src/app/main.c")}));
+    }
+
+    // The name's bytes as the walk found them, not its display text with U+FFFD in them.
+    void aNameThatIsNotUtf8OpensItsOwnFile() {
+        const CTempFolder dir;  // QDir cannot remove a name that is not valid UTF-8
+        const QByteArray folder(dir.Path().c_str());
+        const QByteArray path = folder + "/bad\xff.c";
+        {
+            std::ofstream file(path.toStdString(), std::ios::binary);
+            file << "the right file\n";
+        }
+        CResultList list;
+        list.resize(600, 300);
+        list.show();
+        list.InsertColumn(0, "File Name", Qt::AlignLeft, 120);
+        for (int i = 1; i < 7; ++i) list.InsertColumn(i, QString::number(i), Qt::AlignRight, 70);
+        list.SetExtendedStyle();
+        list.AddRow(MakeRow(folder.toStdString(), "bad\xff.c", "C source file", 1),
+                    GetFileTypeIcon("x.c"));
+        list.RedrawNewRows();
+        QCOMPARE(list.RowNativePath(0), path);
+
+        CUrlCatcher desktop;
+        DoubleClickRow(list, 0);
+        QCOMPARE(desktop.urls.size(), std::size_t(1));
+        QCOMPARE(desktop.urls[0].toEncoded(),
+                 "file://" + folder.toPercentEncoding("/") + "/bad%FF.c");
+
+        // The editor is given the same bytes: a stand-in copies the file it is asked to open.
+        QTemporaryDir bin;
+        const QString seen = bin.filePath("seen.txt");
+        QFile editor(bin.filePath("gedit"));
+        QVERIFY(editor.open(QIODevice::WriteOnly));
+        editor.write("#!/bin/sh\ncat \"$1\" > \"$(dirname \"$0\")/seen.txt\"\n");
+        editor.close();
+        editor.setPermissions(editor.permissions() | QFileDevice::ExeOwner);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
+        const bool bStarted = OpenInTextEditor(list.RowNativePath(0));
+        qputenv("PATH", oldPath);
+        QVERIFY(bStarted);
+        QTRY_COMPARE(ReadBytes(seen.toStdString()), std::string("the right file\n"));
     }
 
     void homeAndEndGoToTheFirstAndLastRow_data() {
