@@ -29,10 +29,10 @@ FileKind GetFileKind(std::string_view path, const ExtensionTable& table) {
 }
 
 std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
-                                        MixedLineMethod method,
+                                        const CNativeFolder* folder, MixedLineMethod method,
                                         std::vector<std::int64_t>& suspiciousLines) {
     CLineReader reader;
-    switch (reader.OpenFile(path)) {
+    switch (reader.OpenFile(path, folder)) {
         case OpenResult::kOpened:
             return CountLines(kind, reader, method, suspiciousLines);
         case OpenResult::kCannotOpen:
@@ -45,7 +45,7 @@ std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
 
 FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
                     std::vector<std::int64_t>& suspiciousLines) {
-    return CountFoundFile(kind, path, method, suspiciousLines).value_or(FileStats{});
+    return CountFoundFile(kind, path, nullptr, method, suspiciousLines).value_or(FileStats{});
 }
 
 FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,

@@ -22,10 +22,11 @@
 FileKind GetFileKind(std::string_view path, const ExtensionTable& table);
 
 // Counts a file that a folder walk found, with the classifier of its kind, as the form below
-// does. No value when it is no regular file nor a link to one (a pipe, a device, a socket, a
-// folder): that is not read, and the walk gives it no row.
+// does; folder is the open folder that holds it, if any (see CLineReader::OpenFile). No value
+// when it is no regular file nor a link to one (a pipe, a device, a socket, a folder): that is
+// not read, and the walk gives it no row.
 std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
-                                        MixedLineMethod method,
+                                        const CNativeFolder* folder, MixedLineMethod method,
                                         std::vector<std::int64_t>& suspiciousLines);
 
 // Counts the file with the classifier of its kind; only the C-family classifier reads the method

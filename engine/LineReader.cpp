@@ -5,10 +5,10 @@
 #include <new>
 #include <utility>
 
+#include "engine/NativeFile.h"
+
 #ifdef _WIN32
 #include <windows.h>
-
-#include "engine/NativeFile.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -64,10 +64,9 @@ OpenResult OpenRegularFile(int folder, const char* name, int& fd, struct stat& i
     } else if (!S_ISREG(info.st_mode)) {
         result = OpenResult::kNotAFile;
     } else {
-        // Reads of a regular file wait for the disk as reads do.
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ((flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0))
-            result = OpenResult::kCannotOpen;
+        // Reads of a regular file wait for the disk as reads do. O_NONBLOCK is the only status
+        // flag the file was opened with.
+        if (::fcntl(fd, F_SETFL, 0) != 0) result = OpenResult::kCannotOpen;
     }
     if (result != OpenResult::kOpened) {
         ::close(fd);
@@ -93,9 +92,10 @@ CLineReader::~CLineReader() {
     }
 }
 
-OpenResult CLineReader::OpenFile(const std::string& path) {
+OpenResult CLineReader::OpenFile(const std::string& path, const CNativeFolder* folder) {
     Close();
 #ifdef _WIN32
+    (void)folder;  // there is none on Windows
     // Shared for reading, writing and deleting, so that an editor or a build holding the file
     // neither stops the count nor is stopped by it.
     const std::wstring native = ExtendedLengthPath(path);
@@ -121,7 +121,9 @@ OpenResult CLineReader::OpenFile(const std::string& path) {
     m_nFileSize = static_cast<std::int64_t>(size.QuadPart);
 #else
     struct stat info;
-    const OpenResult opened = OpenRegularFile(AT_FDCWD, path.c_str(), m_nFd, info);
+    const OpenResult opened =
+        folder ? OpenRegularFile(folder->Fd(), path.c_str() + path.rfind('/') + 1, m_nFd, info)
+               : OpenRegularFile(AT_FDCWD, path.c_str(), m_nFd, info);
     if (opened != OpenResult::kOpened) return opened;
     // Files such as those of /proc report 0 and still hold text: those are read to their end.
     m_nFileSize = static_cast<std::int64_t>(info.st_size);

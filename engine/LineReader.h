@@ -14,6 +14,8 @@
 
 #include "engine/TextScan.h"
 
+class CNativeFolder;
+
 // What came of opening a file to count.
 enum class OpenResult {
     kOpened,
@@ -31,8 +33,10 @@ public:
     CLineReader& operator=(const CLineReader&) = delete;
 
     // Opens a file read-only, without asking for exclusive access and without waiting on what
-    // is not a regular file: only a regular file, or a link to one, is opened and read.
-    OpenResult OpenFile(const std::string& path);
+    // is not a regular file: only a regular file, or a link to one, is opened and read. Given
+    // the open folder that holds it, the file is opened there by its name (the part of path
+    // after its last separator).
+    OpenResult OpenFile(const std::string& path, const CNativeFolder* folder = nullptr);
     bool Open(const std::string& path) { return OpenFile(path) == OpenResult::kOpened; }
 
     // The next line, valid until the next call; false at the end (or when reading fails, which

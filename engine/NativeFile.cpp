@@ -5,6 +5,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#ifdef _WIN32
 
 namespace {
 
@@ -158,4 +163,8 @@ std::error_code RenameNativeFile(const std::filesystem::path& from,
     return std::error_code(errno, std::generic_category());
 }
 
+#endif
+
+#ifndef _WIN32
+CNativeFolder::~CNativeFolder() { ::close(m_nFd); }
 #endif

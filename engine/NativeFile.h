@@ -1,5 +1,6 @@
 // File names at the edge of the platform: UTF-8 text inside Tallix, the platform's own form at
-// every call that names a file.
+// every call that names a file; and the open folder that the files of a folder walk are opened
+// in.
 #pragma once
 
 #include <cstdio>
@@ -39,4 +40,25 @@ std::string Utf8FromWide(std::wstring_view wide);
 // literally, so a file named aux.h or nul.txt is that file and not a device. A path that begins
 // with \\?\ or \\.\ is kept as it is.
 std::wstring ExtendedLengthPath(std::string_view utf8);
+#endif
+
+// An open folder, shared by the walk and the files in it still to be counted, which are opened
+// relative to it: so a file is opened whatever the length of its full path, and its folder is
+// looked up once, not once per file. Only POSIX systems have one; on Windows files are opened by
+// their full paths.
+class CNativeFolder;
+
+#ifndef _WIN32
+class CNativeFolder {
+public:
+    explicit CNativeFolder(int fd) : m_nFd(fd) {}  // takes the descriptor over
+    ~CNativeFolder();
+    CNativeFolder(const CNativeFolder&) = delete;
+    CNativeFolder& operator=(const CNativeFolder&) = delete;
+
+    int Fd() const { return m_nFd; }
+
+private:
+    int m_nFd;
+};
 #endif

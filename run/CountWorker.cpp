@@ -44,17 +44,18 @@ unsigned FinishRun(ICountHost& host) {
 
 unsigned CountWorker(ICountHost& host) {
     std::vector<std::int64_t> suspiciousLines;
-    WalkMatchingFiles(host, [&](const std::string& fullPath) {
-        host.ShowProgress(fullPath);
-        FileKind kind = GetFileKind(fullPath, host.Extensions());
-        if (kind == -1) kind = 0;
-        const CountSettings settings = host.Settings();
-        suspiciousLines.clear();
-        const std::optional<FileStats> stats =
-            CountFoundFile(kind, fullPath, settings.method, suspiciousLines);
-        if (!stats) return;  // no longer a regular file since it was listed
-        ReportCountedFile(host, settings.logPath, suspiciousLines, MakeFileRow(fullPath, *stats),
-                          *stats);
-    });
+    WalkMatchingFiles(
+        host, [&](const std::string& fullPath, const std::shared_ptr<const CNativeFolder>& folder) {
+            host.ShowProgress(fullPath);
+            FileKind kind = GetFileKind(fullPath, host.Extensions());
+            if (kind == -1) kind = 0;
+            const CountSettings settings = host.Settings();
+            suspiciousLines.clear();
+            const std::optional<FileStats> stats =
+                CountFoundFile(kind, fullPath, folder.get(), settings.method, suspiciousLines);
+            if (!stats) return;  // no longer a regular file since it was listed
+            ReportCountedFile(host, settings.logPath, suspiciousLines,
+                              MakeFileRow(fullPath, *stats), *stats);
+        });
     return FinishRun(host);
 }

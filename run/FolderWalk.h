@@ -3,9 +3,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/NativeFile.h"
 #include "run/CountHost.h"
+
+// Called with the full path of each file to count and the open folder that holds it, in which
+// the file is to be opened (none where files are opened by their full paths). The folder stays
+// open for as long as the callee keeps it.
+using FileVisitor = std::function<void(const std::string& fullPath,
+                                       const std::shared_ptr<const CNativeFolder>& folder)>;
 
 // Lists host.Folder() and, when host.IncludeSubfolders() says so at each folder entry met, the
 // folders below it, keeping pending folders on a stack: all files of a folder in the order the
@@ -17,7 +25,9 @@
 // cannot be listed are skipped, and a folder already walked (reached again through a link or a
 // mount) is not walked twice. Only regular files and links to them are offered, and links that
 // lead nowhere (they count as files that cannot be opened); pipes, devices and sockets are not.
-void WalkMatchingFiles(ICountHost& host, const std::function<void(const std::string&)>& onFile);
+// Each folder is opened within its parent, so that every file is found however long its full
+// path is.
+void WalkMatchingFiles(ICountHost& host, const FileVisitor& onFile);
 
 // The full path of name inside folder: joined by one separator unless folder already ends with
 // one.

@@ -27,6 +27,7 @@ constexpr std::int64_t kWakeBatch = 8;
 // round the ring, so their strings and vectors keep their capacity from file to file.
 struct CFileSlot {
     std::string fullPath;
+    std::shared_ptr<const CNativeFolder> folder;  // kept open until the file is counted
     FileKind kind = 0;
     CountSettings settings;
     std::optional<FileStats> stats;  // none: no longer a regular file since it was listed
@@ -61,13 +62,16 @@ public:
     CParallelRun& operator=(const CParallelRun&) = delete;
 
     void Run() {
-        WalkMatchingFiles(m_host, [this](const std::string& fullPath) { OnFile(fullPath); });
+        WalkMatchingFiles(m_host, [this](const std::string& fullPath,
+                                         const std::shared_ptr<const CNativeFolder>& folder) {
+            OnFile(fullPath, folder);
+        });
         while (!m_bStopped && m_nReported < m_nProduced) ReportNext(/*wait=*/true);
     }
 
 private:
     // Called by the walk for each matching file, in walk order.
-    void OnFile(const std::string& fullPath) {
+    void OnFile(const std::string& fullPath, const std::shared_ptr<const CNativeFolder>& folder) {
         // Report whatever is ready, and make room when the window is full.
         while (!m_bStopped && m_nReported < m_nProduced && ReportNext(/*wait=*/false)) {
         }
@@ -77,6 +81,7 @@ private:
         // Only the walk and the reporter (this thread) touch a slot that is not yet handed out.
         CFileSlot& slot = SlotOf(m_nProduced);
         slot.fullPath = fullPath;
+        slot.folder = folder;
         slot.kind = GetFileKind(fullPath, m_host.Extensions());
         if (slot.kind == -1) slot.kind = 0;
         slot.settings = m_host.Settings();
@@ -148,8 +153,9 @@ private:
             CFileSlot& slot = SlotOf(sequence);
             lock.unlock();
             slot.suspiciousLines.clear();
-            slot.stats = CountFoundFile(slot.kind, slot.fullPath, slot.settings.method,
-                                        slot.suspiciousLines);
+            slot.stats = CountFoundFile(slot.kind, slot.fullPath, slot.folder.get(),
+                                        slot.settings.method, slot.suspiciousLines);
+            slot.folder.reset();
             if (slot.stats) slot.row = MakeFileRow(slot.fullPath, *slot.stats);
             lock.lock();
             slot.done = true;

@@ -142,7 +142,7 @@ TEST(LineReader, OpensOnlyRegularFilesAndLinksToThemAndNeverWaits) {
             CLineReader reader;
             std::vector<std::int64_t> suspicious;
             const OpenResult opened = reader.OpenFile(c.path);
-            return Outcome{opened, CountFoundFile(1, c.path, 1, suspicious),
+            return Outcome{opened, CountFoundFile(1, c.path, nullptr, 1, suspicious),
                            CountFile(1, c.path, 1, suspicious)};
         });
         if (outcome.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DeepTree.h"
 #include "SpecialEntries.h"
 #endif
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> Walk(CRecordingHost& host) {
     std::vector<std::string> files;
-    WalkMatchingFiles(host, [&](const std::string& path) { files.push_back(path); });
+    WalkMatchingFiles(host, [&](const std::string& path, const auto&) { files.push_back(path); });
     return files;
 }
 
@@ -115,7 +116,7 @@ TEST(FolderWalkTest, StopsBeforeTheNextEntryOnceTheIdleFlagIsSet) {
     tree.Write("sub/g");
     CRecordingHost host(tree.Path().string());
     std::vector<std::string> files;
-    WalkMatchingFiles(host, [&](const std::string& path) {
+    WalkMatchingFiles(host, [&](const std::string& path, const auto&) {
         files.push_back(path);
         if (files.size() == 2) host.m_bIdle = 1;
     });
@@ -196,6 +197,26 @@ TEST(FolderWalkTest, OffersRegularFilesAndLinksToThemAndSkipsFoldersThatCannotBe
                                       tree.PathOf("open/b.c"), tree.PathOf("to-a.c")};
     if (geteuid() == 0) expected.insert(expected.begin() + 2, tree.PathOf("locked/hidden.c"));
     EXPECT_EQ(files, expected);
+#endif
+}
+
+// However deep a file lies it is found: folders are opened one within the other, never by a full
+// path, which here grows far beyond PATH_MAX. Half of the levels leave a side folder waiting on
+// the way down, more than the walk keeps open, so those are opened again on the way up.
+TEST(FolderWalkTest, FindsEveryFileOfATreeDeeperThanAPathCanBeLong) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the deep tree is made with the POSIX calls relative to a folder";
+#else
+    CTempFolder tree;
+    std::vector<std::string> expected = MakeDeepTree(tree.Path().string(), 200);
+    ASSERT_EQ(expected.size(), 400u);
+    ASSERT_GT(expected.back().size(), 8000u);
+    CRecordingHost host(tree.Path().string());
+    std::vector<std::string> files = Walk(host);
+    RemoveTreeUnder(tree.Path().string());
+    std::sort(files.begin(), files.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(files == expected) << files.size() << " files found";
 #endif
 }
 

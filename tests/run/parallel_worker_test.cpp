@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "TempFolder.h"
 
 #ifndef _WIN32
+#include "DeepTree.h"
 #include "SpecialEntries.h"
 #endif
 
@@ -163,6 +165,31 @@ TEST(ParallelWorkerTest, AStopWhileTheFirstFileIsHeldLetsItInAndNothingAfterIt) 
         EXPECT_EQ(results[0].events.back(), "finish stopped");
         ExpectSameRun(results[0], results[1]);
     }
+}
+
+// Files whose full paths are far longer than PATH_MAX are opened in their folders, by either
+// worker, and their rows show the full paths.
+TEST(ParallelWorkerTest, CountsEveryFileOfATreeDeeperThanAPathCanBeLong) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the deep tree is made with the POSIX calls relative to a folder";
+#else
+    CTempFolder tree;
+    const std::vector<std::string> files = MakeDeepTree(tree.Folder("src"), 150);
+    ASSERT_EQ(files.size(), 300u);
+    ASSERT_GT(files.back().size(), 6000u);
+    const RunResult single = CountWith(0, tree);
+    const RunResult parallel = CountWith(8, tree);
+    RemoveTreeUnder(tree.PathOf("src"));
+    EXPECT_EQ(single.totals, (RunTotals{300, 150 * 9, 300, 300, 0, 0}));
+    ASSERT_EQ(single.rows.size(), 300u);
+    const auto deepest = std::max_element(
+        single.rows.begin(), single.rows.end(),
+        [](const auto& a, const auto& b) { return a.fullPath.size() < b.fullPath.size(); });
+    EXPECT_EQ(deepest->fullPath.size(), files.back().size());
+    EXPECT_EQ(deepest->cells[FileRow::kFolder] + "/f.c", files.back());
+    EXPECT_EQ(deepest->cells[FileRow::kCode], "1");
+    ExpectSameRun(single, parallel);
+#endif
 }
 
 }  // namespace
