@@ -50,8 +50,7 @@ FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod meth
 
 FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
                     const std::string& logPath) {
-    std::vector<std::int64_t> suspiciousLines;
-    const FileStats stats = CountFile(kind, path, method, suspiciousLines);
-    for (const std::int64_t line : suspiciousLines) AppendStringLogEntry(logPath, path, line);
-    return stats;
+    if (IsCFamilyKind(kind)) return CountCFamilyFile(kind, path, method, logPath);
+    std::vector<std::int64_t> none;  // only the C-family classifier finds suspicious lines
+    return CountFile(kind, path, method, none);
 }
