@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QTimerEvent>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -192,16 +193,20 @@ CCreditsScroller::Styling CCreditsScroller::StyleLine(const std::string& line, b
 void CCreditsScroller::AdvanceFrame(const QRect& client, QRect column, bool measure) {
     const QColor background = m_colors[0];
     if (m_bmpCanvas.isNull()) {
-        m_bmpCanvas = QPixmap(client.size());
+        m_bmpCanvas = NewCanvas(client);
         m_bmpCanvas.fill(background);
     }
 
-    // Only the column moves; the exposed strip at its bottom is all that needs filling.
+    // Only the column moves; the exposed strip at its bottom is all that needs filling. A
+    // pixmap scrolls in device pixels.
     QRect update;
     if (column.width() > 0) {
+        const int k = qRound(m_bmpCanvas.devicePixelRatio());
         QRegion exposed;
-        m_bmpCanvas.scroll(0, m_nStep, column, &exposed);
-        update = exposed.boundingRect();
+        m_bmpCanvas.scroll(0, m_nStep * k, QRect(column.topLeft() * k, column.size() * k),
+                           &exposed);
+        const QRect strip = exposed.boundingRect();
+        update = QRect(strip.topLeft() / k, strip.size() / k);
     } else {
         update = QRect(client.x(), BottomOf(client) - std::abs(m_nStep), client.width(),
                        std::abs(m_nStep));
@@ -267,6 +272,13 @@ void CCreditsScroller::DrawLineBitmap(QPainter& target, const QImage& source,
     target.drawPixmap(rect.topLeft(), keyed);
 }
 
+QPixmap CCreditsScroller::NewCanvas(const QRect& client) const {
+    const int k = std::max(1, static_cast<int>(std::ceil(devicePixelRatioF())));
+    QPixmap canvas(client.size() * k);
+    canvas.setDevicePixelRatio(k);
+    return canvas;
+}
+
 void CCreditsScroller::PresentCanvas() { update(contentsRect()); }
 
 void CCreditsScroller::paintEvent(QPaintEvent*) {
@@ -284,7 +296,7 @@ void CCreditsScroller::paintEvent(QPaintEvent*) {
 
 void CCreditsScroller::RenderStaticPage(const QRect& client) {
     if (!m_bmpCanvas.isNull()) return;
-    m_bmpCanvas = QPixmap(client.size());
+    m_bmpCanvas = NewCanvas(client);
     m_bmpCanvas.fill(m_colors[0]);
     QPainter painter(&m_bmpCanvas);
     painter.setFont(QApplication::font());

@@ -75,6 +75,9 @@ private:
     void DrawLineBitmap(QPainter& target, const QImage& source, const QRect& rect) const;
     void PresentCanvas();
     void RenderStaticPage(const QRect& client);
+    // A canvas of client's size with a device pixel for every pixel of the screen, so that text
+    // stays sharp on a dense screen; a whole ratio keeps every scroll step on whole pixels.
+    QPixmap NewCanvas(const QRect& client) const;
 
     std::array<QColor, 5> m_colors;
     static constexpr std::array<int, 4> m_pitches{21, 19, 17, 15};
