@@ -7,6 +7,7 @@
 #include "app/MainDlg.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Profile.h"
+#include "run/ParallelWorker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,12 +72,21 @@ int main(int argc, char** argv) {
     const qint64 nWallMs = wall.elapsed();
     probe.stop();
 
+    std::printf("processors:      %d (counting threads of the window)\n", DefaultJobCount());
     std::printf("rows:            %d (files %lld)\n", dialog.m_resultList.GetItemCount(),
                 static_cast<long long>(dialog.m_totals.nFiles));
     std::printf("wall time:       %lld ms\n", static_cast<long long>(nWallMs));
     std::printf("first row after: %lld ms\n", static_cast<long long>(nFirstRowMs));
     std::printf("longest gap:     %lld ms without an event-loop turn\n",
                 static_cast<long long>(nLongestGapMs));
+#if defined(__linux__)
+    // How much of the run the main thread spent working: applying rows, painting.
+    rusage mainThread{};
+    getrusage(RUSAGE_THREAD, &mainThread);
+    const auto cpuMs = [](const timeval& t) { return t.tv_sec * 1000LL + t.tv_usec / 1000; };
+    std::printf("main thread:     %lld ms of processor time\n",
+                cpuMs(mainThread.ru_utime) + cpuMs(mainThread.ru_stime));
+#endif
 #if defined(__unix__) || defined(__APPLE__)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
