@@ -34,21 +34,11 @@ for tool in hyperfine cloc sloccount /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "compare.sh: $tool is missing (apt-get install ${tool##*/})" >&2; exit 2; }
 done
 
-build="$root/build-release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target tallix-cli rawread >/dev/null
+. "$root/bench/common.sh"
+build_release tallix-cli rawread
 cli="$build/cli/tallix-cli"
 rawread="$build/bench/rawread"
-
-if [ -z "$tree" ]; then
-  tree="${TMPDIR:-/tmp}/tallix-bench-tree-100000"
-  if [ ! -d "$tree" ]; then
-    echo "Generating $tree ..."
-    /usr/bin/python3 "$root/bench/make-tree.py" "$tree.partial" 100000
-    mv -T "$tree.partial" "$tree"
-  fi
-fi
-[ -d "$tree" ] || { echo "compare.sh: no folder $tree" >&2; exit 2; }
+use_tree compare.sh
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

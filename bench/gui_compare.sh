@@ -24,21 +24,11 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-build="$root/build-release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target tallix-cli gui_run >/dev/null
+. "$root/bench/common.sh"
+build_release tallix-cli gui_run
 cli="$build/cli/tallix-cli"
 gui="$build/bench/gui_run"
-
-if [ -z "$tree" ]; then
-  tree="${TMPDIR:-/tmp}/tallix-bench-tree-100000"
-  if [ ! -d "$tree" ]; then
-    echo "Generating $tree ..."
-    /usr/bin/python3 "$root/bench/make-tree.py" "$tree.partial" 100000
-    mv -T "$tree.partial" "$tree"
-  fi
-fi
-[ -d "$tree" ] || { echo "gui_compare.sh: no folder $tree" >&2; exit 2; }
+use_tree gui_compare.sh
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -113,6 +113,15 @@ public slots:
     void Open(const QUrl& url) { urls.push_back(url); }
 };
 
+// A program named like the first editor the fallback looks for, running script.
+void WriteStandInEditor(const QTemporaryDir& bin, const QByteArray& script) {
+    QFile editor(bin.filePath("gedit"));
+    QVERIFY(editor.open(QIODevice::WriteOnly));
+    editor.write(script);
+    editor.close();
+    editor.setPermissions(editor.permissions() | QFileDevice::ExeOwner);
+}
+
 void DoubleClickRow(CResultList& list, int row) {
     const QRect cell = list.visualRect(list.model()->index(row, 1));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
@@ -387,11 +396,7 @@ private slots:
     // one of its options.
     void theEditorIsGivenAnAbsolutePath() {
         QTemporaryDir bin;
-        QFile editor(bin.filePath("gedit"));
-        QVERIFY(editor.open(QIODevice::WriteOnly));
-        editor.write("#!/bin/sh\n");
-        editor.close();
-        editor.setPermissions(editor.permissions() | QFileDevice::ExeOwner);
+        WriteStandInEditor(bin, "#!/bin/sh\n");
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin.path()));
         QStringList started;
@@ -441,11 +446,7 @@ private slots:
         // The editor is given the same bytes: a stand-in copies the file it is asked to open.
         QTemporaryDir bin;
         const QString seen = bin.filePath("seen.txt");
-        QFile editor(bin.filePath("gedit"));
-        QVERIFY(editor.open(QIODevice::WriteOnly));
-        editor.write("#!/bin/sh\ncat \"$1\" > \"$(dirname \"$0\")/seen.txt\"\n");
-        editor.close();
-        editor.setPermissions(editor.permissions() | QFileDevice::ExeOwner);
+        WriteStandInEditor(bin, "#!/bin/sh\ncat \"$1\" > \"$(dirname \"$0\")/seen.txt\"\n");
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
         const bool bStarted = OpenInTextEditor(list.RowNativePath(0));
