@@ -43,16 +43,6 @@ const RunTotals kTotals{.nFiles = 200, .nBytes = 40000, .nTotal = 2400, .nCode =
 
 void Save(const std::string& path) { SaveResults(SaveFormatForPath(path), path, kRows, kTotals); }
 
-// Why the save failed, or "saved" when it did not fail.
-std::string FailureOf(const std::string& path) {
-    try {
-        Save(path);
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "saved";
-}
-
 // The bytes a save of kRows must leave, or for a workbook its first bytes.
 std::string Expected(const std::string& extension) {
     std::ostringstream out;
@@ -93,6 +83,16 @@ TEST(ReplaceTarget, TakesANameOfTheLongestLegalLength) {
 }
 
 #ifndef _WIN32
+
+// Why the save failed, or "saved" when it did not fail.
+std::string FailureOf(const std::string& path) {
+    try {
+        Save(path);
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "saved";
+}
 
 // A disk that fills up part way through the report, made with the file size limit: every write
 // past it fails with "File too large" instead of raising SIGXFSZ.
