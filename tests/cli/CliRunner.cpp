@@ -76,9 +76,12 @@ CCliProcess::CCliProcess(const fs::path& cwd, const std::vector<std::string>& ar
     PROCESS_INFORMATION process{};
     const bool started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                         0, nullptr, cwd.c_str(), &startup, &process);
+    const DWORD error = started ? 0 : GetLastError();
     for (HANDLE handle : {in, out, err})
         if (handle != INVALID_HANDLE_VALUE && handle != nullptr) CloseHandle(handle);
-    if (!started) throw std::runtime_error("cannot start " + std::string(TALLIX_CLI_PATH));
+    if (!started)
+        throw std::runtime_error("cannot start " + std::string(TALLIX_CLI_PATH) + ": error " +
+                                 std::to_string(error));
     CloseHandle(process.hThread);
     m_process = process.hProcess;
     m_pid = process.dwProcessId;
