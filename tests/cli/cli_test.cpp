@@ -131,6 +131,9 @@ TEST_F(CliTest, SavesByExtensionInAnyLetterCase) {
 
 // A device or a pipe cannot be replaced: it is written as it is, here through /dev/stdout.
 TEST_F(CliTest, SavesThroughALinkToAPipe) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no /dev/stdout to link to";
+#else
     fs::create_symlink("/dev/stdout", m_dir.Path() / "piped.txt");
     int report[2];
     ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
@@ -142,6 +145,7 @@ TEST_F(CliTest, SavesThroughALinkToAPipe) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(out, kTextReport);
     EXPECT_TRUE(fs::is_symlink(m_dir.Path() / "piped.txt"));
+#endif
 }
 
 TEST_F(CliTest, NoSubfoldersAndPatternChooseTheFiles) {
