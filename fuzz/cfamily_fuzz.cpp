@@ -1,0 +1,82 @@
+// The C-family classifier. Its rules for strings and comments may change; what must hold for
+// any rule set is checked here: the reading rule, what the three methods mean for a line that
+// holds code and a comment, that comments and strings need their markers, that the log names
+// lines that were judged, and that none of it depends on how the file arrives.
+#include <algorithm>
+#include <utility>
+
+#include "engine/CFamilyClassifier.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+
+struct CCounted {
+    FileStats stats;
+    std::vector<std::int64_t> suspiciousLines;
+    friend bool operator==(const CCounted&, const CCounted&) = default;
+};
+
+CCounted CountInMemory(std::string_view text, MixedLineMethod method) {
+    CCounted counted;
+    CLineReader reader(text);
+    counted.stats = CountCFamilyLines(reader, method, counted.suspiciousLines);
+    return counted;
+}
+
+// Each logged line is a line of the file that is not blank, named once, in order.
+void CheckLog(const std::vector<std::string_view>& lines, const CCounted& counted) {
+    std::int64_t previous = 0;
+    for (const std::int64_t line : counted.suspiciousLines) {
+        FUZZ_CHECK(line > previous && line <= counted.stats.nTotal);
+        FUZZ_CHECK(!IsBlankLine(lines[static_cast<std::size_t>(line - 1)]));
+        previous = line;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const CFuzzText input(data, size);
+    const std::string_view text = input.Text();
+    const std::vector<std::string_view> lines = SplitLines(text);
+
+    const CCounted byMethod[3] = {CountInMemory(text, 0), CountInMemory(text, 1),
+                                  CountInMemory(text, 2)};
+    for (const CCounted& counted : byMethod) {
+        CheckReadingRule(text, counted.stats);
+        CheckLog(lines, counted);
+        // The method decides how a line counts, never what the scan finds on it.
+        FUZZ_CHECK(counted.suspiciousLines == byMethod[0].suspiciousLines);
+    }
+
+    // Every line is code only, comment only, code and comment, or neither (a lone quote). Method
+    // 1 counts a mixed line in both classes, method 0 as code only, method 2 as comment only.
+    const FileStats& codeOnly = byMethod[0].stats;
+    const FileStats& both = byMethod[1].stats;
+    const FileStats& commentOnly = byMethod[2].stats;
+    const std::int64_t mixed = both.nComment - codeOnly.nComment;
+    FUZZ_CHECK(codeOnly.nCode == both.nCode);
+    FUZZ_CHECK(commentOnly.nComment == both.nComment);
+    FUZZ_CHECK(both.nCode - commentOnly.nCode == mixed);
+    FUZZ_CHECK(mixed >= 0 && mixed <= std::min(both.nCode, both.nComment));
+    FUZZ_CHECK(both.nCode + both.nComment - mixed + both.nBlank <= both.nTotal);
+
+    // Comments and strings all begin with a slash or a double quote: without either, every line
+    // that is not blank is code.
+    if (text.find_first_of("/\"") == std::string_view::npos) {
+        for (const CCounted& counted : byMethod) {
+            FUZZ_CHECK(counted.stats.nCode == counted.stats.nTotal - counted.stats.nBlank);
+            FUZZ_CHECK(counted.stats.nComment == 0);
+            FUZZ_CHECK(counted.suspiciousLines.empty());
+        }
+    }
+
+    const MixedLineMethod method = input.Steer() % 3;
+    const auto countFile = [method](const std::string& path) {
+        CCounted counted;
+        counted.stats = CountCFamilyFile(path, method, counted.suspiciousLines);
+        return counted;
+    };
+    CheckEveryReadGives(text, input.Steer(), countFile, byMethod[method]);
+    return 0;
+}

@@ -1,0 +1,5 @@
+' note
+x = 1 ' note
+Rem note
+
+   'indented

@@ -1,0 +1,21 @@
+// The SQL counter: nothing is code, a comment is a line that is not blank, and without the
+// markers "--", "/*" and "*/" nothing is a comment; the same however the file arrives.
+#include "engine/SqlClassifier.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const CFuzzText input(data, size);
+    const std::string_view text = input.Text();
+    CLineReader reader(text);
+    const FileStats stats = CountSqlLines(reader);
+    CheckReadingRule(text, stats);
+
+    FUZZ_CHECK(stats.nCode == 0);
+    FUZZ_CHECK(stats.nComment <= stats.nTotal - stats.nBlank);
+    const bool hasMarker = text.find("--") != std::string_view::npos ||
+                           text.find("/*") != std::string_view::npos ||
+                           text.find("*/") != std::string_view::npos;
+    if (!hasMarker) FUZZ_CHECK(stats.nComment == 0);
+    CheckEveryReadGives(text, input.Steer(), CountSqlFile, stats);
+    return 0;
+}
