@@ -83,6 +83,20 @@ bool IsBlankLine(std::string_view line) {
     return line.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
+std::string_view FirstLines(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (; count > 0 && end < text.size(); --count) {
+        const std::size_t lineFeed = text.find('\n', end);
+        end = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
+    }
+    return text.substr(0, end);
+}
+
+bool CountsWithin(const FileStats& part, const FileStats& whole) {
+    return part.nSize <= whole.nSize && part.nTotal <= whole.nTotal && part.nCode <= whole.nCode &&
+           part.nComment <= whole.nComment && part.nBlank <= whole.nBlank;
+}
+
 void CheckReadingRule(std::string_view text, const FileStats& stats) {
     const std::vector<std::string_view> lines = SplitLines(text);
     std::int64_t blank = 0;

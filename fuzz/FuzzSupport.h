@@ -38,6 +38,12 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 // Empty once its leading space, tab, CR, LF, vertical tab and form feed are removed.
 bool IsBlankLine(std::string_view line);
 
+// The first count lines of text with their line ends (all of it when it has no more).
+std::string_view FirstLines(std::string_view text, std::size_t count);
+
+// No count of part exceeds that of whole: what the first lines of a file add up to.
+bool CountsWithin(const FileStats& part, const FileStats& whole);
+
 // Checks what the reading rule alone decides: size, total and blank lines, nothing negative.
 void CheckReadingRule(std::string_view text, const FileStats& stats);
 

@@ -1,8 +1,10 @@
 // The C-family classifier. Its rules for strings and comments may change; what must hold for
 // any rule set is checked here: the reading rule, what the three methods mean for a line that
 // holds code and a comment, that comments and strings need their markers, that the log names
-// lines that were judged, and that none of it depends on how the file arrives.
+// lines that were judged, that no line is judged by the lines after it, and that none of it
+// depends on how the file arrives.
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "engine/CFamilyClassifier.h"
@@ -33,15 +35,11 @@ void CheckLog(const std::vector<std::string_view>& lines, const CCounted& counte
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const CFuzzText input(data, size);
-    const std::string_view text = input.Text();
+// The three methods' counts of a text, with every check that a text alone allows.
+std::array<CCounted, 3> CountAndCheck(std::string_view text) {
     const std::vector<std::string_view> lines = SplitLines(text);
-
-    const CCounted byMethod[3] = {CountInMemory(text, 0), CountInMemory(text, 1),
-                                  CountInMemory(text, 2)};
+    const std::array<CCounted, 3> byMethod = {CountInMemory(text, 0), CountInMemory(text, 1),
+                                              CountInMemory(text, 2)};
     for (const CCounted& counted : byMethod) {
         CheckReadingRule(text, counted.stats);
         CheckLog(lines, counted);
@@ -70,6 +68,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(counted.suspiciousLines.empty());
         }
     }
+    return byMethod;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const CFuzzText input(data, size);
+    const std::string_view text = input.Text();
+    const std::array<CCounted, 3> whole = CountAndCheck(text);
+
+    // A line is judged before the next one is read: the first lines count alone as they count
+    // within the whole file, and no later line changes them.
+    const std::int64_t cut = input.Steer() % (whole[0].stats.nTotal + 1);
+    const std::array<CCounted, 3> start =
+        CountAndCheck(FirstLines(text, static_cast<std::size_t>(cut)));
+    for (int method = 0; method < 3; ++method) {
+        FUZZ_CHECK(CountsWithin(start[method].stats, whole[method].stats));
+        const auto& log = whole[method].suspiciousLines;
+        FUZZ_CHECK(
+            std::vector<std::int64_t>(log.begin(), std::upper_bound(log.begin(), log.end(), cut)) ==
+            start[method].suspiciousLines);
+    }
 
     const MixedLineMethod method = input.Steer() % 3;
     const auto countFile = [method](const std::string& path) {
@@ -77,6 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         counted.stats = CountCFamilyFile(path, method, counted.suspiciousLines);
         return counted;
     };
-    CheckEveryReadGives(text, input.Steer(), countFile, byMethod[method]);
+    CheckEveryReadGives(text, input.Steer(), countFile, whole[method]);
     return 0;
 }

@@ -1,5 +1,6 @@
-// The SQL counter: nothing is code, a comment is a line that is not blank, and without the
-// markers "--", "/*" and "*/" nothing is a comment; the same however the file arrives.
+// The SQL counter: nothing is code, a comment is a line that is not blank, without the markers
+// "--", "/*" and "*/" nothing is a comment, and no line is judged by the lines after it; the same
+// however the file arrives.
 #include "engine/SqlClassifier.h"
 #include "fuzz/FuzzSupport.h"
 
@@ -16,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            text.find("/*") != std::string_view::npos ||
                            text.find("*/") != std::string_view::npos;
     if (!hasMarker) FUZZ_CHECK(stats.nComment == 0);
+    // A line is judged before the next one is read: no later line changes the first ones.
+    CLineReader start(FirstLines(text, input.Steer()));
+    FUZZ_CHECK(CountsWithin(CountSqlLines(start), stats));
     CheckEveryReadGives(text, input.Steer(), CountSqlFile, stats);
     return 0;
 }
