@@ -18,10 +18,13 @@ struct CCounted {
     friend bool operator==(const CCounted&, const CCounted&) = default;
 };
 
-CCounted CountInMemory(std::string_view text, MixedLineMethod method) {
+// The kinds of the C-family classifier; the first two are C++, the only ones with raw strings.
+constexpr FileKind kKinds[] = {1, 2, 10, 11, 14};
+
+CCounted CountInMemory(std::string_view text, FileKind kind, MixedLineMethod method) {
     CCounted counted;
     CLineReader reader(text);
-    counted.stats = CountCFamilyLines(reader, method, counted.suspiciousLines);
+    counted.stats = CountCFamilyLines(reader, kind, method, counted.suspiciousLines);
     return counted;
 }
 
@@ -36,10 +39,10 @@ void CheckLog(const std::vector<std::string_view>& lines, const CCounted& counte
 }
 
 // The three methods' counts of a text, with every check that a text alone allows.
-std::array<CCounted, 3> CountAndCheck(std::string_view text) {
+std::array<CCounted, 3> CountAndCheck(std::string_view text, FileKind kind) {
     const std::vector<std::string_view> lines = SplitLines(text);
-    const std::array<CCounted, 3> byMethod = {CountInMemory(text, 0), CountInMemory(text, 1),
-                                              CountInMemory(text, 2)};
+    const std::array<CCounted, 3> byMethod = {
+        CountInMemory(text, kind, 0), CountInMemory(text, kind, 1), CountInMemory(text, kind, 2)};
     for (const CCounted& counted : byMethod) {
         CheckReadingRule(text, counted.stats);
         CheckLog(lines, counted);
@@ -76,25 +79,35 @@ std::array<CCounted, 3> CountAndCheck(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const CFuzzText input(data, size);
     const std::string_view text = input.Text();
-    const std::array<CCounted, 3> whole = CountAndCheck(text);
+    // The steering byte picks the method and the kind, how many lines are counted alone, and the
+    // pieces in which the file is read.
+    const MixedLineMethod method = input.Steer() % 3;
+    const FileKind kind = kKinds[input.Steer() / 3 % 5];
+    const std::array<CCounted, 3> whole = CountAndCheck(text, kind);
+
+    // A raw string is the one thing that C++ knows and the other kinds do not.
+    if (text.find("R\"") == std::string_view::npos) {
+        for (const FileKind other : kKinds) {
+            FUZZ_CHECK(CountInMemory(text, other, method) == whole[method]);
+        }
+    }
 
     // A line is judged before the next one is read: the first lines count alone as they count
     // within the whole file, and no later line changes them.
     const std::int64_t cut = input.Steer() % (whole[0].stats.nTotal + 1);
     const std::array<CCounted, 3> start =
-        CountAndCheck(FirstLines(text, static_cast<std::size_t>(cut)));
-    for (int method = 0; method < 3; ++method) {
-        FUZZ_CHECK(CountsWithin(start[method].stats, whole[method].stats));
-        const auto& log = whole[method].suspiciousLines;
+        CountAndCheck(FirstLines(text, static_cast<std::size_t>(cut)), kind);
+    for (std::size_t m = 0; m < 3; ++m) {
+        FUZZ_CHECK(CountsWithin(start[m].stats, whole[m].stats));
+        const auto& log = whole[m].suspiciousLines;
         FUZZ_CHECK(
             std::vector<std::int64_t>(log.begin(), std::upper_bound(log.begin(), log.end(), cut)) ==
-            start[method].suspiciousLines);
+            start[m].suspiciousLines);
     }
 
-    const MixedLineMethod method = input.Steer() % 3;
-    const auto countFile = [method](const std::string& path) {
+    const auto countFile = [kind, method](const std::string& path) {
         CCounted counted;
-        counted.stats = CountCFamilyFile(path, method, counted.suspiciousLines);
+        counted.stats = CountCFamilyFile(kind, path, method, counted.suspiciousLines);
         return counted;
     };
     CheckEveryReadGives(text, input.Steer(), countFile, whole[method]);
