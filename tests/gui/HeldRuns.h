@@ -1,21 +1,23 @@
 // Window runs held mid-way for as long as a test needs: while a CHeldRuns lives, every run of a
 // CWindowRun counts on the parallel worker through a host that passes everything on and holds
 // the worker in AddRow before a given row, whatever a stop request says, until Release().
-// Declare it after the dialog or run it holds, so that it releases the worker first.
+// Declare it after the dialog or run it holds, so that it releases the worker first. A run it
+// held goes on after it is gone, so the worker shares the holding state rather than borrowing it.
 #pragma once
 
 #include "app/WindowRun.h"
 #include "run/ParallelWorker.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 class CHeldRuns {
 public:
     // nHeldRow: the row (counted from 0) before which the worker waits; -1 never holds.
-    explicit CHeldRuns(int nHeldRow, int nJobs = 4) : m_nHeldRow(nHeldRow) {
-        m_previous = CWindowRun::SetBody([this, nJobs](ICountHost& host) {
-            CHoldingHost holding(host, *this);
+    explicit CHeldRuns(int nHeldRow, int nJobs = 4) : m_pState(std::make_shared<CState>(nHeldRow)) {
+        m_previous = CWindowRun::SetBody([state = m_pState, nJobs](ICountHost& host) {
+            CHoldingHost holding(host, state);
             return CountWorkerParallel(holding, nJobs);
         });
     }
@@ -28,20 +30,37 @@ public:
 
     // Whether a worker got to the held row within the time.
     bool WaitUntilHeld(int nTimeoutMs = 30000) {
-        std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::milliseconds(nTimeoutMs),
-                                  [this] { return m_bHeld; });
+        CState& state = *m_pState;
+        std::unique_lock lock(state.mutex);
+        return state.changed.wait_for(lock, std::chrono::milliseconds(nTimeoutMs),
+                                      [&state] { return state.bHeld; });
     }
     void Release() {
-        std::lock_guard lock(m_mutex);
-        m_bReleased = true;
-        m_changed.notify_all();
+        std::lock_guard lock(m_pState->mutex);
+        m_pState->bReleased = true;
+        m_pState->changed.notify_all();
     }
 
 private:
+    struct CState {
+        explicit CState(int nHeldRow) : nHeldRow(nHeldRow) {}
+        void Hold() {
+            std::unique_lock lock(mutex);
+            bHeld = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return bReleased; });
+        }
+        const int nHeldRow;
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool bHeld = false;
+        bool bReleased = false;
+    };
+
     class CHoldingHost : public ICountHost {
     public:
-        CHoldingHost(ICountHost& inner, CHeldRuns& held) : m_inner(inner), m_held(held) {}
+        CHoldingHost(ICountHost& inner, std::shared_ptr<CState> state)
+            : m_inner(inner), m_pState(std::move(state)) {}
         std::string Folder() const override { return m_inner.Folder(); }
         bool IncludeSubfolders() const override { return m_inner.IncludeSubfolders(); }
         std::string Pattern() const override { return m_inner.Pattern(); }
@@ -51,7 +70,7 @@ private:
         void ShowProgress(const std::string& fullPath) override { m_inner.ShowProgress(fullPath); }
         void ReserveRows() override { m_inner.ReserveRows(); }
         void AddRow(FileRow row) override {
-            if (m_nRows++ == m_held.m_nHeldRow) m_held.Hold();
+            if (m_nRows++ == m_pState->nHeldRow) m_pState->Hold();
             m_inner.AddRow(std::move(row));
         }
         void RedrawRow() override { m_inner.RedrawRow(); }
@@ -60,21 +79,10 @@ private:
 
     private:
         ICountHost& m_inner;
-        CHeldRuns& m_held;
+        std::shared_ptr<CState> m_pState;
         int m_nRows = 0;
     };
 
-    void Hold() {
-        std::unique_lock lock(m_mutex);
-        m_bHeld = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_bReleased; });
-    }
-
-    const int m_nHeldRow;
+    std::shared_ptr<CState> m_pState;
     CWindowRun::Body m_previous;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_bHeld = false;
-    bool m_bReleased = false;
 };
