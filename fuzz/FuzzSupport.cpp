@@ -109,10 +109,15 @@ void CheckReadingRule(std::string_view text, const FileStats& stats) {
 }
 
 const std::string& WriteScratchFile(std::string_view text) {
-    // One folder per process, so that targets running side by side never share a file.
+    // One folder per process, so that targets running side by side never share a file. In
+    // memory where the system offers it: the writers sync what they save, which on a disk
+    // costs milliseconds an input.
     static const std::string path = [] {
-        std::string folder =
-            (std::filesystem::temp_directory_path() / "tallix-fuzz-XXXXXX").string();
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string folder = (base / "tallix-fuzz-XXXXXX").string();
         if (mkdtemp(folder.data()) == nullptr) FuzzCheckFailed("mkdtemp", __FILE__, __LINE__);
         static const std::string removeAtExit = folder;
         std::atexit([] { std::filesystem::remove_all(removeAtExit); });
