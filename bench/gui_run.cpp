@@ -1,9 +1,11 @@
 // One counting run through the Tallix window, offscreen: opens the main dialog, types a folder
 // and a pattern, presses Count and waits for the end. Prints the wall time, the rows, how long
-// the event loop went without a turn at worst, and the peak memory of the process; with --grab
-// it also saves a picture of the window after the run, to look at.
+// the event loop went without a turn at worst, and the peak memory of the process. With --sort
+// the list is sorted by column N (as by a click on its heading) before the run, so that the
+// rows are sorted in at its end; with --grab it also saves a picture of the window after the
+// run, to look at.
 //
-//   gui_run [--grab PNG] FOLDER [PATTERN]      (PATTERN defaults to "*", every file)
+//   gui_run [--sort N] [--grab PNG] FOLDER [PATTERN]   (PATTERN defaults to "*", every file)
 #include "app/MainDlg.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Profile.h"
@@ -20,18 +22,25 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
     QString grabPath;
-    if (argc > 2 && std::strcmp(argv[1], "--grab") == 0) {
-        grabPath = QString::fromLocal8Bit(argv[2]);
+    int nSortColumn = -1;
+    while (argc > 2 &&
+           (std::strcmp(argv[1], "--grab") == 0 || std::strcmp(argv[1], "--sort") == 0)) {
+        if (argv[1][2] == 'g') {
+            grabPath = QString::fromLocal8Bit(argv[2]);
+        } else {
+            nSortColumn = std::atoi(argv[2]);
+        }
         argv[2] = argv[0];
         argv += 2;
         argc -= 2;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: gui_run [--grab PNG] FOLDER [PATTERN]\n");
+        std::fprintf(stderr, "usage: gui_run [--sort N] [--grab PNG] FOLDER [PATTERN]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -48,6 +57,8 @@ int main(int argc, char** argv) {
     dialog.ChangeSettings(1, scratch.filePath("log.txt"));
     dialog.GetDlgItemAs<QComboBox>(1003)->setEditText(argc > 2 ? argv[2] : "*");
     dialog.GetDlgItemAs<QComboBox>(1004)->setEditText(QString::fromLocal8Bit(argv[1]));
+
+    if (nSortColumn >= 0) dialog.m_resultList.OnHeadingClick(nSortColumn);
 
     // The longest stretch without a turn of the event loop: how long input would wait.
     QElapsedTimer sinceTurn;
