@@ -123,22 +123,23 @@ void CMainDlg::ApplyRunBatch(std::deque<HostOperation>& operations) {
 void CMainDlg::ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QString& progress) {
     switch (operation.kind) {
         case HostOperation::kShowProgress:
-            progress = LoadStringResource(IDS_COUNTING) + ':' +
-                       QString::fromStdString(operation.row.fullPath);
+            progress =
+                LoadStringResource(IDS_COUNTING) + ':' + QString::fromStdString(operation.fullPath);
             break;
-        case HostOperation::kReserveRows:
-            m_listCapacity = GrowListCapacity(m_listCapacity, m_totals.nFiles);
-            m_resultList.SetItemCount(m_listCapacity);
-            break;
-        case HostOperation::kAddRow:
-            m_resultList.AddRow(operation.row,
-                                GetFileTypeIcon(QString::fromStdString(operation.row.fullPath)));
-            break;
-        case HostOperation::kRedrawRow:
-            break;  // the batch's new rows are drawn together once it is applied
-        case HostOperation::kAddToTotals:
-            m_totals.Add(operation.stats);
-            bTotalsChanged = true;
+        case HostOperation::kCountedFile:
+            if (operation.nSteps & HostOperation::kReserveRows) {
+                m_listCapacity = GrowListCapacity(m_listCapacity, m_totals.nFiles);
+                m_resultList.SetItemCount(m_listCapacity);
+            }
+            if (operation.nSteps & HostOperation::kAddRow) {
+                m_resultList.AddRow(operation.row,
+                                    GetFileTypeIconOfName(operation.row.cells[FileRow::kName]));
+            }
+            // The batch's new rows are drawn together once it is applied.
+            if (operation.nSteps & HostOperation::kAddToTotals) {
+                m_totals.Add(operation.stats);
+                bTotalsChanged = true;
+            }
             break;
         case HostOperation::kFinish:
             m_resultList.RedrawNewRows();

@@ -13,10 +13,16 @@
 #include <mutex>
 #include <string>
 
+// The worker's window operations on their way. The ones that follow a file's count (reserve
+// rows, add its row, redraw it, add it to the totals) travel together as one kCountedFile, which
+// the window carries out in that order; the progress text and the finish travel alone.
 struct HostOperation {
-    enum Kind { kShowProgress, kReserveRows, kAddRow, kRedrawRow, kAddToTotals, kFinish };
-    Kind kind;
-    FileRow row;                  // kAddRow; kShowProgress keeps the path in row.fullPath
+    enum Kind { kShowProgress, kCountedFile, kFinish };
+    enum Step : unsigned { kReserveRows = 1, kAddRow = 2, kRedrawRow = 4, kAddToTotals = 8 };
+    Kind kind = kShowProgress;
+    unsigned nSteps = 0;          // kCountedFile: the steps it holds
+    std::string fullPath;         // kShowProgress
+    FileRow row;                  // kAddRow
     FileStats stats;              // kAddToTotals
     bool bStoppedByUser = false;  // kFinish
 };

@@ -49,6 +49,7 @@ CWindowRun::Body CWindowRun::SetBody(Body body) {
 void CWindowRun::Start(Inputs inputs) {
     if (IsRunning()) return;
     m_inputs = std::move(inputs);
+    m_gathered = HostOperation{};
     m_bWorkerReturned.store(false);
     m_stop.Clear();
     m_applyTimer.start();
@@ -97,25 +98,45 @@ void CWindowRun::ChangeSettings(CountSettings settings) {
     m_settings = std::move(settings);
 }
 
-// The worker's side: every operation goes into the queue, in the order the worker gives them.
+// The worker's side: every operation goes into the queue, in the order the worker gives them;
+// a file's steps after its count are gathered into one.
+
+HostOperation& CWindowRun::GatherStep(HostOperation::Step step) {
+    if (m_gathered.nSteps >= step) PushGathered();
+    m_gathered.kind = HostOperation::kCountedFile;
+    m_gathered.nSteps |= step;
+    return m_gathered;
+}
+
+void CWindowRun::PushGathered() {
+    if (m_gathered.nSteps == 0) return;
+    m_queue.Push(std::move(m_gathered));
+    m_gathered = HostOperation{};
+}
 
 void CWindowRun::ShowProgress(const std::string& fullPath) {
-    HostOperation operation{HostOperation::kShowProgress, {}, {}};
-    operation.row.fullPath = fullPath;
+    PushGathered();
+    HostOperation operation;
+    operation.fullPath = fullPath;
     m_queue.Push(std::move(operation));
 }
 
-void CWindowRun::ReserveRows() { m_queue.Push({HostOperation::kReserveRows, {}, {}}); }
+void CWindowRun::ReserveRows() { GatherStep(HostOperation::kReserveRows); }
 
-void CWindowRun::AddRow(FileRow row) { m_queue.Push({HostOperation::kAddRow, std::move(row), {}}); }
+void CWindowRun::AddRow(FileRow row) { GatherStep(HostOperation::kAddRow).row = std::move(row); }
 
-void CWindowRun::RedrawRow() { m_queue.Push({HostOperation::kRedrawRow, {}, {}}); }
+void CWindowRun::RedrawRow() { GatherStep(HostOperation::kRedrawRow); }
 
 void CWindowRun::AddToTotals(const FileStats& stats) {
-    m_queue.Push({HostOperation::kAddToTotals, {}, stats});
+    GatherStep(HostOperation::kAddToTotals).stats = stats;
+    PushGathered();  // the last of a file's steps
 }
 
 void CWindowRun::Finish(bool stoppedByUser) {
+    PushGathered();
     m_queue.WaitUntilEmpty();
-    m_queue.Push({HostOperation::kFinish, {}, {}, stoppedByUser});
+    HostOperation operation;
+    operation.kind = HostOperation::kFinish;
+    operation.bStoppedByUser = stoppedByUser;
+    m_queue.Push(std::move(operation));
 }

@@ -88,6 +88,10 @@ private:
     void RedrawRow() override;
     void AddToTotals(const FileStats& stats) override;
     void Finish(bool stoppedByUser) override;
+    // Adds a step to the counted file being gathered; one that does not come after its steps
+    // so far begins the next file's.
+    HostOperation& GatherStep(HostOperation::Step step);
+    void PushGathered();
 
     ApplyBatch m_apply;
     Inputs m_inputs;
@@ -95,6 +99,7 @@ private:
     mutable std::mutex m_settingsMutex;
     CountSettings m_settings;
     CHostQueue m_queue;
+    HostOperation m_gathered;  // the worker's only
     QTimer m_applyTimer;
     std::atomic<bool> m_bWorkerReturned{false};
     std::thread m_worker;

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,26 +61,29 @@ int main(int argc, char** argv) {
 
     if (nSortColumn >= 0) dialog.m_resultList.OnHeadingClick(nSortColumn);
 
-    // The longest stretch without a turn of the event loop: how long input would wait.
+    // The longest stretch without a turn of the event loop: how long input would wait. The
+    // probe also sees the first row and the end of the run, within its 5 ms; meanwhile the
+    // event loop sleeps as it does in the window, rather than being spun.
+    QElapsedTimer wall;
     QElapsedTimer sinceTurn;
     qint64 nLongestGapMs = 0;
+    qint64 nFirstRowMs = -1;
+    QEventLoop loop;
     QTimer probe;
     probe.setInterval(5);
-    QObject::connect(&probe, &QTimer::timeout,
-                     [&] { nLongestGapMs = std::max(nLongestGapMs, sinceTurn.restart()); });
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        nLongestGapMs = std::max(nLongestGapMs, sinceTurn.restart());
+        if (nFirstRowMs < 0 && dialog.m_resultList.model()->rowCount() > 0) {
+            nFirstRowMs = wall.elapsed();
+        }
+        if (!dialog.IsWorkerRunning()) loop.quit();
+    });
 
-    QElapsedTimer wall;
     wall.start();
     sinceTurn.start();
     probe.start();
     dialog.ClickButton(1045);
-    qint64 nFirstRowMs = -1;
-    while (dialog.IsWorkerRunning()) {
-        app.processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (nFirstRowMs < 0 && dialog.m_resultList.model()->rowCount() > 0) {
-            nFirstRowMs = wall.elapsed();
-        }
-    }
+    loop.exec();
     const qint64 nWallMs = wall.elapsed();
     probe.stop();
 

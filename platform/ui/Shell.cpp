@@ -15,6 +15,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #if defined(Q_OS_UNIX)
@@ -135,6 +138,21 @@ QIcon GetFileTypeIcon(const QString& fileName) {
     auto it = cache.find(ext);
     if (it == cache.end()) it = cache.insert(ext, ResolveIcon(QFileInfo(fileName).fileName(), ext));
     return *it;
+}
+
+QIcon GetFileTypeIconOfName(std::string_view fileName) {
+    // Keyed as GetFileTypeIcon keys them: the text after the last dot, in lower case.
+    static std::unordered_map<std::string, QIcon> cache;
+    const std::size_t dot = fileName.rfind('.');
+    std::string ext(dot == std::string_view::npos ? std::string_view() : fileName.substr(dot + 1));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto it = cache.find(ext);
+    if (it == cache.end()) {
+        const QString name =
+            QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size()));
+        it = cache.emplace(std::move(ext), GetFileTypeIcon(name)).first;
+    }
+    return it->second;
 }
 
 ShellFileInfo GetShellFileInfo(const QString& path) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string_view>
 
 struct ShellFileInfo {
     QString strDisplayName;  // the file name
@@ -20,6 +21,9 @@ struct ShellFileInfo {
 // per extension. Main thread only.
 ShellFileInfo GetShellFileInfo(const QString& path);
 QIcon GetFileTypeIcon(const QString& fileName);
+// The same for a name in UTF-8 (or the bytes the walk found), without a QString made of every
+// name: a run asks for one icon per row.
+QIcon GetFileTypeIconOfName(std::string_view fileName);
 
 enum class LaunchKind {
     DefaultApplication,  // the desktop's program for the file

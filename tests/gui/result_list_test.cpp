@@ -486,8 +486,8 @@ private slots:
         std::atomic<bool> bDone{false};
         std::thread worker([&] {
             for (int i = 0; i < kCount; ++i) {
-                HostOperation operation{HostOperation::kAddRow, {}, {}};
-                operation.row.fullPath = std::to_string(i);
+                HostOperation operation;
+                operation.fullPath = std::to_string(i);
                 queue.Push(std::move(operation));
             }
             queue.WaitUntilEmpty();
@@ -499,7 +499,7 @@ private slots:
             std::deque<HostOperation> batch = queue.TakeAll();
             largest = std::max(largest, batch.size());
             for (const HostOperation& operation : batch) {
-                QCOMPARE(operation.row.fullPath, std::to_string(next));
+                QCOMPARE(operation.fullPath, std::to_string(next));
                 ++next;
             }
             std::this_thread::yield();

@@ -43,21 +43,23 @@ CWindowRun::ApplyBatch Recorder(AppliedRun& applied) {
         for (HostOperation& operation : operations) {
             switch (operation.kind) {
                 case HostOperation::kShowProgress:
-                    applied.order.push_back("progress " + operation.row.fullPath);
+                    applied.order.push_back("progress " + operation.fullPath);
                     break;
-                case HostOperation::kReserveRows:
-                    applied.order.push_back("reserve");
-                    break;
-                case HostOperation::kAddRow:
-                    applied.order.push_back("row " + operation.row.fullPath);
-                    applied.rows.push_back(std::move(operation.row));
-                    break;
-                case HostOperation::kRedrawRow:
-                    applied.order.push_back("redraw");
-                    break;
-                case HostOperation::kAddToTotals:
-                    applied.order.push_back("totals");
-                    applied.totals.Add(operation.stats);
+                case HostOperation::kCountedFile:
+                    if (operation.nSteps & HostOperation::kReserveRows) {
+                        applied.order.push_back("reserve");
+                    }
+                    if (operation.nSteps & HostOperation::kAddRow) {
+                        applied.order.push_back("row " + operation.row.fullPath);
+                        applied.rows.push_back(std::move(operation.row));
+                    }
+                    if (operation.nSteps & HostOperation::kRedrawRow) {
+                        applied.order.push_back("redraw");
+                    }
+                    if (operation.nSteps & HostOperation::kAddToTotals) {
+                        applied.order.push_back("totals");
+                        applied.totals.Add(operation.stats);
+                    }
                     break;
                 case HostOperation::kFinish:
                     applied.order.push_back(operation.bStoppedByUser ? "finish stopped"
