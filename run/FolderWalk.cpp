@@ -312,9 +312,11 @@ public:
         const DWORD attributes = m_data.dwFileAttributes;
         type = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? kFolder : kFile;
         // A symbolic link or a junction names another folder; other reparse points (a file
-        // kept in the cloud, a deduplicated one) are the folder itself.
+        // kept in the cloud, a deduplicated one) are the folder itself. Wine tells no tag for
+        // the links of the file system below it, and Windows never lists a tag of 0.
+        const DWORD tag = m_data.dwReserved0;
         if (type == kFolder && !m_bFollowLinks && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-            IsReparseTagNameSurrogate(m_data.dwReserved0))
+            (tag == 0 || IsReparseTagNameSurrogate(tag)))
             type = kOther;
         m_name = Utf8FromWide(m_data.cFileName);
         return m_name.c_str();
