@@ -1,7 +1,11 @@
 # Cross-builds Tallix for 64-bit Windows with Debian's MinGW-w64 (posix threads), and runs the
 # built programs (the tests, their discovery, tallix-cli) under Wine.
 #
-#   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+#         -DTALLIX_GUI=OFF -DTALLIX_GTEST_SOURCE_DIR=/usr/src/googletest
+#
+# as scripts/test-windows does. The window needs a Qt 6 built for Windows in CMAKE_PREFIX_PATH;
+# without one, TALLIX_GUI=OFF builds the core, tallix-cli.exe and the tests.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
