@@ -25,6 +25,7 @@
 #include "export/TextReport.h"
 #include "platform/fs/ReplacingFile.h"
 #include "run/CountHost.h"
+#include "run/FolderRefusal.h"
 #include "run/LogPath.h"
 #include "run/ParallelWorker.h"
 
@@ -179,14 +180,10 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
             return kExitBadInput;
         }
     }
-    {
-        // The worker passes over a folder it cannot list; here that is the user's mistake.
-        std::error_code ec;
-        fs::directory_iterator probe(OpenablePath(options.folder), ec);
-        if (ec) {
-            PrintError("cannot list '" + options.folder + "': " + ec.message());
-            return kExitBadInput;
-        }
+    // The worker passes over a folder it cannot list; here that is the user's mistake.
+    if (const std::string refusal = FolderRefusal(options.folder); !refusal.empty()) {
+        PrintError(refusal);
+        return kExitBadInput;
     }
 
     CCliHost::Inputs inputs;
