@@ -104,11 +104,14 @@ std::string Utf8FromPath(const std::filesystem::path& path) { return Utf8FromWid
 
 std::wstring ExtendedLengthPath(std::string_view utf8) {
     namespace fs = std::filesystem;
-    std::wstring wide = WideFromUtf8(utf8);
+    const std::wstring wide = WideFromUtf8(utf8);
     if (wide.empty() || StartsWith(wide, L"\\\\?\\") || StartsWith(wide, L"\\\\.\\")) return wide;
+    const auto isSeparator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    // \\server\share\...: std::filesystem here does not know a share as a root.
+    const bool share = wide.size() > 2 && isSeparator(wide[0]) && isSeparator(wide[1]);
     // Not GetFullPathNameW: it turns a path ending in aux.h into \\.\aux, the very device.
-    fs::path path(wide);
-    if (!path.has_root_name() || !path.has_root_directory()) {
+    fs::path path(share ? wide.substr(2) : wide);
+    if (!share && (!path.has_root_name() || !path.has_root_directory())) {
         std::error_code error;
         const fs::path current = fs::current_path(error);
         if (error) return wide;
@@ -123,8 +126,7 @@ std::wstring ExtendedLengthPath(std::string_view utf8) {
     std::wstring normal = path.lexically_normal().native();
     // \\?\ paths are taken literally, so a trailing separator would become an empty name.
     while (normal.size() > 3 && normal.back() == L'\\') normal.pop_back();
-    if (StartsWith(normal, L"\\\\")) return L"\\\\?\\UNC\\" + normal.substr(2);
-    return L"\\\\?\\" + normal;
+    return (share ? L"\\\\?\\UNC\\" : L"\\\\?\\") + normal;
 }
 
 std::filesystem::path OpenablePath(std::string_view utf8) {
