@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "engine/Utf8.h"
 #else
 #include <unistd.h>
 #endif
@@ -22,45 +24,10 @@ bool StartsWith(std::wstring_view text, std::wstring_view prefix) {
 std::wstring WideFromUtf8(std::string_view utf8) {
     std::wstring wide;
     wide.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            wide += static_cast<wchar_t>(lead);
-            ++i;
-            continue;
-        }
-        int length = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
         char32_t code = 0;
-        char32_t minimum = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, code = lead & 0x1F, minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, code = lead & 0x0F, minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, code = lead & 0x07, minimum = 0x10000;
-        }
-        bool valid = length > 0 && i + length <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
         // Surrogate code points are taken: they are how Utf8FromWide keeps a lone surrogate.
-        valid = valid && code >= minimum && code <= 0x10FFFF;
-        if (!valid) {
-            wide += L'\uFFFD';
-            ++i;
-            continue;
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            wide += static_cast<wchar_t>(0xD800 + (code >> 10));
-            wide += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            wide += static_cast<wchar_t>(code);
-        }
-        i += static_cast<std::size_t>(length);
+        AppendUtf16(wide, DecodeUtf8(utf8, i, code, true) ? code : U'\uFFFD');
     }
     return wide;
 }
