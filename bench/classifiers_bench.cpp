@@ -1,12 +1,15 @@
-// Throughput of each classifier on generated text in memory, so that the disk is not measured;
-// the bare line split is the floor that the classifiers are compared with.
+// Throughput of each classifier on generated text in memory, so that the disk is not measured, on
+// each search path; the plain counter, which only finds the line ends and the blank lines, is the
+// floor that the others are compared with.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/FileKind.h"
-#include "engine/LineReader.h"
+#include "engine/TextReader.h"
+#include "engine/TextScan.h"
 
 namespace {
 
@@ -81,44 +84,60 @@ void SetBytesProcessed(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
 }
 
-void BM_SplitLines(benchmark::State& state) {
-    const std::string& text = CFamilyText();
-    for (auto _ : state) {
-        CLineReader reader(text);
-        std::string_view line;
-        std::int64_t lines = 0;
-        while (reader.ReadLine(line)) ++lines;
-        benchmark::DoNotOptimize(lines);
+// The argument is the search path; a path this processor does not run is left out.
+bool SetPath(benchmark::State& state, ScanPath& path) {
+    path = static_cast<ScanPath>(state.range(0));
+    const std::vector<ScanPath> runnable = RunnableScanPaths();
+    if (std::find(runnable.begin(), runnable.end(), path) == runnable.end()) {
+        state.SkipWithError("this processor does not run the path");
+        return false;
     }
-    SetBytesProcessed(state, text);
+    state.SetLabel(ScanPathName(path));
+    return true;
 }
 
 void BM_CountCFamily(benchmark::State& state) {
     const std::string& text = CFamilyText();
-    const auto method = static_cast<MixedLineMethod>(state.range(0));
+    const auto method = static_cast<MixedLineMethod>(state.range(1));
+    ScanPath path;
+    if (!SetPath(state, path)) return;
     std::vector<std::int64_t> suspicious;
     for (auto _ : state) {
-        CLineReader reader(text);
-        benchmark::DoNotOptimize(CountCFamilyLines(reader, 1, method, suspicious));
+        CTextReader reader(text);
+        benchmark::DoNotOptimize(CountCFamilyLines(reader, 1, method, suspicious, path));
         suspicious.clear();
     }
     SetBytesProcessed(state, text);
 }
 
-template <FileStats (*Count)(CLineReader&), const std::string& (*Text)()>
+template <FileStats (*Count)(CTextReader&, ScanPath), const std::string& (*Text)()>
 void BM_Count(benchmark::State& state) {
     const std::string& text = Text();
+    ScanPath path;
+    if (!SetPath(state, path)) return;
     for (auto _ : state) {
-        CLineReader reader(text);
-        benchmark::DoNotOptimize(Count(reader));
+        CTextReader reader(text);
+        benchmark::DoNotOptimize(Count(reader, path));
     }
     SetBytesProcessed(state, text);
 }
 
-BENCHMARK(BM_SplitLines);
-BENCHMARK(BM_CountCFamily)->Arg(0)->Arg(1)->Arg(2);
-BENCHMARK(BM_Count<CountSqlLines, SqlText>)->Name("BM_CountSql");
-BENCHMARK(BM_Count<CountApostropheLines, ApostropheText>)->Name("BM_CountApostrophe");
-BENCHMARK(BM_Count<CountPlainLines, CFamilyText>)->Name("BM_CountPlain");
+// Every path, the fastest last: scalar, word, SSE2, AVX2.
+void EveryPath(benchmark::internal::Benchmark* b) {
+    for (int path = 0; path <= static_cast<int>(ScanPath::kAvx2); ++path) b->Arg(path);
+}
+
+void EveryPathAndMethod(benchmark::internal::Benchmark* b) {
+    for (int path = 0; path <= static_cast<int>(ScanPath::kAvx2); ++path) {
+        for (int method = 0; method < 3; ++method) b->Args({path, method});
+    }
+}
+
+BENCHMARK(BM_CountCFamily)->Apply(EveryPathAndMethod);
+BENCHMARK(BM_Count<CountSqlLines, SqlText>)->Name("BM_CountSql")->Apply(EveryPath);
+BENCHMARK(BM_Count<CountApostropheLines, ApostropheText>)
+    ->Name("BM_CountApostrophe")
+    ->Apply(EveryPath);
+BENCHMARK(BM_Count<CountPlainLines, CFamilyText>)->Name("BM_CountPlain")->Apply(EveryPath);
 
 }  // namespace

@@ -1,16 +1,18 @@
 #include "engine/ApostropheClassifier.h"
 
-#include "engine/LineTally.h"
+#include "engine/LineScan.h"
 
-FileStats CountApostropheLines(CLineReader& reader) {
-    FileStats stats;
-    TallyLines(reader, stats, [&stats](std::string_view L) {
-        if (L[0] == '\'') ++stats.nComment;
-    });
-    return stats;
+namespace {
+
+bool IsApostrophe(char c) { return c == '\''; }
+
+}  // namespace
+
+FileStats CountApostropheLines(CTextReader& reader, ScanPath path) {
+    return CountByFirstCharacter<IsApostrophe>(reader, path);
 }
 
 FileStats CountApostropheFile(const std::string& path) {
-    CLineReader reader;
+    CTextReader reader;
     return reader.Open(path) ? CountApostropheLines(reader) : FileStats{};
 }

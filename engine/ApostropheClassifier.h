@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "engine/LineReader.h"
 #include "engine/Records.h"
+#include "engine/TextReader.h"
+#include "engine/TextScan.h"
 
-FileStats CountApostropheLines(CLineReader& reader);
+FileStats CountApostropheLines(CTextReader& reader, ScanPath path = BestScanPath());
 FileStats CountApostropheFile(const std::string& path);

@@ -1,23 +1,11 @@
 #include "engine/CFamilyClassifier.h"
 
-#include <algorithm>
+#include <cstring>
 
-#include "engine/LineTally.h"
+#include "engine/LineScan.h"
 #include "engine/StringLog.h"
-#include "engine/TextScan.h"
 
 namespace {
-
-// Every "//", "/*" and "*/" holds a slash, so only the quotes and slashes of a line are looked at.
-bool HasMarkerOrQuote(std::string_view L) {
-    const std::size_t n = L.size();
-    for (std::size_t i = FindQuoteOrSlash(L, 0, n); i < n; i = FindQuoteOrSlash(L, i + 1, n)) {
-        if (L[i] == '"') return true;
-        if (i + 1 < n && (L[i + 1] == '/' || L[i + 1] == '*')) return true;
-        if (i > 0 && L[i - 1] == '*') return true;
-    }
-    return false;
-}
 
 bool IsLineSpace(char c) { return c == ' ' || c == '\t'; }
 
@@ -28,50 +16,52 @@ bool IsIdentifierChar(char c) {
 // Only the C++ kinds have raw strings; in C and Java R"( is an identifier before a string.
 bool KnowsRawStrings(FileKind kind) { return kind == 1 || kind == 2; }
 
-// The double quote at i, followed by a character on the line, is written as a character: '"'
-// or '\"'. Such a quote opens no string.
-bool IsQuoteCharacter(std::string_view L, std::size_t i) {
-    if (i == 0 || L[i + 1] != '\'') return false;
-    return L[i - 1] == '\'' || (L[i - 1] == '\\' && i >= 2 && L[i - 2] == '\'');
-}
+// The longest delimiter of a raw string, and so the longest closing text, )delimiter".
+constexpr std::size_t kMaxDelimiter = 16;
+static_assert(kMaxDelimiter + 3 < kWindowLookahead, "a raw string's opening must be in view");
 
-// The R of a raw string stands alone or after one of the encoding prefixes u8, u, U and L.
-bool IsRawStringPrefix(std::string_view L, std::size_t r) {
-    const auto beginsWord = [L](std::size_t k) { return k == 0 || !IsIdentifierChar(L[k - 1]); };
-    if (L[r] != 'R') return false;
-    if (beginsWord(r)) return true;
-    const char before = L[r - 1];
-    if ((before == 'u' || before == 'U' || before == 'L') && beginsWord(r - 1)) return true;
-    return before == '8' && r >= 2 && L[r - 2] == 'u' && beginsWord(r - 2);
-}
+// Judges the lines of one file as they stream past, carrying the comment and string state from
+// line to line. A line is judged in the order of its characters; what can only be known at its
+// end (whether it holds a marker or a quote at all, what its last characters are) is kept in a
+// few flags until then, and so is every log entry.
+template <class Search>
+class CCFamilyScan : public CLineScan<CCFamilyScan<Search>> {
+    using Base = CLineScan<CCFamilyScan<Search>>;
+    friend Base;
+    using Base::Before;
+    using Base::IsLineEnd;
+    using Base::LineCharsBefore;
+    using Base::m_pEofEnd;
+    using Base::m_pLimit;
+    using Base::m_stats;
 
-// When the double quote at i opens a raw string, R"delimiter( with a delimiter of at most 16
-// characters on the same line, the position of its "("; otherwise npos.
-std::size_t RawStringParenthesis(std::string_view L, std::size_t i) {
-    constexpr std::size_t kMaxDelimiter = 16;
-    if (i == 0 || !IsRawStringPrefix(L, i - 1)) return std::string_view::npos;
-    const std::size_t end = std::min(L.size(), i + 2 + kMaxDelimiter);
-    for (std::size_t j = i + 1; j < end; ++j) {
-        const char c = L[j];
-        if (c == '(') return j;
-        if (IsLineSpace(c) || c == ')' || c == '\\') break;
-    }
-    return std::string_view::npos;
-}
-
-// Judges the non-blank lines of one file, carrying the comment and string state between them.
-class CCFamilyJudge {
 public:
-    CCFamilyJudge(FileKind kind, MixedLineMethod method, FileStats& stats,
-                  std::vector<std::int64_t>& suspiciousLines)
-        : m_bRawStrings(KnowsRawStrings(kind)),
+    CCFamilyScan(FileKind kind, MixedLineMethod method, FileStats& stats,
+                 std::vector<std::int64_t>& suspiciousLines)
+        : Base(stats),
+          m_bRawStrings(KnowsRawStrings(kind)),
           m_nMethod(method),
-          m_stats(stats),
           m_suspiciousLines(suspiciousLines) {}
 
-    void JudgeLine(std::string_view L);
-
 private:
+    enum class Phase : std::uint8_t {
+        kRawAtStart,  // the line began inside a raw string that it has not closed yet
+        kScan,        // the scan of the line's characters
+        kDecided,     // the line is counted; nothing on the rest of it matters
+    };
+
+    const char* StartLine(const char* p);
+    const char* JudgeLine(const char* i);
+    const char* EndLine(const char* e, bool lastTaken);
+    void JudgeLineEnd(const char* e, bool lastTaken);
+
+    const char* SkipComment(const char* i);
+    const char* SkipRawString(const char* i);
+    bool IsQuoteCharacter(const char* i) const;
+    bool IsRawStringPrefix(const char* i) const;
+    const char* RawStringParenthesis(const char* i) const;
+    void NoteMarkerOrQuote(const char* q);
+
     void CountCode() {
         ++m_stats.nCode;
         m_bLineHasCode = true;
@@ -85,93 +75,125 @@ private:
         }
     }
     void LogThisLine() { m_suspiciousLines.push_back(m_stats.nTotal); }
-    // The position after the closing text of the open raw string, found at or after from; npos
-    // when this line does not close it. A closed raw string leaves nothing open.
-    std::size_t CloseRawString(std::string_view L, std::size_t from) {
-        const std::size_t close = L.find(m_strRawClose, from);
-        if (close == std::string_view::npos) return close;
-        const std::size_t after = close + m_strRawClose.size();
-        m_strRawClose.clear();
-        return after;
-    }
 
     const bool m_bRawStrings;
     const MixedLineMethod m_nMethod;
-    FileStats& m_stats;
     std::vector<std::int64_t>& m_suspiciousLines;
     // Carried from line to line.
     bool m_bInComment = false;
     bool m_bInString = false;
-    // The text that closes the open raw string, )delimiter"; empty while none is open.
-    std::string m_strRawClose;
-    // Cleared at the start of every line.
+    // The text that closes the open raw string, )delimiter"; none is open while its length is 0.
+    char m_rawClose[kMaxDelimiter + 2] = {};
+    std::uint8_t m_nRawClose = 0;
+    // Of the line being judged.
+    Phase m_phase = Phase::kScan;
     bool m_bLineHasCode = false;
     bool m_bLineCommentCounted = false;
     bool m_bSawMarker = false;
+    bool m_bStartedInComment = false;
+    bool m_bMayBePlain = false;       // no marker and no quote met yet, nor reason to scan
+    std::int64_t m_nCommentFrom = 0;  // a "*/" closes the open comment when it starts here or later
 };
 
-void CCFamilyJudge::JudgeLine(std::string_view L) {
+template <class Search>
+const char* CCFamilyScan<Search>::StartLine(const char* p) {
     m_bLineHasCode = m_bLineCommentCounted = m_bSawMarker = false;
-    const std::size_t n = L.size();
-    const std::size_t last = n - 1;
-    std::size_t i = 0;
-
-    if (!m_strRawClose.empty()) {
+    m_bStartedInComment = m_bInComment;
+    m_bMayBePlain = false;
+    if (m_nRawClose != 0) {
         // Inside a raw string every character is code, up to its closing text.
+        m_phase = Phase::kRawAtStart;
         CountCode();
-        i = CloseRawString(L, 0);
-        if (i == std::string_view::npos) return;
-    } else {
-        // 1. Inside a block comment that this line does not close.
-        if (m_bInComment && !ContainsPair(L, '*', '/')) {
-            CountComment();
-            return;
-        }
-        // 2. Plain code: the bulk of source text ends here, after one search for quotes and
-        // slashes.
-        if (!HasMarkerOrQuote(L)) {
-            CountCode();
-            return;
-        }
-        // 3. A line comment from the start of the line.
-        if (StartsWithPair(L, '/', '/') && !m_bInComment && !m_bInString) {
-            CountComment();
-            return;
-        }
+        return p;
     }
+    m_phase = Phase::kScan;
+    if (m_bInComment) {
+        // 1 is settled at the line's end: whether it closes the comment.
+        m_nCommentFrom = Base::Offset(p);
+        return p;
+    }
+    // 3. A line comment from the start of the line.
+    if (!m_bInString && p[0] == '/' && p + 1 != m_pEofEnd && p[1] == '/') {
+        CountComment();
+        m_phase = Phase::kDecided;
+        return p + 2;
+    }
+    // 2 is settled at the line's end: whether it holds a marker or a quote anywhere.
+    m_bMayBePlain = true;
+    return p;
+}
 
-    // 4. Scan every character but the last; an escape or a raw string may take the last too.
-    while (i < last) {
+// Scans on from i to the line's end or the window's limit. Only the characters that can change
+// something are visited: in a comment its "*/", in a raw string its closing text, and once the
+// line is code the quotes, slashes and (in a string) backslashes.
+template <class Search>
+const char* CCFamilyScan<Search>::JudgeLine(const char* i) {
+    for (;;) {
+        if (m_phase == Phase::kDecided) {
+            i = Search::template Find<'\n'>(i, m_pLimit);
+            const char* const e = Base::LineEndAtStop(i);
+            return e ? EndLine(e, false) : i;
+        }
+        if (m_nRawClose != 0) {
+            i = SkipRawString(i);
+            if (m_nRawClose != 0) {
+                // A raw string left open takes the rest of the line, its last character too.
+                const char* const e = Base::LineEndAtStop(i);
+                return e ? EndLine(e, true) : i;
+            }
+            m_phase = Phase::kScan;
+            if (IsLineEnd(i)) return EndLine(i, true);
+            continue;
+        }
         if (m_bInComment) {
-            // Nothing inside a comment matters but the "*/" that closes it.
-            const std::size_t close = FindPair(L, '*', '/', i);
-            if (close == std::string_view::npos) break;
-            CountMarkerComment();
-            m_bInComment = false;
-            m_bSawMarker = true;
-            i = close + 2;
+            i = SkipComment(i);
+            if (m_bInComment) {
+                const char* const e = Base::LineEndAtStop(i);
+                return e ? EndLine(e, false) : i;
+            }
+            if (IsLineEnd(i)) return EndLine(i, true);
             continue;
         }
         if (m_bLineHasCode) {
             // Once the line is code, only a quote and a backslash inside a string, or a quote and
-            // a slash outside one, change anything.
-            i = m_bInString ? FindQuoteOrBackslash(L, i, last) : FindQuoteOrSlash(L, i, last);
-            if (i == last) break;
+            // a slash outside one, change anything; a slash inside a string still tells whether
+            // the line holds a marker.
+            if (!m_bInString) {
+                i = Search::template Find<'"', '/', '\n'>(i, m_pLimit);
+            } else if (m_bMayBePlain) {
+                i = Search::template Find<'"', '\\', '/', '\n'>(i, m_pLimit);
+            } else {
+                i = Search::template Find<'"', '\\', '\n'>(i, m_pLimit);
+            }
         }
-        const char c = L[i];
-        const char d = L[i + 1];
-        if (c == '/' && d == '/' && !m_bInString) {
-            // 6. A line comment after the start of the line.
-            CountMarkerComment();
-            if (m_nMethod == 2 && m_bLineHasCode) --m_stats.nCode;
-            if (m_nMethod == 0 && !m_bLineHasCode) CountComment();
-            return;
+        if (i >= m_pLimit || *i == '\n') {
+            const char* const e = Base::LineEndAtStop(i);
+            return e ? EndLine(e, false) : i;
         }
-        if (c == '/' && d == '*' && !m_bInString) {
-            CountMarkerComment();
-            m_bInComment = m_bSawMarker = true;
-            i += 2;
-            continue;
+
+        // 4. i is a character of the line. The last one is left to the end of the line.
+        if (IsLineEnd(i + 1)) return EndLine(i + 1, false);
+        const char c = i[0];
+        const char d = i[1];
+        if (m_bMayBePlain) NoteMarkerOrQuote(i);
+        if (c == '/' && !m_bInString) {
+            if (d == '/') {
+                // 6. A line comment after the start of the line.
+                CountMarkerComment();
+                if (m_nMethod == 2 && m_bLineHasCode) --m_stats.nCode;
+                if (m_nMethod == 0 && !m_bLineHasCode) CountComment();
+                m_phase = Phase::kDecided;
+                i += 2;
+                continue;
+            }
+            if (d == '*') {
+                CountMarkerComment();
+                m_bInComment = m_bSawMarker = true;
+                i += 2;
+                m_nCommentFrom = Base::Offset(i);
+                if (IsLineEnd(i)) return EndLine(i, true);
+                continue;
+            }
         }
         if (IsLineSpace(c)) {
             ++i;
@@ -181,31 +203,55 @@ void CCFamilyJudge::JudgeLine(std::string_view L) {
         if (m_bInString) {
             if (c == '\\') {
                 // An escape is code with the character it escapes, so \" never ends the string.
+                if (m_bMayBePlain) NoteMarkerOrQuote(i + 1);
                 i += 2;
+                if (IsLineEnd(i)) return EndLine(i, true);
                 continue;
             }
             if (c == '"') m_bInString = false;
-        } else if (c == '"' && !IsQuoteCharacter(L, i)) {
-            const std::size_t parenthesis =
-                m_bRawStrings ? RawStringParenthesis(L, i) : std::string_view::npos;
-            if (parenthesis == std::string_view::npos) {
+        } else if (c == '"' && !IsQuoteCharacter(i)) {
+            const char* const parenthesis = m_bRawStrings ? RawStringParenthesis(i) : nullptr;
+            if (parenthesis == nullptr) {
                 m_bInString = true;
             } else {
-                m_strRawClose.assign(1, ')');
-                m_strRawClose.append(L.substr(i + 1, parenthesis - i - 1));
-                m_strRawClose.push_back('"');
-                // A raw string left open takes the rest of the line, its last character too.
-                i = CloseRawString(L, parenthesis + 1);
-                if (i == std::string_view::npos) i = n;
+                m_rawClose[0] = ')';
+                const std::size_t delimiter = static_cast<std::size_t>(parenthesis - i - 1);
+                std::memcpy(m_rawClose + 1, i + 1, delimiter);
+                m_rawClose[delimiter + 1] = '"';
+                m_nRawClose = static_cast<std::uint8_t>(delimiter + 2);
+                i = parenthesis + 1;
                 continue;
             }
         }
         ++i;
     }
+}
 
+template <class Search>
+const char* CCFamilyScan<Search>::EndLine(const char* e, bool lastTaken) {
+    ++m_stats.nTotal;
+    if (m_phase == Phase::kScan) JudgeLineEnd(e, lastTaken);
+    return Base::EndLineAt(e);
+}
+
+// The line ends at e; lastTaken when its last character was taken by the scan, as part of a
+// marker, an escape or a raw string.
+template <class Search>
+void CCFamilyScan<Search>::JudgeLineEnd(const char* e, bool lastTaken) {
+    const char z = e[-1];
+    const bool starBeforeLast = LineCharsBefore(e) >= 2 && e[-2] == '*';
+    // 1. Inside a block comment that this line does not close.
+    if (m_bStartedInComment && !m_bSawMarker) {
+        CountComment();
+        return;
+    }
+    // 2. Plain code: no "//", "/*", "*/" or double quote anywhere on the line.
+    if (m_bMayBePlain && (z == '"' || (z == '/' && starBeforeLast))) m_bMayBePlain = false;
+    if (m_bMayBePlain) {
+        if (!m_bLineHasCode) CountCode();
+        return;
+    }
     // 5. The last character, unless the scan has taken it.
-    const char z = L[last];
-    const bool lastTaken = i > last;
     const bool quoteAtEnd = !lastTaken && z == '"' && !m_bInComment;
     if (quoteAtEnd) {
         m_bInString = !m_bInString;
@@ -214,8 +260,8 @@ void CCFamilyJudge::JudgeLine(std::string_view L) {
         } else if (!m_bLineHasCode) {
             CountCode();
         }
-    } else if (!lastTaken && !IsLineSpace(z) && z != '/' && (n < 2 || L[n - 2] != '*') &&
-               !m_bInComment && !m_bLineHasCode) {
+    } else if (!lastTaken && !IsLineSpace(z) && z != '/' && !starBeforeLast && !m_bInComment &&
+               !m_bLineHasCode) {
         CountCode();
     }
     if (m_bSawMarker) {
@@ -225,19 +271,103 @@ void CCFamilyJudge::JudgeLine(std::string_view L) {
     if (!quoteAtEnd && m_bInString && z != '\\') LogThisLine();
 }
 
+// Nothing inside a block comment matters but the "*/" that closes it. Returns the position after
+// it, with the comment closed, or else where the line or the window ends.
+template <class Search>
+const char* CCFamilyScan<Search>::SkipComment(const char* i) {
+    for (;; ++i) {
+        i = Search::template Find<'/', '\n'>(i, m_pLimit);
+        if (i >= m_pLimit || *i == '\n') return i;
+        if (Base::Offset(i) > m_nCommentFrom && i[-1] == '*') {
+            CountMarkerComment();
+            m_bInComment = false;
+            m_bSawMarker = true;
+            return i + 1;
+        }
+    }
+}
+
+// Inside a raw string every character is code up to its closing text. Returns the position after
+// that text, with the raw string closed, or else where the line or the window ends.
+template <class Search>
+const char* CCFamilyScan<Search>::SkipRawString(const char* i) {
+    for (;; ++i) {
+        i = Search::template Find<')', '\n'>(i, m_pLimit);
+        if (i >= m_pLimit || *i == '\n') return i;
+        // The closing text holds no line feed, so a match lies within the line.
+        if ((m_pEofEnd == nullptr || m_pEofEnd - i >= m_nRawClose) &&
+            std::memcmp(i, m_rawClose, m_nRawClose) == 0) {
+            i += m_nRawClose;
+            m_nRawClose = 0;
+            return i;
+        }
+    }
+}
+
+// The double quote at i, followed by a character on the line, is written as a character: '"'
+// or '\"'. Such a quote opens no string.
+template <class Search>
+bool CCFamilyScan<Search>::IsQuoteCharacter(const char* i) const {
+    if (i[1] != '\'') return false;
+    const char before = Before(i, 1);
+    return before == '\'' || (before == '\\' && Before(i, 2) == '\'');
+}
+
+// The R before the double quote at i stands alone or after one of the encoding prefixes u8, u, U
+// and L. A character before the line's start reads as a NUL, which begins a word as the start
+// does.
+template <class Search>
+bool CCFamilyScan<Search>::IsRawStringPrefix(const char* i) const {
+    if (Before(i, 1) != 'R') return false;
+    const char before = Before(i, 2);
+    if (!IsIdentifierChar(before)) return true;
+    if ((before == 'u' || before == 'U' || before == 'L') && !IsIdentifierChar(Before(i, 3))) {
+        return true;
+    }
+    return before == '8' && Before(i, 3) == 'u' && !IsIdentifierChar(Before(i, 4));
+}
+
+// When the double quote at i opens a raw string, R"delimiter( with a delimiter of at most 16
+// characters on the same line, its "("; otherwise nullptr.
+template <class Search>
+const char* CCFamilyScan<Search>::RawStringParenthesis(const char* i) const {
+    if (!IsRawStringPrefix(i)) return nullptr;
+    for (const char* j = i + 1; j < i + 2 + kMaxDelimiter && !IsLineEnd(j); ++j) {
+        const char c = *j;
+        if (c == '(') return j;
+        if (IsLineSpace(c) || c == ')' || c == '\\') break;
+    }
+    return nullptr;
+}
+
+// A line holds a marker or a quote when q, a character of it, is a double quote or the slash of
+// a "//", "/*" or "*/".
+template <class Search>
+void CCFamilyScan<Search>::NoteMarkerOrQuote(const char* q) {
+    const char c = *q;
+    if (c == '"') {
+        m_bMayBePlain = false;
+    } else if (c == '/') {
+        const bool pairAfter = q + 1 != m_pEofEnd && (q[1] == '/' || q[1] == '*');
+        if (pairAfter || Before(q, 1) == '*') m_bMayBePlain = false;
+    }
+}
+
 }  // namespace
 
-FileStats CountCFamilyLines(CLineReader& reader, FileKind kind, MixedLineMethod method,
-                            std::vector<std::int64_t>& suspiciousLines) {
+FileStats CountCFamilyLines(CTextReader& reader, FileKind kind, MixedLineMethod method,
+                            std::vector<std::int64_t>& suspiciousLines, ScanPath path) {
     FileStats stats;
-    CCFamilyJudge judge(kind, method, stats, suspiciousLines);
-    TallyLines(reader, stats, [&judge](std::string_view L) { judge.JudgeLine(L); });
+    WithScanPath(path, [&](auto search) {
+        CCFamilyScan<decltype(search)> scan(kind, method, stats, suspiciousLines);
+        ScanText(reader, scan, stats);
+    });
     return stats;
 }
 
 FileStats CountCFamilyFile(FileKind kind, const std::string& path, MixedLineMethod method,
                            std::vector<std::int64_t>& suspiciousLines) {
-    CLineReader reader;
+    CTextReader reader;
     return reader.Open(path) ? CountCFamilyLines(reader, kind, method, suspiciousLines)
                              : FileStats{};
 }

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/LineReader.h"
 #include "engine/Records.h"
+#include "engine/TextReader.h"
+#include "engine/TextScan.h"
 
 // The classifier's core. The kind is one of the C-family kinds; only the C++ ones (1 and 2) know
 // raw strings. The numbers of the lines that deserve a log entry are appended, in order, to
-// suspiciousLines.
-FileStats CountCFamilyLines(CLineReader& reader, FileKind kind, MixedLineMethod method,
-                            std::vector<std::int64_t>& suspiciousLines);
+// suspiciousLines. Every path gives the same result; only its speed differs.
+FileStats CountCFamilyLines(CTextReader& reader, FileKind kind, MixedLineMethod method,
+                            std::vector<std::int64_t>& suspiciousLines,
+                            ScanPath path = BestScanPath());
 
 // Writes a log entry for each suspicious line to logPath.
 FileStats CountCFamilyFile(FileKind kind, const std::string& path, MixedLineMethod method,

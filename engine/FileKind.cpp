@@ -6,22 +6,22 @@ bool IsCFamilyKind(FileKind kind) {
     return kind == 1 || kind == 2 || kind == 10 || kind == 11 || kind == 14;
 }
 
+}  // namespace
+
 // -1 and 0 take the plain counter like any unlisted code.
-FileStats CountLines(FileKind kind, CLineReader& reader, MixedLineMethod method,
-                     std::vector<std::int64_t>& suspiciousLines) {
-    if (IsCFamilyKind(kind)) return CountCFamilyLines(reader, kind, method, suspiciousLines);
+FileStats CountLines(FileKind kind, CTextReader& reader, MixedLineMethod method,
+                     std::vector<std::int64_t>& suspiciousLines, ScanPath path) {
+    if (IsCFamilyKind(kind)) return CountCFamilyLines(reader, kind, method, suspiciousLines, path);
     switch (kind) {
         case 12:
         case 13:
-            return CountApostropheLines(reader);
+            return CountApostropheLines(reader, path);
         case 15:
-            return CountSqlLines(reader);
+            return CountSqlLines(reader, path);
         default:
-            return CountPlainLines(reader);
+            return CountPlainLines(reader, path);
     }
 }
-
-}  // namespace
 
 FileKind GetFileKind(std::string_view path, const ExtensionTable& table) {
     const std::size_t dot = path.rfind('.');
@@ -31,7 +31,7 @@ FileKind GetFileKind(std::string_view path, const ExtensionTable& table) {
 std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
                                         const CNativeFolder* folder, MixedLineMethod method,
                                         std::vector<std::int64_t>& suspiciousLines) {
-    CLineReader reader;
+    CTextReader reader;
     switch (reader.OpenFile(path, folder)) {
         case OpenResult::kOpened:
             return CountLines(kind, reader, method, suspiciousLines);

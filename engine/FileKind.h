@@ -21,6 +21,11 @@
 // nothing. -1 when the table does not hold it.
 FileKind GetFileKind(std::string_view path, const ExtensionTable& table);
 
+// Counts the text of reader with the classifier of kind; the numbers of the lines that deserve a
+// log entry are appended, in order, to suspiciousLines.
+FileStats CountLines(FileKind kind, CTextReader& reader, MixedLineMethod method,
+                     std::vector<std::int64_t>& suspiciousLines, ScanPath path = BestScanPath());
+
 // Counts a file that a folder walk found, with the classifier of its kind, as the form below
 // does; folder is the open folder that holds it, if any (see CLineReader::OpenFile). No value
 // when it is no regular file nor a link to one (a pipe, a device, a socket, a folder): that is

@@ -1,14 +1,18 @@
 #include "engine/PlainClassifier.h"
 
-#include "engine/LineTally.h"
+#include "engine/LineScan.h"
 
-FileStats CountPlainLines(CLineReader& reader) {
-    FileStats stats;
-    TallyLines(reader, stats, [](std::string_view) {});
-    return stats;
+namespace {
+
+bool IsNeverComment(char) { return false; }
+
+}  // namespace
+
+FileStats CountPlainLines(CTextReader& reader, ScanPath path) {
+    return CountByFirstCharacter<IsNeverComment>(reader, path);
 }
 
 FileStats CountPlainFile(const std::string& path) {
-    CLineReader reader;
+    CTextReader reader;
     return reader.Open(path) ? CountPlainLines(reader) : FileStats{};
 }

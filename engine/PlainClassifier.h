@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "engine/LineReader.h"
 #include "engine/Records.h"
+#include "engine/TextReader.h"
+#include "engine/TextScan.h"
 
-FileStats CountPlainLines(CLineReader& reader);
+FileStats CountPlainLines(CTextReader& reader, ScanPath path = BestScanPath());
 FileStats CountPlainFile(const std::string& path);

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "engine/LineReader.h"
 #include "engine/Records.h"
+#include "engine/TextReader.h"
+#include "engine/TextScan.h"
 
-FileStats CountSqlLines(CLineReader& reader);
+FileStats CountSqlLines(CTextReader& reader, ScanPath path = BestScanPath());
 FileStats CountSqlFile(const std::string& path);

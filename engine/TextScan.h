@@ -1,15 +1,33 @@
-// Small, copy-free scans over text, shared by the line reader and the classifiers.
+// The search for the next byte that matters to a classifier, many bytes at a time: SSE2 on x86-64,
+// AVX2 where the processor has it, eight bytes in a 64-bit word elsewhere, and byte by byte, the
+// plain form that the tests hold the others to. Only this search differs between the paths; the
+// rules that judge the bytes it finds are the same code for all of them.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
+#include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
+#define TALLIX_SCAN_SSE2 1
 #include <emmintrin.h>
 #endif
+// The AVX2 path is compiled for its own functions only and chosen at run time, so the program
+// still runs on a processor without it.
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && defined(TALLIX_SCAN_SSE2)
+#define TALLIX_SCAN_AVX2 1
+#include <immintrin.h>
+#endif
+
+enum class ScanPath : std::uint8_t { kScalar, kWord, kSse2, kAvx2 };
+
+// The fastest path this build runs on this processor.
+ScanPath BestScanPath();
+// The paths this build runs on this processor, slowest first.
+std::vector<ScanPath> RunnableScanPaths();
+const char* ScanPathName(ScanPath path);
 
 // The white space that is trimmed from a line: space, tab, CR, LF, vertical tab, form feed.
 inline bool IsTrimSpace(char c) {
@@ -17,133 +35,138 @@ inline bool IsTrimSpace(char c) {
     return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
-inline std::string_view TrimLeadingSpace(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && IsTrimSpace(s[i])) ++i;
-    return s.substr(i);
+template <char... Bytes>
+inline bool IsAnyOf(char c) {
+    return ((c == Bytes) || ...);
 }
 
-inline std::string_view TrimTrailingSpace(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && IsTrimSpace(s[n - 1])) --n;
-    return s.substr(0, n);
-}
-
-// The first c in [p, end), or end. The first bytes are searched inline, sixteen at a time where
-// SSE2 exists: most searches here end within a short line, where a call to memchr costs more
-// than the search itself.
-inline const char* FindByte(const char* p, const char* end, char c) {
-    const char* const inlineEnd = end - p > 64 ? p + 64 : end;
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128i wanted = _mm_set1_epi8(c);
-    for (; inlineEnd - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned found =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
-        if (found != 0) return p + std::countr_zero(found);
+// Each search returns the first position in [p, end) that holds one of Bytes, or end; p itself
+// when it is at or beyond end.
+struct CScalarSearch {
+    template <char... Bytes>
+    static const char* Find(const char* p, const char* end) {
+        while (p < end && !IsAnyOf<Bytes...>(*p)) ++p;
+        return p;
     }
-#endif
-    for (; p < inlineEnd; ++p) {
-        if (*p == c) return p;
-    }
-    if (p == end) return end;
-    const void* hit = std::memchr(p, c, static_cast<std::size_t>(end - p));
-    return hit ? static_cast<const char*>(hit) : end;
-}
+};
 
-// Position of the first occurrence of the two characters a b at or after from, or npos. The
-// candidates are found by the second character, so that a comment line such as " * text" is
-// passed over in one search when looking for "*/".
-inline std::size_t FindPair(std::string_view s, char a, char b, std::size_t from = 0) {
-    if (from + 1 >= s.size()) return std::string_view::npos;
-    const char* const data = s.data();
-    const char* const end = data + s.size();
-    for (const char* second = data + from + 1; second < end; ++second) {
-        second = FindByte(second, end, b);
-        if (second == end) break;
-        if (second[-1] == a) return static_cast<std::size_t>(second - 1 - data);
-    }
-    return std::string_view::npos;
-}
-
-#if defined(__SSE2__) || defined(_M_X64)
-// Bit k is set when byte k of the sixteen at p is A or B.
-template <char A, char B>
-inline unsigned EitherByteMask16(const char* p) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(A)), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(B)))));
-}
-#endif
-
-// The high bit of byte k is set when byte k of the eight at p is A or B (exact for the lowest
-// such byte, which is all that is used): the byte becomes zero after the exclusive or, and
-// (v - 0x01..) & ~v & 0x80.. marks the lowest zero byte of v.
-template <char A, char B>
-inline std::uint64_t EitherByteMask8(const char* p) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    const std::uint64_t as = word ^ (kOnes * static_cast<unsigned char>(A));
-    const std::uint64_t bs = word ^ (kOnes * static_cast<unsigned char>(B));
-    return ((as - kOnes) & ~as & kHighs) | ((bs - kOnes) & ~bs & kHighs);
-}
-
-// The first position in [from, end) that holds A or B, or end. Most lines hold no quote and no
-// slash, so this search decides the speed of the C-family classifier: sixteen bytes at a time
-// with SSE2, which every x86-64 processor has, otherwise eight at a time in a 64-bit word. The
-// last block is loaded so that it ends at end, overlapping bytes already known to match nothing.
-template <char A, char B>
-inline std::size_t FindEitherByte(std::string_view s, std::size_t from, std::size_t end) {
-    const char* const data = s.data();
-#if defined(__SSE2__) || defined(_M_X64)
-    if (end - from >= 16) {
-        for (; from + 16 <= end; from += 16) {
-            if (const unsigned found = EitherByteMask16<A, B>(data + from)) {
-                return from + static_cast<std::size_t>(std::countr_zero(found));
+struct CWordSearch {
+    template <char... Bytes>
+    static const char* Find(const char* p, const char* end) {
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (const std::uint64_t found = (ZeroBytes(word ^ Splat(Bytes)) | ...)) {
+                return p + FirstMarked(found);
             }
         }
-        const std::size_t base = end - 16;
-        if (const unsigned found = EitherByteMask16<A, B>(data + base) >> (from - base)) {
-            return from + static_cast<std::size_t>(std::countr_zero(found));
-        }
-        return end;
+        return CScalarSearch::Find<Bytes...>(p, end);
     }
+
+private:
+    static constexpr std::uint64_t Splat(char c) {
+        return 0x0101010101010101u * static_cast<unsigned char>(c);
+    }
+    // The high bit of each byte that is zero, and no other bit: adding 0x7f to the low seven bits
+    // carries into the high bit unless they are all clear, so no borrow runs across bytes and the
+    // mark is exact in either byte order.
+    static std::uint64_t ZeroBytes(std::uint64_t v) {
+        constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
+        return ~(((v & kLow7) + kLow7) | v | kLow7);
+    }
+    static std::size_t FirstMarked(std::uint64_t marks) {
+        const int bit = std::endian::native == std::endian::little ? std::countr_zero(marks)
+                                                                   : std::countl_zero(marks);
+        return static_cast<std::size_t>(bit) / 8;
+    }
+};
+
+#ifdef TALLIX_SCAN_SSE2
+struct CSse2Search {
+    template <char... Bytes>
+    static const char* Find(const char* p, const char* end) {
+        for (; end - p >= 16; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (const unsigned found = Matches<Bytes...>(bytes)) {
+                return p + std::countr_zero(found);
+            }
+        }
+        return CScalarSearch::Find<Bytes...>(p, end);
+    }
+
+    // Bit k is set when byte k of the sixteen is one of Bytes.
+    template <char First, char... Rest>
+    static unsigned Matches(__m128i bytes) {
+        __m128i hit = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(First));
+        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Rest)))), ...);
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    }
+};
 #endif
-    if constexpr (std::endian::native == std::endian::little) {
-        if (end - from >= 8) {
-            for (; from + 8 <= end; from += 8) {
-                if (const std::uint64_t found = EitherByteMask8<A, B>(data + from)) {
-                    return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-                }
+
+#ifdef TALLIX_SCAN_AVX2
+#define TALLIX_TARGET_AVX2 __attribute__((target("avx2")))
+struct CAvx2Search {
+    template <char... Bytes>
+    TALLIX_TARGET_AVX2 static const char* Find(const char* p, const char* end) {
+        // Two blocks a round, so that a long stretch of nothing costs one branch per 64 bytes.
+        for (; end - p >= 64; p += 64) {
+            const std::uint64_t low = Matches<Bytes...>(p);
+            const std::uint64_t high = Matches<Bytes...>(p + 32);
+            if (const std::uint64_t found = low | (high << 32)) {
+                return p + std::countr_zero(found);
             }
-            const std::size_t base = end - 8;
-            if (from < end) {
-                if (const std::uint64_t found =
-                        EitherByteMask8<A, B>(data + base) >> (8 * (from - base))) {
-                    return from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-                }
-            }
-            return end;
         }
+        for (; end - p >= 32; p += 32) {
+            if (const std::uint32_t found = Matches<Bytes...>(p)) {
+                return p + std::countr_zero(found);
+            }
+        }
+        return CSse2Search::Find<Bytes...>(p, end);
     }
-    while (from < end && data[from] != A && data[from] != B) ++from;
-    return from;
-}
 
-inline std::size_t FindQuoteOrSlash(std::string_view s, std::size_t from, std::size_t end) {
-    return FindEitherByte<'"', '/'>(s, from, end);
-}
+    template <char First, char... Rest>
+    TALLIX_TARGET_AVX2 static std::uint32_t Matches(const char* p) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i hit = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(First));
+        ((hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(Rest)))), ...);
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(hit));
+    }
+};
 
-inline std::size_t FindQuoteOrBackslash(std::string_view s, std::size_t from, std::size_t end) {
-    return FindEitherByte<'"', '\\'>(s, from, end);
+// The body runs with every call inlined into this function, so that the AVX2 search is compiled
+// into the classifier's loop instead of being called from it.
+template <class Body>
+TALLIX_TARGET_AVX2 __attribute__((flatten)) void RunWithAvx2Search(Body& body) {
+    body(CAvx2Search{});
 }
+#endif
 
-inline bool ContainsPair(std::string_view s, char a, char b) {
-    return FindPair(s, a, b) != std::string_view::npos;
-}
-
-inline bool StartsWithPair(std::string_view s, char a, char b) {
-    return s.size() >= 2 && s[0] == a && s[1] == b;
+// Runs body(search) with the search object of path, or of the fastest path below it that this
+// build and processor run. The body is a template over the search, compiled once per path; the
+// path is chosen once per file, not once per search.
+template <class Body>
+void WithScanPath(ScanPath path, Body&& body) {
+    switch (path) {
+        case ScanPath::kAvx2:
+#ifdef TALLIX_SCAN_AVX2
+            if (BestScanPath() == ScanPath::kAvx2) {
+                RunWithAvx2Search(body);
+                return;
+            }
+#endif
+            [[fallthrough]];
+        case ScanPath::kSse2:
+#ifdef TALLIX_SCAN_SSE2
+            body(CSse2Search{});
+            return;
+#endif
+            [[fallthrough]];
+        case ScanPath::kWord:
+            body(CWordSearch{});
+            return;
+        case ScanPath::kScalar:
+            break;
+    }
+    body(CScalarSearch{});
 }

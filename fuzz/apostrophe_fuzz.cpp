@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const CFuzzText input(data, size);
-    CLineReader reader(input.Text());
+    CTextReader reader(input.Text());
     const FileStats stats = CountApostropheLines(reader);
     CheckReadingRule(input.Text(), stats);
 

@@ -23,7 +23,7 @@ constexpr FileKind kKinds[] = {1, 2, 10, 11, 14};
 
 CCounted CountInMemory(std::string_view text, FileKind kind, MixedLineMethod method) {
     CCounted counted;
-    CLineReader reader(text);
+    CTextReader reader(text);
     counted.stats = CountCFamilyLines(reader, kind, method, counted.suspiciousLines);
     return counted;
 }

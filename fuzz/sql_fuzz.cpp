@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const CFuzzText input(data, size);
     const std::string_view text = input.Text();
-    CLineReader reader(text);
+    CTextReader reader(text);
     const FileStats stats = CountSqlLines(reader);
     CheckReadingRule(text, stats);
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            text.find("*/") != std::string_view::npos;
     if (!hasMarker) FUZZ_CHECK(stats.nComment == 0);
     // A line is judged before the next one is read: no later line changes the first ones.
-    CLineReader start(FirstLines(text, input.Steer()));
+    CTextReader start(FirstLines(text, input.Steer()));
     FUZZ_CHECK(CountsWithin(CountSqlLines(start), stats));
     CheckEveryReadGives(text, input.Steer(), CountSqlFile, stats);
     return 0;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ClassifierTables.h"
+#include "EveryWay.h"
 #include "Printers.h"
 #include "TempFolder.h"
 #include "engine/FileKind.h"
@@ -16,42 +18,15 @@ std::string Join(const std::vector<std::string>& lines, const char* lineEnd = "\
 }
 
 TEST(SqlClassifier, CountsLineAndBlockComments) {
-    const struct {
-        std::vector<std::string> lines;
-        std::int64_t nComment;
-    } cases[] = {
-        {{"-- comment"}, 1},
-        {{"select 1; -- c"}, 0},
-        {{"/* a */"}, 1},
-        {{"/* a", "b", "c */"}, 3},
-        {{"select /* a */ 1"}, 0},
-        {{"select /* a", "b */"}, 1},
-        {{"/* a */ -- b"}, 1},
-        {{"/* a */--b"}, 1},
-        {{"/* a */x -- b"}, 0},
-        {{"/* a */ select"}, 0},
-        {{"x */"}, 1},
-        {{"/* a", "-- b", "c */ d"}, 2},
-        {{"  -- x"}, 1},
-        // The "*/" at the end is found once trailing white space is gone.
-        {{"/* a", "b */ \t\f"}, 2},
-        // Comments do not nest: the first "*/" closes, and what follows is SQL.
-        {{"/* a /* b */", "select 1;"}, 1},
-        // A comment opened after text still runs on to the next lines.
-        {{"select 1; /* a", "b", "c */ select 2;"}, 1},
-        // A file may end inside a comment; the next file starts outside one.
-        {{"/* open"}, 1},
-        {{"*/"}, 1},
-        {{"*", "/"}, 0},
-    };
     CTempFolder folder;
-    for (const auto& c : cases) {
+    for (const SqlCase& c : kSqlCases) {
         for (const char* lineEnd : {"\n", "\r\n"}) {
             const std::string text = Join(c.lines, lineEnd);
             const std::string path = folder.Write("case.sql", text);
             const FileStats expected{std::int64_t(text.size()), std::int64_t(c.lines.size()), 0,
                                      c.nComment, 0};
             EXPECT_EQ(CountSqlFile(path), expected) << text;
+            EXPECT_EQ(CountWhole(15, text, 1).stats, expected) << text;
         }
     }
 }

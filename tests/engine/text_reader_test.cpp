@@ -1,4 +1,4 @@
-#include "engine/LineReader.h"
+#include "engine/TextReader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -28,75 +30,104 @@ inline void PrintTo(OpenResult result, std::ostream* os) {
 
 namespace {
 
-std::vector<std::string> ReadAll(CLineReader& reader) {
-    std::vector<std::string> lines;
-    std::string_view line;
-    while (reader.ReadLine(line)) lines.emplace_back(line);
-    return lines;
+// Takes every window as a classifier would, going on from resume(window) each time, and checks
+// what each one shows: the text's own bytes at the right offsets, the lookbehind before them and
+// the lookahead after the limit. Returns the text put together again.
+template <class Resume>
+std::string ReadAll(CTextReader& reader, std::string_view text, Resume resume) {
+    std::string got;
+    CTextWindow window;
+    const char* next = nullptr;
+    while (reader.NextWindow(window, next)) {
+        const auto offset = static_cast<std::size_t>(window.offset);
+        EXPECT_EQ(offset, got.size());
+        const std::size_t size = static_cast<std::size_t>(window.end - window.begin);
+        EXPECT_EQ(std::string_view(window.begin, size), text.substr(offset, size));
+        const std::size_t behind = std::min(offset, kWindowLookbehind);
+        EXPECT_EQ(std::string_view(window.begin - behind, behind),
+                  text.substr(offset - behind, behind));
+        if (window.eof) {
+            EXPECT_EQ(window.limit, window.end);
+            EXPECT_EQ(offset + size, text.size());
+        } else {
+            EXPECT_EQ(std::size_t(window.end - window.limit), kWindowLookahead);
+        }
+        next = resume(window);
+        got.append(window.begin, next);
+    }
+    return got;
 }
 
-using Lines = std::vector<std::string>;
+std::string TextOfLength(std::size_t length) {
+    std::string text(length, 'a');
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char>("ab\r\n/*\"x"[i % 8]);
+    return text;
+}
 
-// Each text is read from memory and from a file, which must give the same lines.
-TEST(LineReader, SplitsAtLineFeedsAndDropsTheCarriageReturnBeforeThem) {
+// The reader gives each byte once, in order, whether the classifier stops at the limit or a
+// little after it, through windows of every size the reads leave.
+TEST(TextReader, GivesEveryByteOnceThroughWindowsOfAnySeam) {
+    CTempFolder folder;
+    for (const std::size_t length : {0, 1, 64, 65, 129, 1000, 5000}) {
+        const std::string text = TextOfLength(length);
+        const auto atLimit = [](const CTextWindow& w) { return w.limit; };
+        const auto pastLimit = [](const CTextWindow& w) {
+            return w.eof ? w.end : w.limit + (w.offset % 19);
+        };
+        for (const auto& resume : {std::function<const char*(const CTextWindow&)>(atLimit),
+                                   std::function<const char*(const CTextWindow&)>(pastLimit)}) {
+            CTextReader inPlace(text);
+            EXPECT_EQ(ReadAll(inPlace, text, resume), text);
+            EXPECT_EQ(inPlace.Size(), std::int64_t(length));
+            for (const std::size_t piece : {1, 5, 64, 300}) {
+                CTextReader pieces(text, 200, piece);
+                EXPECT_EQ(ReadAll(pieces, text, resume), text) << length << " " << piece;
+                EXPECT_EQ(pieces.Size(), std::int64_t(length));
+            }
+            CTextReader file(150);
+            ASSERT_TRUE(file.Open(folder.Write("text.txt", text)));
+            EXPECT_EQ(ReadAll(file, text, resume), text) << length;
+            EXPECT_EQ(file.Size(), std::int64_t(length));
+        }
+    }
+}
+
+// The line rule on a few texts, read from memory and from a file with the buffer of every run.
+TEST(TextReader, SplitsLinesAtLineFeedsAndDropsTheCarriageReturnBeforeThem) {
     const struct {
         std::string text;
-        Lines lines;
+        std::int64_t total;
+        std::int64_t blank;
     } cases[] = {
-        {"", {}},
-        {"\n", {""}},
-        {"a\n\nb\n", {"a", "", "b"}},
-        {"a\n\nb", {"a", "", "b"}},  // no final line feed
-        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\rb\n", {"a\rb"}},  // a carriage return elsewhere stays
-        {"a\r", {"a\r"}},
-        {"a\r\r\n", {"a\r"}},
-        {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+        {"", 0, 0},
+        {"\n", 1, 1},
+        {"a\n\nb\n", 3, 1},
+        {"a\n\nb", 3, 1},  // no final line feed
+        {"a\r\n\r\nb\r\n", 3, 1},
+        {"a\rb\n", 1, 0},  // a carriage return elsewhere stays
+        {"\r", 1, 1},
+        {" \t\v\f\r\n\r\r\n", 2, 2},
+        {std::string("\0\n", 2), 1, 0},
     };
     CTempFolder folder;
     for (const auto& c : cases) {
-        CLineReader memory(c.text);
-        EXPECT_EQ(ReadAll(memory), c.lines) << c.text;
-        EXPECT_EQ(memory.Size(), std::int64_t(c.text.size()));
-
-        CLineReader file;
-        ASSERT_TRUE(file.Open(folder.Write("case.txt", c.text)));
-        EXPECT_EQ(ReadAll(file), c.lines) << c.text;
-        EXPECT_EQ(file.Size(), std::int64_t(c.text.size()));  // carriage returns included
+        const FileStats expected{std::int64_t(c.text.size()), c.total, 0, 0, c.blank};
+        CTextReader memory(c.text);
+        EXPECT_EQ(CountPlainLines(memory), expected) << c.text;
+        EXPECT_EQ(CountPlainFile(folder.Write("case.txt", c.text)), expected) << c.text;
     }
 }
 
-// Lines that straddle reads, fill a whole buffer or are many buffers long.
-TEST(LineReader, ReadsLinesAcrossAndBeyondItsBuffer) {
-    Lines expected;
-    std::string text;
-    const std::size_t lengths[] = {0,       1,       100,     4095,      70'000,
-                                   262'143, 262'144, 262'145, 1'000'000, 3};
-    for (int round = 0; round < 3; ++round) {
-        for (std::size_t length : lengths) {
-            expected.push_back(std::string(length, char('a' + expected.size() % 26)));
-            text += expected.back();
-            text += (expected.size() % 2) ? "\r\n" : "\n";
-        }
-    }
+TEST(TextReader, RefusesMissingFilesAndFolders) {
     CTempFolder folder;
-    CLineReader reader;
-    ASSERT_TRUE(reader.Open(folder.Write("long.txt", text)));
-    EXPECT_EQ(ReadAll(reader), expected);
-    EXPECT_EQ(reader.Size(), std::int64_t(text.size()));
-}
-
-TEST(LineReader, RefusesMissingFilesAndFolders) {
-    CTempFolder folder;
-    CLineReader reader;
+    CTextReader reader;
     EXPECT_FALSE(reader.Open(folder.PathOf("missing.c")));
     EXPECT_FALSE(reader.Open(folder.PathOf("")));
 }
 
 // Only a regular file or a link to one is read: a pipe would wait for a writer for ever, and a
 // device such as /dev/zero would feed one endless line. On Windows: only a file on a disk.
-TEST(LineReader, OpensOnlyRegularFilesAndLinksToThemAndNeverWaits) {
+TEST(TextReader, OpensOnlyRegularFilesAndLinksToThemAndNeverWaits) {
     CTempFolder folder;
     const std::string file = folder.Write("file.c", "int a;\n");
 #ifdef _WIN32
@@ -139,7 +170,7 @@ TEST(LineReader, OpensOnlyRegularFilesAndLinksToThemAndNeverWaits) {
             FileStats counted;
         };
         std::future<Outcome> outcome = std::async(std::launch::async, [&] {
-            CLineReader reader;
+            CTextReader reader;
             std::vector<std::int64_t> suspicious;
             const OpenResult opened = reader.OpenFile(c.path);
             return Outcome{opened, CountFoundFile(1, c.path, nullptr, 1, suspicious),
@@ -163,7 +194,7 @@ TEST(LineReader, OpensOnlyRegularFilesAndLinksToThemAndNeverWaits) {
 
 // A program may hold a lease on a file (file servers do), and a non-blocking open of it is
 // refused: the file is opened all the same, once the lease is given up, as any reader opens it.
-TEST(LineReader, OpensAFileUnderALeaseOnceTheLeaseIsGivenUp) {
+TEST(TextReader, OpensAFileUnderALeaseOnceTheLeaseIsGivenUp) {
     CTempFolder folder;
     const std::string path = folder.Write("leased.c", "int a; // note\n");
     CFileLease lease(path);

@@ -1,5 +1,6 @@
-#include "engine/LineReader.h"
+#include "engine/TextReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -19,8 +20,10 @@
 
 namespace {
 
-// Large enough that most source files arrive in one read, small enough to stay in cache.
-constexpr std::size_t kBufferSize = 256 * 1024;
+// Large enough that almost every source file arrives in one read, small enough to stay in cache.
+constexpr std::size_t kBufferBytes = 256 * 1024;
+// A window must hold more than its lookahead, or it could judge nothing.
+constexpr std::size_t kSmallestBuffer = 2 * kWindowLookahead;
 
 // One spare buffer per thread, so counting many small files allocates nothing per file.
 struct CSpareBuffer {
@@ -29,8 +32,8 @@ struct CSpareBuffer {
 };
 thread_local CSpareBuffer t_spare;
 
-char* AllocateOrThrow(char* old, std::size_t size) {
-    void* p = std::realloc(old, size);
+char* AllocateOrThrow(std::size_t size) {
+    void* p = std::malloc(size);
     if (p == nullptr) throw std::bad_alloc();
     return static_cast<char*>(p);
 }
@@ -63,10 +66,10 @@ OpenResult OpenRegularFile(int folder, const char* name, int& fd, struct stat& i
         result = OpenResult::kCannotOpen;
     } else if (!S_ISREG(info.st_mode)) {
         result = OpenResult::kNotAFile;
-    } else {
-        // Reads of a regular file wait for the disk as reads do. O_NONBLOCK is the only status
-        // flag the file was opened with.
-        if (::fcntl(fd, F_SETFL, 0) != 0) result = OpenResult::kCannotOpen;
+    } else if (::fcntl(fd, F_SETFL, 0) != 0) {
+        // Reads of a regular file wait for the disk as reads do. The descriptor's other status
+        // flags are all clear, as it was opened, so no F_GETFL is needed to keep them.
+        result = OpenResult::kCannotOpen;
     }
     if (result != OpenResult::kOpened) {
         ::close(fd);
@@ -78,21 +81,34 @@ OpenResult OpenRegularFile(int folder, const char* name, int& fd, struct stat& i
 
 }  // namespace
 
-CLineReader::CLineReader(std::string_view text)
-    : m_pPos(text.data()),
-      m_pEnd(text.data() + text.size()),
-      m_bEof(true),
-      m_nBytesRead(static_cast<std::int64_t>(text.size())) {}
+CTextReader::CTextReader() : m_nCapacity(kBufferBytes) {}
 
-CLineReader::~CLineReader() {
+CTextReader::CTextReader(std::size_t bufferBytes)
+    : m_nCapacity(std::max(bufferBytes, kSmallestBuffer)) {}
+
+CTextReader::CTextReader(std::string_view text)
+    : m_source(Source::kInPlace),
+      m_nCapacity(kBufferBytes),
+      m_bDone(false),
+      m_nBytesRead(static_cast<std::int64_t>(text.size())),
+      m_text(text) {}
+
+CTextReader::CTextReader(std::string_view text, std::size_t bufferBytes, std::size_t pieceBytes)
+    : m_source(Source::kPieces),
+      m_nCapacity(std::max(bufferBytes, kSmallestBuffer)),
+      m_text(text),
+      m_nPieceBytes(std::max<std::size_t>(pieceBytes, 1)) {
+    StartBuffered();
+}
+
+CTextReader::~CTextReader() {
     Close();
-    // A buffer grown for one very long line is not kept for the next files.
-    if (m_pBuffer && m_nCapacity == kBufferSize && t_spare.pBuffer == nullptr) {
+    if (m_pBuffer && m_nCapacity == kBufferBytes && t_spare.pBuffer == nullptr) {
         t_spare.pBuffer = m_pBuffer.release();
     }
 }
 
-OpenResult CLineReader::OpenFile(const std::string& path, const CNativeFolder* folder) {
+OpenResult CTextReader::OpenFile(const std::string& path, const CNativeFolder* folder) {
     Close();
 #ifdef _WIN32
     (void)folder;  // there is none on Windows
@@ -128,18 +144,26 @@ OpenResult CLineReader::OpenFile(const std::string& path, const CNativeFolder* f
     // Files such as those of /proc report 0 and still hold text: those are read to their end.
     m_nFileSize = static_cast<std::int64_t>(info.st_size);
 #endif
-    if (!m_pBuffer) {
-        char* spare = std::exchange(t_spare.pBuffer, nullptr);
-        m_pBuffer.reset(spare ? spare : AllocateOrThrow(nullptr, kBufferSize));
-        m_nCapacity = kBufferSize;
-    }
-    m_pPos = m_pEnd = m_pBuffer.get();
-    m_bEof = false;
-    m_nBytesRead = 0;
+    m_source = Source::kFile;
+    StartBuffered();
     return OpenResult::kOpened;
 }
 
-void CLineReader::Close() {
+void CTextReader::StartBuffered() {
+    if (!m_pBuffer) {
+        char* spare =
+            m_nCapacity == kBufferBytes ? std::exchange(t_spare.pBuffer, nullptr) : nullptr;
+        m_pBuffer.reset(spare ? spare : AllocateOrThrow(kWindowLookbehind + m_nCapacity));
+    }
+    m_pBegin = m_pEnd = m_pBuffer.get() + kWindowLookbehind;
+    m_nOffset = 0;
+    m_nBytesRead = 0;
+    m_bStarted = false;
+    m_bEof = false;
+    m_bDone = false;
+}
+
+void CTextReader::Close() {
 #ifdef _WIN32
     if (m_pFile != nullptr) CloseHandle(m_pFile);
     m_pFile = nullptr;
@@ -149,68 +173,71 @@ void CLineReader::Close() {
 #endif
 }
 
-void CLineReader::CFreeBuffer::operator()(char* p) const { std::free(p); }
+void CTextReader::CFreeBuffer::operator()(char* p) const { std::free(p); }
 
-std::int64_t CLineReader::Size() const { return m_nFileSize >= 0 ? m_nFileSize : m_nBytesRead; }
+std::int64_t CTextReader::Size() const { return m_nFileSize >= 0 ? m_nFileSize : m_nBytesRead; }
 
-// The slow side of ReadLine: no line feed among the bytes read so far.
-bool CLineReader::ReadLastOrRefill(std::string_view& line) {
-    for (;;) {
-        const std::size_t searched = static_cast<std::size_t>(m_pEnd - m_pPos);
-        if (m_bEof) {
-            if (searched == 0) return false;
-            line = std::string_view(m_pPos, searched);
-            m_pPos = m_pEnd;
-            return true;
-        }
-        Refill();  // keeps the unfinished line at the front, so only the new bytes are searched
-        const std::size_t available = static_cast<std::size_t>(m_pEnd - m_pPos);
-        if (const void* hit = std::memchr(m_pPos + searched, '\n', available - searched)) {
-            TakeLine(static_cast<const char*>(hit), line);
-            return true;
-        }
+bool CTextReader::NextWindow(CTextWindow& window, const char* resume) {
+    if (m_bDone) return false;
+    if (m_source == Source::kInPlace) {
+        const char* const end = m_text.data() + m_text.size();
+        window = {m_text.data(), end, end, 0, true};
+        m_bDone = true;
+        return true;
     }
+    if (m_bStarted) {
+        if (m_bEof) {
+            m_bDone = true;
+            return false;
+        }
+        // The bytes from resume on come again, with the lookbehind before them.
+        const std::size_t kept = static_cast<std::size_t>(m_pEnd - resume);
+        std::memmove(m_pBuffer.get(), resume - kWindowLookbehind, kWindowLookbehind + kept);
+        m_nOffset += resume - m_pBegin;
+        m_pEnd = m_pBuffer.get() + kWindowLookbehind + kept;
+    }
+    m_bStarted = true;
+    do {
+        Fill();
+    } while (!m_bEof && static_cast<std::size_t>(m_pEnd - m_pBegin) <= kWindowLookahead);
+    window = {m_pBegin, m_bEof ? m_pEnd : m_pEnd - kWindowLookahead, m_pEnd, m_nOffset, m_bEof};
+    return true;
 }
 
-// Moves the unfinished line to the front of the buffer, grows the buffer when that line fills
-// it, and appends what the next read gives.
-void CLineReader::Refill() {
-    const std::size_t tail = static_cast<std::size_t>(m_pEnd - m_pPos);
-    char* buffer = m_pBuffer.get();
-    if (tail == m_nCapacity) {
-        // The line fills the whole buffer, so m_pPos is its start.
-        buffer = AllocateOrThrow(m_pBuffer.get(), m_nCapacity * 2);
-        m_pBuffer.release();  // realloc has taken it over
-        m_pBuffer.reset(buffer);
-        m_nCapacity *= 2;
-    } else if (tail > 0 && m_pPos != buffer) {
-        std::memmove(buffer, m_pPos, tail);
-    }
-    m_pPos = buffer;
-    m_pEnd = buffer + tail;
-
-    const std::size_t room = m_nCapacity - tail;
+// Appends what the next read gives.
+void CTextReader::Fill() {
+    const std::size_t room = m_nCapacity - static_cast<std::size_t>(m_pEnd - m_pBegin);
+    std::size_t got = 0;
+    if (m_source == Source::kPieces) {
+        got =
+            std::min({room, m_nPieceBytes, m_text.size() - static_cast<std::size_t>(m_nBytesRead)});
+        std::memcpy(m_pEnd, m_text.data() + m_nBytesRead, got);
+        if (got == 0) m_bEof = true;
+    } else {
 #ifdef _WIN32
-    // One ReadFile takes at most 4 GiB; the buffer only grows that large for a line that long.
-    DWORD got = 0;
-    const DWORD ask = room < 0x80000000u ? static_cast<DWORD>(room) : 0x80000000u;
-    if (!ReadFile(m_pFile, buffer + tail, ask, &got, nullptr) || got == 0) {
-        m_bEof = true;  // end of file or a read error: either ends the file here
-        got = 0;
-    }
+        DWORD read = 0;
+        if (!ReadFile(m_pFile, m_pEnd, static_cast<DWORD>(room), &read, nullptr) || read == 0) {
+            m_bEof = true;  // end of file or a read error: either ends the file here
+        }
+        got = read;
 #else
-    ssize_t got;
-    do {
-        got = ::read(m_nFd, buffer + tail, room);
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0) {
-        m_bEof = true;  // end of file or a read error: either ends the file here
-        got = 0;
-    }
+        ssize_t n;
+        do {
+            n = ::read(m_nFd, m_pEnd, room);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            m_bEof = true;  // end of file or a read error: either ends the file here
+        } else {
+            got = static_cast<std::size_t>(n);
+        }
 #endif
+    }
     m_pEnd += got;
     m_nBytesRead += static_cast<std::int64_t>(got);
     // A regular file is at its end once its size has arrived: this saves a read per file.
     if (m_nFileSize > 0 && m_nBytesRead >= m_nFileSize) m_bEof = true;
+    if (m_source == Source::kPieces && m_nBytesRead == static_cast<std::int64_t>(m_text.size())) {
+        m_bEof = true;
+    }
     if (m_bEof) Close();
 }

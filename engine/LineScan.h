@@ -1,0 +1,158 @@
+// The reading rule that all classifiers share, applied as the bytes stream through the reader's
+// windows: a line ends at a line feed, and a carriage return directly before it is dropped; a
+// last line without a line feed still counts. Every line adds 1 to nTotal and loses its leading
+// white space; a line that is then empty adds 1 to nBlank; the others are judged by the
+// classifier, byte by byte as they pass, with a fixed state per line.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Records.h"
+#include "engine/TextReader.h"
+#include "engine/TextScan.h"
+
+// The part of a classifier that follows lines through the windows. Judge provides:
+//   const char* StartLine(const char* p)   p is the line's first character after the trim;
+//                                          returns where judging goes on
+//   const char* JudgeLine(const char* p)   judges on from p; either ends the line with EndLineAt
+//                                          and returns what it gives, or returns the position to
+//                                          go on from in the next window (at or after limit)
+// and counts nTotal itself for each line it judges, so that it can log the line by its number.
+template <class Judge>
+class CLineScan {
+public:
+    explicit CLineScan(FileStats& stats) : m_stats(stats) {}
+
+    // Scans a window; returns the position that the next window has to begin with.
+    const char* Scan(const CTextWindow& window) {
+        m_pBegin = window.begin;
+        m_pLimit = window.limit;
+        m_pEofEnd = window.eof ? window.end : nullptr;
+        m_nOffset = window.offset;
+        const char* p = window.begin;
+        for (;;) {
+            if (m_bInLine) {
+                p = Self().JudgeLine(p);
+                if (m_bInLine) return p;  // the line goes on in the next window
+                continue;
+            }
+            // The leading white space, up to the line's first character or its end.
+            const char* const first = SkipLeadingSpace(p);
+            m_bLineBegun |= first != p;
+            p = first;
+            if (p >= m_pLimit) {
+                if (p == m_pEofEnd && m_bLineBegun) CountBlankLine();
+                return p;
+            }
+            if (*p == '\n') {
+                CountBlankLine();
+                ++p;
+                continue;
+            }
+            m_bInLine = true;
+            m_nLineStart = Offset(p);
+            p = Self().StartLine(p);
+        }
+    }
+
+protected:
+    // Whether q is where the line ends: a line feed, a carriage return before one, or the end of
+    // the text. Reads at most q[1], and nothing at or beyond the end of the text.
+    bool IsLineEnd(const char* q) const {
+        return q == m_pEofEnd || *q == '\n' || (*q == '\r' && q + 1 != m_pEofEnd && q[1] == '\n');
+    }
+    // Where the line ends that the line feed at q ends: before a carriage return that precedes
+    // it. A line being judged has its first character before q, and that is never a carriage
+    // return, so q[-1] is the line's own.
+    static const char* LineEndAtLineFeed(const char* q) { return q[-1] == '\r' ? q - 1 : q; }
+    // Where a search that stopped at q (at a line feed, or at the limit) says the line ends, or
+    // nullptr when the line goes on in the next window.
+    const char* LineEndAtStop(const char* q) const {
+        if (q < m_pLimit) return LineEndAtLineFeed(q);
+        return q == m_pEofEnd ? q : nullptr;
+    }
+
+    // Ends the line that ends at e (IsLineEnd(e)); returns where the next line begins.
+    const char* EndLineAt(const char* e) {
+        m_bInLine = false;
+        m_bLineBegun = false;
+        if (e == m_pEofEnd) return e;
+        return e + (*e == '\r' ? 2 : 1);
+    }
+
+    std::int64_t Offset(const char* q) const { return m_nOffset + (q - m_pBegin); }
+    // Characters of the line before q (its first character is at m_nLineStart).
+    std::int64_t LineCharsBefore(const char* q) const { return Offset(q) - m_nLineStart; }
+    // The character k places before q when the line has one there, otherwise a NUL, which no rule
+    // tells from the start of the line.
+    char Before(const char* q, int k) const { return LineCharsBefore(q) >= k ? q[-k] : '\0'; }
+
+    FileStats& m_stats;
+    const char* m_pLimit = nullptr;
+    const char* m_pEofEnd = nullptr;  // the end of the text, once it is in the window
+
+private:
+    Judge& Self() { return static_cast<Judge&>(*this); }
+
+    // Every trimmed white space but the line feed, which ends the line.
+    const char* SkipLeadingSpace(const char* p) const {
+        while (p < m_pLimit && *p != '\n' && IsTrimSpace(*p)) ++p;
+        return p;
+    }
+
+    void CountBlankLine() {
+        ++m_stats.nTotal;
+        ++m_stats.nBlank;
+        m_bLineBegun = false;
+    }
+
+    const char* m_pBegin = nullptr;
+    std::int64_t m_nOffset = 0;
+    std::int64_t m_nLineStart = 0;
+    bool m_bInLine = false;     // the line's first character has been met
+    bool m_bLineBegun = false;  // bytes of the current line have been met
+};
+
+// Streams every window of the reader through scan, and sets the size once the text is read.
+template <class Scan>
+void ScanText(CTextReader& reader, Scan& scan, FileStats& stats) {
+    CTextWindow window;
+    const char* resume = nullptr;
+    while (reader.NextWindow(window, resume)) resume = scan.Scan(window);
+    stats.nSize = reader.Size();
+}
+
+// The classifier of the kinds that judge a line by its first character alone: IsComment(c) says
+// whether a line that begins with c is a comment, and the rest of the line is passed over.
+template <class Search, bool (*IsComment)(char)>
+class CFirstCharacterScan : public CLineScan<CFirstCharacterScan<Search, IsComment>> {
+    using Base = CLineScan<CFirstCharacterScan<Search, IsComment>>;
+    friend Base;
+
+public:
+    explicit CFirstCharacterScan(FileStats& stats) : Base(stats) {}
+
+private:
+    const char* StartLine(const char* p) {
+        if (IsComment(*p)) ++this->m_stats.nComment;
+        return p;
+    }
+    const char* JudgeLine(const char* p) {
+        p = Search::template Find<'\n'>(p, this->m_pLimit);
+        const char* const e = this->LineEndAtStop(p);
+        if (e == nullptr) return p;
+        ++this->m_stats.nTotal;
+        return this->EndLineAt(e);
+    }
+};
+
+// Counts the text of reader with CFirstCharacterScan.
+template <bool (*IsComment)(char)>
+FileStats CountByFirstCharacter(CTextReader& reader, ScanPath path) {
+    FileStats stats;
+    WithScanPath(path, [&](auto search) {
+        CFirstCharacterScan<decltype(search), IsComment> scan(stats);
+        ScanText(reader, scan, stats);
+    });
+    return stats;
+}
