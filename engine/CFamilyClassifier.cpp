@@ -24,9 +24,10 @@ static_assert(kMaxDelimiter + 3 < kWindowLookahead, "a raw string's opening must
 // line to line. A line is judged in the order of its characters; what can only be known at its
 // end (whether it holds a marker or a quote at all, what its last characters are) is kept in a
 // few flags until then, and so is every log entry.
-template <class Search>
-class CCFamilyScan : public CLineScan<CCFamilyScan<Search>> {
-    using Base = CLineScan<CCFamilyScan<Search>>;
+template <class Path>
+class CCFamilyScan
+    : public CLineScan<CCFamilyScan<Path>, typename Path::template Search<'\n', '"', '/'>> {
+    using Base = CLineScan<CCFamilyScan<Path>, typename Path::template Search<'\n', '"', '/'>>;
     friend Base;
     using Base::Before;
     using Base::IsLineEnd;
@@ -50,6 +51,7 @@ private:
         kDecided,     // the line is counted; nothing on the rest of it matters
     };
 
+    const char* QuietLine(const char* lineBegin, const char* p);
     const char* StartLine(const char* p);
     const char* JudgeLine(const char* i);
     const char* EndLine(const char* e, bool lastTaken);
@@ -95,8 +97,8 @@ private:
     std::int64_t m_nCommentFrom = 0;  // a "*/" closes the open comment when it starts here or later
 };
 
-template <class Search>
-const char* CCFamilyScan<Search>::StartLine(const char* p) {
+template <class Path>
+const char* CCFamilyScan<Path>::StartLine(const char* p) {
     m_bLineHasCode = m_bLineCommentCounted = m_bSawMarker = false;
     m_bStartedInComment = m_bInComment;
     m_bMayBePlain = false;
@@ -123,14 +125,37 @@ const char* CCFamilyScan<Search>::StartLine(const char* p) {
     return p;
 }
 
+// Every marker begins or ends with a slash, so a line without a slash cannot close a comment (1),
+// and one without a quote or a slash is plain code (2); a raw string's inner line cannot close it
+// without a ")". The bulk of source text is settled by this one search, before any character scan.
+template <class Path>
+const char* CCFamilyScan<Path>::QuietLine(const char* lineBegin, const char*) {
+    const char* lineFeed;
+    if (m_nRawClose != 0) {
+        lineFeed = Base::template Find<')', '\n'>(lineBegin);
+    } else if (m_bInComment) {
+        lineFeed = Base::template Find<'/', '\n'>(lineBegin);
+    } else {
+        lineFeed = Base::template Find<'"', '/', '\n'>(lineBegin);
+    }
+    if (lineFeed >= m_pLimit || *lineFeed != '\n') return nullptr;
+    ++m_stats.nTotal;
+    if (m_nRawClose == 0 && m_bInComment) {
+        CountComment();
+    } else {
+        ++m_stats.nCode;
+    }
+    return lineFeed;
+}
+
 // Scans on from i to the line's end or the window's limit. Only the characters that can change
 // something are visited: in a comment its "*/", in a raw string its closing text, and once the
 // line is code the quotes, slashes and (in a string) backslashes.
-template <class Search>
-const char* CCFamilyScan<Search>::JudgeLine(const char* i) {
+template <class Path>
+const char* CCFamilyScan<Path>::JudgeLine(const char* i) {
     for (;;) {
         if (m_phase == Phase::kDecided) {
-            i = Search::template Find<'\n'>(i, m_pLimit);
+            i = Base::template Find<'\n'>(i);
             const char* const e = Base::LineEndAtStop(i);
             return e ? EndLine(e, false) : i;
         }
@@ -159,11 +184,11 @@ const char* CCFamilyScan<Search>::JudgeLine(const char* i) {
             // a slash outside one, change anything; a slash inside a string still tells whether
             // the line holds a marker.
             if (!m_bInString) {
-                i = Search::template Find<'"', '/', '\n'>(i, m_pLimit);
+                i = Base::template Find<'"', '/', '\n'>(i);
             } else if (m_bMayBePlain) {
-                i = Search::template Find<'"', '\\', '/', '\n'>(i, m_pLimit);
+                i = Base::template Find<'"', '\\', '/', '\n'>(i);
             } else {
-                i = Search::template Find<'"', '\\', '\n'>(i, m_pLimit);
+                i = Base::template Find<'"', '\\', '\n'>(i);
             }
         }
         if (i >= m_pLimit || *i == '\n') {
@@ -227,8 +252,8 @@ const char* CCFamilyScan<Search>::JudgeLine(const char* i) {
     }
 }
 
-template <class Search>
-const char* CCFamilyScan<Search>::EndLine(const char* e, bool lastTaken) {
+template <class Path>
+const char* CCFamilyScan<Path>::EndLine(const char* e, bool lastTaken) {
     ++m_stats.nTotal;
     if (m_phase == Phase::kScan) JudgeLineEnd(e, lastTaken);
     return Base::EndLineAt(e);
@@ -236,8 +261,8 @@ const char* CCFamilyScan<Search>::EndLine(const char* e, bool lastTaken) {
 
 // The line ends at e; lastTaken when its last character was taken by the scan, as part of a
 // marker, an escape or a raw string.
-template <class Search>
-void CCFamilyScan<Search>::JudgeLineEnd(const char* e, bool lastTaken) {
+template <class Path>
+void CCFamilyScan<Path>::JudgeLineEnd(const char* e, bool lastTaken) {
     const char z = e[-1];
     const bool starBeforeLast = LineCharsBefore(e) >= 2 && e[-2] == '*';
     // 1. Inside a block comment that this line does not close.
@@ -273,10 +298,10 @@ void CCFamilyScan<Search>::JudgeLineEnd(const char* e, bool lastTaken) {
 
 // Nothing inside a block comment matters but the "*/" that closes it. Returns the position after
 // it, with the comment closed, or else where the line or the window ends.
-template <class Search>
-const char* CCFamilyScan<Search>::SkipComment(const char* i) {
+template <class Path>
+const char* CCFamilyScan<Path>::SkipComment(const char* i) {
     for (;; ++i) {
-        i = Search::template Find<'/', '\n'>(i, m_pLimit);
+        i = Base::template Find<'/', '\n'>(i);
         if (i >= m_pLimit || *i == '\n') return i;
         if (Base::Offset(i) > m_nCommentFrom && i[-1] == '*') {
             CountMarkerComment();
@@ -289,10 +314,10 @@ const char* CCFamilyScan<Search>::SkipComment(const char* i) {
 
 // Inside a raw string every character is code up to its closing text. Returns the position after
 // that text, with the raw string closed, or else where the line or the window ends.
-template <class Search>
-const char* CCFamilyScan<Search>::SkipRawString(const char* i) {
+template <class Path>
+const char* CCFamilyScan<Path>::SkipRawString(const char* i) {
     for (;; ++i) {
-        i = Search::template Find<')', '\n'>(i, m_pLimit);
+        i = Base::template Find<')', '\n'>(i);
         if (i >= m_pLimit || *i == '\n') return i;
         // The closing text holds no line feed, so a match lies within the line.
         if ((m_pEofEnd == nullptr || m_pEofEnd - i >= m_nRawClose) &&
@@ -306,8 +331,8 @@ const char* CCFamilyScan<Search>::SkipRawString(const char* i) {
 
 // The double quote at i, followed by a character on the line, is written as a character: '"'
 // or '\"'. Such a quote opens no string.
-template <class Search>
-bool CCFamilyScan<Search>::IsQuoteCharacter(const char* i) const {
+template <class Path>
+bool CCFamilyScan<Path>::IsQuoteCharacter(const char* i) const {
     if (i[1] != '\'') return false;
     const char before = Before(i, 1);
     return before == '\'' || (before == '\\' && Before(i, 2) == '\'');
@@ -316,8 +341,8 @@ bool CCFamilyScan<Search>::IsQuoteCharacter(const char* i) const {
 // The R before the double quote at i stands alone or after one of the encoding prefixes u8, u, U
 // and L. A character before the line's start reads as a NUL, which begins a word as the start
 // does.
-template <class Search>
-bool CCFamilyScan<Search>::IsRawStringPrefix(const char* i) const {
+template <class Path>
+bool CCFamilyScan<Path>::IsRawStringPrefix(const char* i) const {
     if (Before(i, 1) != 'R') return false;
     const char before = Before(i, 2);
     if (!IsIdentifierChar(before)) return true;
@@ -329,8 +354,8 @@ bool CCFamilyScan<Search>::IsRawStringPrefix(const char* i) const {
 
 // When the double quote at i opens a raw string, R"delimiter( with a delimiter of at most 16
 // characters on the same line, its "("; otherwise nullptr.
-template <class Search>
-const char* CCFamilyScan<Search>::RawStringParenthesis(const char* i) const {
+template <class Path>
+const char* CCFamilyScan<Path>::RawStringParenthesis(const char* i) const {
     if (!IsRawStringPrefix(i)) return nullptr;
     for (const char* j = i + 1; j < i + 2 + kMaxDelimiter && !IsLineEnd(j); ++j) {
         const char c = *j;
@@ -342,8 +367,8 @@ const char* CCFamilyScan<Search>::RawStringParenthesis(const char* i) const {
 
 // A line holds a marker or a quote when q, a character of it, is a double quote or the slash of
 // a "//", "/*" or "*/".
-template <class Search>
-void CCFamilyScan<Search>::NoteMarkerOrQuote(const char* q) {
+template <class Path>
+void CCFamilyScan<Path>::NoteMarkerOrQuote(const char* q) {
     const char c = *q;
     if (c == '"') {
         m_bMayBePlain = false;
@@ -358,8 +383,8 @@ void CCFamilyScan<Search>::NoteMarkerOrQuote(const char* q) {
 FileStats CountCFamilyLines(CTextReader& reader, FileKind kind, MixedLineMethod method,
                             std::vector<std::int64_t>& suspiciousLines, ScanPath path) {
     FileStats stats;
-    WithScanPath(path, [&](auto search) {
-        CCFamilyScan<decltype(search)> scan(kind, method, stats, suspiciousLines);
+    WithScanPath(path, [&](auto scanPath) {
+        CCFamilyScan<decltype(scanPath)> scan(kind, method, stats, suspiciousLines);
         ScanText(reader, scan, stats);
     });
     return stats;

@@ -11,14 +11,24 @@
 #include "engine/TextReader.h"
 #include "engine/TextScan.h"
 
-// The part of a classifier that follows lines through the windows. Judge provides:
-//   const char* StartLine(const char* p)   p is the line's first character after the trim;
-//                                          returns where judging goes on
+// The part of a classifier that follows lines through the windows, with the search of Search.
+// Judge provides:
+//   const char* QuietLine(const char* b, const char* p)
+//                                          the line begins at b, and p is its first character
+//                                          after the trim; when the line, found whole in the
+//                                          window, holds none of the bytes that its rules look at
+//                                          in the present state, counts it as the rules would and
+//                                          returns its line feed; otherwise returns nullptr and
+//                                          counts nothing. Searching from b, not p, lets the
+//                                          processor search for the line's end and its first
+//                                          character at once.
+//   const char* StartLine(const char* p)   judging of the line that QuietLine left; returns where
+//                                          it goes on
 //   const char* JudgeLine(const char* p)   judges on from p; either ends the line with EndLineAt
 //                                          and returns what it gives, or returns the position to
 //                                          go on from in the next window (at or after limit)
 // and counts nTotal itself for each line it judges, so that it can log the line by its number.
-template <class Judge>
+template <class Judge, class Search>
 class CLineScan {
 public:
     explicit CLineScan(FileStats& stats) : m_stats(stats) {}
@@ -29,24 +39,44 @@ public:
         m_pLimit = window.limit;
         m_pEofEnd = window.eof ? window.end : nullptr;
         m_nOffset = window.offset;
+        m_search.Reset(window.begin, window.end);
         const char* p = window.begin;
+        // White space of a line that began in an earlier window.
+        bool spaceCarried = m_bSpaceCarried;
+        m_bSpaceCarried = false;
         for (;;) {
             if (m_bInLine) {
                 p = Self().JudgeLine(p);
                 if (m_bInLine) return p;  // the line goes on in the next window
                 continue;
             }
-            // The leading white space, up to the line's first character or its end.
-            const char* const first = SkipLeadingSpace(p);
-            m_bLineBegun |= first != p;
-            p = first;
+            // The leading white space, up to the line's first character or its end: every trimmed
+            // white space but the line feed, which ends the line. Spaces and tabs are the ones
+            // that occur.
+            const char* const lineBegin = p;
+            for (;;) {
+                p = m_search.SkipBlanks(p, m_pLimit);
+                if (p >= m_pLimit || static_cast<unsigned char>(*p) > '\r' || *p < '\v') break;
+                ++p;  // a vertical tab, form feed or carriage return
+            }
             if (p >= m_pLimit) {
-                if (p == m_pEofEnd && m_bLineBegun) CountBlankLine();
+                // A last line of white space only, without a line feed, is a blank line.
+                const bool begun = spaceCarried || p != lineBegin;
+                if (p == m_pEofEnd) {
+                    if (begun) CountBlankLine();
+                } else {
+                    m_bSpaceCarried = begun;
+                }
                 return p;
             }
+            spaceCarried = false;
             if (*p == '\n') {
                 CountBlankLine();
                 ++p;
+                continue;
+            }
+            if (const char* const lineFeed = Self().QuietLine(lineBegin, p)) {
+                p = lineFeed + 1;
                 continue;
             }
             m_bInLine = true;
@@ -56,6 +86,12 @@ public:
     }
 
 protected:
+    // The first position in [p, limit) that holds one of Bytes, or limit.
+    template <char... Bytes>
+    const char* Find(const char* p) {
+        return m_search.template Find<Bytes...>(p, m_pLimit);
+    }
+
     // Whether q is where the line ends: a line feed, a carriage return before one, or the end of
     // the text. Reads at most q[1], and nothing at or beyond the end of the text.
     bool IsLineEnd(const char* q) const {
@@ -75,7 +111,6 @@ protected:
     // Ends the line that ends at e (IsLineEnd(e)); returns where the next line begins.
     const char* EndLineAt(const char* e) {
         m_bInLine = false;
-        m_bLineBegun = false;
         if (e == m_pEofEnd) return e;
         return e + (*e == '\r' ? 2 : 1);
     }
@@ -88,29 +123,23 @@ protected:
     char Before(const char* q, int k) const { return LineCharsBefore(q) >= k ? q[-k] : '\0'; }
 
     FileStats& m_stats;
+    Search m_search;
     const char* m_pLimit = nullptr;
     const char* m_pEofEnd = nullptr;  // the end of the text, once it is in the window
 
 private:
     Judge& Self() { return static_cast<Judge&>(*this); }
 
-    // Every trimmed white space but the line feed, which ends the line.
-    const char* SkipLeadingSpace(const char* p) const {
-        while (p < m_pLimit && *p != '\n' && IsTrimSpace(*p)) ++p;
-        return p;
-    }
-
     void CountBlankLine() {
         ++m_stats.nTotal;
         ++m_stats.nBlank;
-        m_bLineBegun = false;
     }
 
     const char* m_pBegin = nullptr;
     std::int64_t m_nOffset = 0;
     std::int64_t m_nLineStart = 0;
-    bool m_bInLine = false;     // the line's first character has been met
-    bool m_bLineBegun = false;  // bytes of the current line have been met
+    bool m_bInLine = false;        // the line's first character has been met
+    bool m_bSpaceCarried = false;  // only white space of the line has been met
 };
 
 // Streams every window of the reader through scan, and sets the size once the text is read.
@@ -124,21 +153,30 @@ void ScanText(CTextReader& reader, Scan& scan, FileStats& stats) {
 
 // The classifier of the kinds that judge a line by its first character alone: IsComment(c) says
 // whether a line that begins with c is a comment, and the rest of the line is passed over.
-template <class Search, bool (*IsComment)(char)>
-class CFirstCharacterScan : public CLineScan<CFirstCharacterScan<Search, IsComment>> {
-    using Base = CLineScan<CFirstCharacterScan<Search, IsComment>>;
+template <class Path, bool (*IsComment)(char)>
+class CFirstCharacterScan
+    : public CLineScan<CFirstCharacterScan<Path, IsComment>, typename Path::template Search<'\n'>> {
+    using Base =
+        CLineScan<CFirstCharacterScan<Path, IsComment>, typename Path::template Search<'\n'>>;
     friend Base;
 
 public:
     explicit CFirstCharacterScan(FileStats& stats) : Base(stats) {}
 
 private:
+    const char* QuietLine(const char* lineBegin, const char* p) {
+        const char* const lineFeed = this->template Find<'\n'>(lineBegin);
+        if (lineFeed >= this->m_pLimit) return nullptr;
+        ++this->m_stats.nTotal;
+        if (IsComment(*p)) ++this->m_stats.nComment;
+        return lineFeed;
+    }
     const char* StartLine(const char* p) {
         if (IsComment(*p)) ++this->m_stats.nComment;
         return p;
     }
     const char* JudgeLine(const char* p) {
-        p = Search::template Find<'\n'>(p, this->m_pLimit);
+        p = this->template Find<'\n'>(p);
         const char* const e = this->LineEndAtStop(p);
         if (e == nullptr) return p;
         ++this->m_stats.nTotal;
@@ -150,8 +188,8 @@ private:
 template <bool (*IsComment)(char)>
 FileStats CountByFirstCharacter(CTextReader& reader, ScanPath path) {
     FileStats stats;
-    WithScanPath(path, [&](auto search) {
-        CFirstCharacterScan<decltype(search), IsComment> scan(stats);
+    WithScanPath(path, [&](auto scanPath) {
+        CFirstCharacterScan<decltype(scanPath), IsComment> scan(stats);
         ScanText(reader, scan, stats);
     });
     return stats;

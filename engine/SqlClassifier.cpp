@@ -7,9 +7,9 @@ namespace {
 // Judges the lines of one script as they stream past, carrying the open block comment between
 // them. Of a line only its first "/*", its first "*/" and what follows that matter, and those
 // are noted as they pass; the line is decided at its end.
-template <class Search>
-class CSqlScan : public CLineScan<CSqlScan<Search>> {
-    using Base = CLineScan<CSqlScan<Search>>;
+template <class Path>
+class CSqlScan : public CLineScan<CSqlScan<Path>, typename Path::template Search<'\n', '/'>> {
+    using Base = CLineScan<CSqlScan<Path>, typename Path::template Search<'\n', '/'>>;
     friend Base;
     using Base::Before;
     using Base::m_pEofEnd;
@@ -28,6 +28,17 @@ private:
         kDashes,   // white space and "--": a line comment
         kText,     // anything else
     };
+
+    // Without a slash a line neither opens nor closes a block comment, and a line comment needs
+    // a "-" first: such a line is a comment inside a block comment and nothing outside one.
+    const char* QuietLine(const char* lineBegin, const char* p) {
+        if (!m_bInComment && *p == '-') return nullptr;
+        const char* const lineFeed = Base::template Find<'/', '\n'>(lineBegin);
+        if (lineFeed >= m_pLimit || *lineFeed != '\n') return nullptr;
+        ++m_stats.nTotal;
+        if (m_bInComment) ++m_stats.nComment;
+        return lineFeed;
+    }
 
     const char* StartLine(const char* p) {
         m_bOpenFound = m_bOpensAfterText = false;
@@ -62,9 +73,9 @@ private:
             const bool wantsOpen = !m_bLineComment && !m_bInComment && !m_bOpenFound;
             const bool wantsClose = !m_bLineComment && m_afterClose == AfterClose::kNoClose;
             if (wantsOpen || wantsClose) {
-                i = Search::template Find<'/', '\n'>(i, m_pLimit);
+                i = Base::template Find<'/', '\n'>(i);
             } else {
-                i = Search::template Find<'\n'>(i, m_pLimit);
+                i = Base::template Find<'\n'>(i);
             }
             if (i >= m_pLimit || *i == '\n') {
                 const char* const e = Base::LineEndAtStop(i);
@@ -119,8 +130,8 @@ private:
 
 FileStats CountSqlLines(CTextReader& reader, ScanPath path) {
     FileStats stats;
-    WithScanPath(path, [&](auto search) {
-        CSqlScan<decltype(search)> scan(stats);
+    WithScanPath(path, [&](auto scanPath) {
+        CSqlScan<decltype(scanPath)> scan(stats);
         ScanText(reader, scan, stats);
     });
     return stats;

@@ -2,6 +2,11 @@
 // AVX2 where the processor has it, eight bytes in a 64-bit word elsewhere, and byte by byte, the
 // plain form that the tests hold the others to. Only this search differs between the paths; the
 // rules that judge the bytes it finds are the same code for all of them.
+//
+// A search serves one window of text at a time (Reset). Find returns the first position in
+// [p, end) that holds one of Bytes, SkipBlanks the first that holds neither a space nor a tab;
+// either returns end when there is none, and p itself when p is at or beyond end. end is at most
+// the window's end, and no byte at or after the window's end is read.
 #pragma once
 
 #include <bit>
@@ -40,30 +45,50 @@ inline bool IsAnyOf(char c) {
     return ((c == Bytes) || ...);
 }
 
-// Each search returns the first position in [p, end) that holds one of Bytes, or end; p itself
-// when it is at or beyond end.
 struct CScalarSearch {
+    void Reset(const char*, const char*) {}
+
     template <char... Bytes>
-    static const char* Find(const char* p, const char* end) {
+    const char* Find(const char* p, const char* end) const {
         while (p < end && !IsAnyOf<Bytes...>(*p)) ++p;
+        return p;
+    }
+    const char* SkipBlanks(const char* p, const char* end) const {
+        while (p < end && (*p == ' ' || *p == '\t')) ++p;
         return p;
     }
 };
 
 struct CWordSearch {
+    void Reset(const char*, const char*) {}
+
     template <char... Bytes>
-    static const char* Find(const char* p, const char* end) {
+    const char* Find(const char* p, const char* end) const {
         for (; end - p >= 8; p += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
+            const std::uint64_t word = Load(p);
             if (const std::uint64_t found = (ZeroBytes(word ^ Splat(Bytes)) | ...)) {
                 return p + FirstMarked(found);
             }
         }
-        return CScalarSearch::Find<Bytes...>(p, end);
+        return CScalarSearch().Find<Bytes...>(p, end);
+    }
+    const char* SkipBlanks(const char* p, const char* end) const {
+        constexpr std::uint64_t kHighs = 0x8080808080808080u;
+        for (; end - p >= 8; p += 8) {
+            const std::uint64_t word = Load(p);
+            const std::uint64_t blanks =
+                ZeroBytes(word ^ Splat(' ')) | ZeroBytes(word ^ Splat('\t'));
+            if (const std::uint64_t other = ~blanks & kHighs) return p + FirstMarked(other);
+        }
+        return CScalarSearch().SkipBlanks(p, end);
     }
 
 private:
+    static std::uint64_t Load(const char* p) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
+    }
     static constexpr std::uint64_t Splat(char c) {
         return 0x0101010101010101u * static_cast<unsigned char>(c);
     }
@@ -82,24 +107,67 @@ private:
 };
 
 #ifdef TALLIX_SCAN_SSE2
+// Each byte value in each of 32 bytes, in memory, so that a compare takes it as an operand: built
+// in a register, as the compiler would build a constant it can read, each costs three
+// instructions where it is used.
+struct alignas(32) CSplatTable {
+    char bytes[256][32];
+};
+inline constexpr CSplatTable kSplats = [] {
+    CSplatTable table{};
+    for (int c = 0; c < 256; ++c) {
+        for (char& byte : table.bytes[c]) byte = static_cast<char>(c);
+    }
+    return table;
+}();
+
+inline const CSplatTable& SplatTable() {
+    const CSplatTable* table = &kSplats;
+#ifdef __GNUC__
+    asm("" : "+r"(table));  // hides the bytes from the compiler
+#endif
+    return *table;
+}
+
+template <char C>
+inline const char* SplatOf(const CSplatTable& splats) {
+    return splats.bytes[static_cast<unsigned char>(C)];
+}
+
 struct CSse2Search {
+    void Reset(const char*, const char*) {}
+
     template <char... Bytes>
-    static const char* Find(const char* p, const char* end) {
+    const char* Find(const char* p, const char* end) const {
+        const CSplatTable& splats = SplatTable();
         for (; end - p >= 16; p += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            if (const unsigned found = Matches<Bytes...>(bytes)) {
+            if (const unsigned found = Matches<Bytes...>(p, splats)) {
                 return p + std::countr_zero(found);
             }
         }
-        return CScalarSearch::Find<Bytes...>(p, end);
+        return CScalarSearch().Find<Bytes...>(p, end);
+    }
+    const char* SkipBlanks(const char* p, const char* end) const {
+        const CSplatTable& splats = SplatTable();
+        for (; end - p >= 16; p += 16) {
+            if (const unsigned other = ~Matches<' ', '\t'>(p, splats) & 0xffffu) {
+                return p + std::countr_zero(other);
+            }
+        }
+        return CScalarSearch().SkipBlanks(p, end);
     }
 
-    // Bit k is set when byte k of the sixteen is one of Bytes.
-    template <char First, char... Rest>
-    static unsigned Matches(__m128i bytes) {
-        __m128i hit = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(First));
-        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(Rest)))), ...);
+    // Bit k is set when byte k of the sixteen at p is one of Bytes.
+    template <char... Bytes>
+    static unsigned Matches(const char* p, const CSplatTable& splats) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = _mm_setzero_si128();
+        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(bytes, Splat<Bytes>(splats)))), ...);
         return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    }
+    template <char C>
+    static __m128i Splat(const CSplatTable& splats) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(SplatOf<C>(splats)));
     }
 };
 #endif
@@ -107,66 +175,102 @@ struct CSse2Search {
 #ifdef TALLIX_SCAN_AVX2
 #define TALLIX_TARGET_AVX2 __attribute__((target("avx2")))
 struct CAvx2Search {
+    void Reset(const char*, const char*) {}
+
+    // Most searches end within a line, so its first 32 bytes are looked at sixteen at a time, as
+    // SSE2 does; past them a long stretch of nothing costs one branch per 64 bytes.
     template <char... Bytes>
-    TALLIX_TARGET_AVX2 static const char* Find(const char* p, const char* end) {
-        // Two blocks a round, so that a long stretch of nothing costs one branch per 64 bytes.
+    TALLIX_TARGET_AVX2 const char* Find(const char* p, const char* end) const {
+        const CSplatTable& splats = SplatTable();
+        for (int k = 0; k < 2 && end - p >= 16; ++k, p += 16) {
+            if (const unsigned found = CSse2Search::Matches<Bytes...>(p, splats)) {
+                return p + std::countr_zero(found);
+            }
+        }
         for (; end - p >= 64; p += 64) {
-            const std::uint64_t low = Matches<Bytes...>(p);
-            const std::uint64_t high = Matches<Bytes...>(p + 32);
+            const std::uint64_t low = Matches<Bytes...>(p, splats);
+            const std::uint64_t high = Matches<Bytes...>(p + 32, splats);
             if (const std::uint64_t found = low | (high << 32)) {
                 return p + std::countr_zero(found);
             }
         }
-        for (; end - p >= 32; p += 32) {
-            if (const std::uint32_t found = Matches<Bytes...>(p)) {
-                return p + std::countr_zero(found);
-            }
-        }
-        return CSse2Search::Find<Bytes...>(p, end);
+        return CSse2Search().Find<Bytes...>(p, end);
+    }
+    // Leading white space is short.
+    TALLIX_TARGET_AVX2 const char* SkipBlanks(const char* p, const char* end) const {
+        return CSse2Search().SkipBlanks(p, end);
     }
 
-    template <char First, char... Rest>
-    TALLIX_TARGET_AVX2 static std::uint32_t Matches(const char* p) {
+    // Bit k is set when byte k of the 32 at p is one of Bytes.
+    template <char... Bytes>
+    TALLIX_TARGET_AVX2 static std::uint32_t Matches(const char* p, const CSplatTable& splats) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        __m256i hit = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(First));
-        ((hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(Rest)))), ...);
+        __m256i hit = _mm256_setzero_si256();
+        ((hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(bytes, Splat<Bytes>(splats)))), ...);
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(hit));
     }
+    template <char C>
+    TALLIX_TARGET_AVX2 static __m256i Splat(const CSplatTable& splats) {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(SplatOf<C>(splats)));
+    }
+};
+#endif
+
+// The paths, each with the search of its kind. A classifier names the bytes it looks for most
+// (Eager), which a search may prepare for.
+struct CScalarPath {
+    template <char... Eager>
+    using Search = CScalarSearch;
+};
+struct CWordPath {
+    template <char... Eager>
+    using Search = CWordSearch;
+};
+#ifdef TALLIX_SCAN_SSE2
+struct CSse2Path {
+    template <char... Eager>
+    using Search = CSse2Search;
+};
+#endif
+#ifdef TALLIX_SCAN_AVX2
+struct CAvx2Path {
+    template <char... Eager>
+    using Search = CAvx2Search;
 };
 
 // The body runs with every call inlined into this function, so that the AVX2 search is compiled
 // into the classifier's loop instead of being called from it.
 template <class Body>
-TALLIX_TARGET_AVX2 __attribute__((flatten)) void RunWithAvx2Search(Body& body) {
-    body(CAvx2Search{});
+TALLIX_TARGET_AVX2 __attribute__((flatten)) void RunWithAvx2Path(Body& body) {
+    body(CAvx2Path{});
 }
 #endif
 
-// Runs body(search) with the search object of path, or of the fastest path below it that this
-// build and processor run. The body is a template over the search, compiled once per path; the
-// path is chosen once per file, not once per search.
+// Runs body(path) with the path object of path, or of the fastest path below it that this build
+// and processor run. The body is a template over the path, compiled once per path; the path is
+// chosen once per file, not once per search.
 template <class Body>
 void WithScanPath(ScanPath path, Body&& body) {
     switch (path) {
         case ScanPath::kAvx2:
 #ifdef TALLIX_SCAN_AVX2
             if (BestScanPath() == ScanPath::kAvx2) {
-                RunWithAvx2Search(body);
+                RunWithAvx2Path(body);
                 return;
             }
 #endif
             [[fallthrough]];
         case ScanPath::kSse2:
 #ifdef TALLIX_SCAN_SSE2
-            body(CSse2Search{});
+            body(CSse2Path{});
             return;
 #endif
             [[fallthrough]];
         case ScanPath::kWord:
-            body(CWordSearch{});
+            body(CWordPath{});
             return;
         case ScanPath::kScalar:
             break;
     }
-    body(CScalarSearch{});
+    body(CScalarPath{});
 }

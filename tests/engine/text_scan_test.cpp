@@ -2,18 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
 
-// Finds with the search of path: the first of Bytes in [from, end) of text.
+// A text in a heap block of exactly its size, so that a sanitizer sees a read beyond it.
+struct CExactText {
+    explicit CExactText(const std::string& text)
+        : bytes(new char[text.size() + (text.empty() ? 1 : 0)]), size(text.size()) {
+        std::memcpy(bytes.get(), text.data(), text.size());
+    }
+    std::unique_ptr<char[]> bytes;
+    std::size_t size;
+};
+
+// Finds with a search of path, made for the window [0, size) of text: the first of Bytes in
+// [from, end).
 template <char... Bytes>
-std::size_t FindOn(ScanPath path, const std::string& text, std::size_t from, std::size_t end) {
+std::size_t FindOn(ScanPath path, const CExactText& text, std::size_t from, std::size_t end) {
     const char* found = nullptr;
-    WithScanPath(path, [&](auto search) {
-        found = decltype(search)::template Find<Bytes...>(text.data() + from, text.data() + end);
+    WithScanPath(path, [&](auto scanPath) {
+        typename decltype(scanPath)::template Search<'\n', '"', '/'> search;
+        search.Reset(text.bytes.get(), text.bytes.get() + text.size);
+        found = search.template Find<Bytes...>(text.bytes.get() + from, text.bytes.get() + end);
     });
-    return static_cast<std::size_t>(found - text.data());
+    return static_cast<std::size_t>(found - text.bytes.get());
 }
 
 // Every path searches in blocks of its own width with a tail after them: put each byte looked
@@ -27,8 +42,9 @@ void ExpectEveryPathFindsTheFirst() {
             for (std::size_t n = 0; n <= 140; n += (n < 70 ? 1 : 7)) {
                 for (std::size_t at = 0; at <= n; ++at) {
                     for (const char mark : {Bytes...}) {
-                        std::string text(n, filler);
-                        if (at < n) text[at] = mark;
+                        std::string bytes(n, filler);
+                        if (at < n) bytes[at] = mark;
+                        const CExactText text(bytes);
                         for (std::size_t from = 0; from <= n; from += 1 + n / 8) {
                             for (const std::size_t end : {n, n - n / 3}) {
                                 std::size_t expected = from <= at && at < end ? at : end;
@@ -52,17 +68,54 @@ TEST(TextScan, EveryPathFindsTheFirstOfItsBytesAnywhere) {
     ExpectEveryPathFindsTheFirst<'"', '\\', '/', '\n'>();
 }
 
-// Only the first of several marks counts, whichever path finds it.
-TEST(TextScan, EveryPathStopsAtTheFirstOfSeveral) {
+// One search goes on through a window: forward within a block, back to an earlier block, across
+// blocks, with blanks before the marks, as a classifier uses it.
+TEST(TextScan, EverySearchGoesOnThroughItsWindowInAnyOrder) {
+    std::string bytes(300, 'x');
+    bytes.replace(0, 6, " \t \t y");
+    bytes[100] = '\n';
+    bytes[101] = '/';
+    bytes.replace(102, 70, std::string(70, ' '));
+    bytes[250] = '"';
+    bytes[260] = '\\';
+    bytes[270] = ')';
+    const CExactText text(bytes);
+    const char* const t = text.bytes.get();
     for (const ScanPath path : RunnableScanPaths()) {
-        std::string text(300, 'x');
-        text[250] = '"';
-        text[100] = '\n';
-        text[101] = '/';
-        EXPECT_EQ((FindOn<'"', '/', '\n'>(path, text, 0, 300)), 100u) << ScanPathName(path);
-        EXPECT_EQ((FindOn<'"', '/', '\n'>(path, text, 101, 300)), 101u);
-        EXPECT_EQ((FindOn<'"', '/', '\n'>(path, text, 102, 300)), 250u);
-        EXPECT_EQ((FindOn<'"'>(path, text, 251, 300)), 300u);
+        WithScanPath(path, [&](auto scanPath) {
+            typename decltype(scanPath)::template Search<'\n', '"', '/'> search;
+            search.Reset(t, t + text.size);
+            EXPECT_EQ((search.template Find<'"', '/', '\n'>(t + 0, t + 300)), t + 100);
+            EXPECT_EQ((search.template Find<'"', '/', '\n'>(t + 101, t + 300)), t + 101);
+            EXPECT_EQ(search.SkipBlanks(t + 102, t + 300), t + 172);
+            EXPECT_EQ(search.SkipBlanks(t + 0, t + 300), t + 5);
+            EXPECT_EQ((search.template Find<'"', '/', '\n'>(t + 102, t + 300)), t + 250);
+            EXPECT_EQ((search.template Find<'\\', ')'>(t + 3, t + 300)), t + 260);
+            EXPECT_EQ((search.template Find<')'>(t + 261, t + 300)), t + 270);
+            EXPECT_EQ((search.template Find<'"'>(t + 251, t + 300)), t + 300);
+            EXPECT_EQ((search.template Find<'"'>(t + 251, t + 200)), t + 251);
+            EXPECT_EQ(search.SkipBlanks(t + 299, t + 299), t + 299);
+        });
+    }
+}
+
+TEST(TextScan, EveryPathSkipsSpacesAndTabsOnly) {
+    for (const ScanPath path : RunnableScanPaths()) {
+        for (std::size_t n = 0; n <= 140; ++n) {
+            for (const char stop : {'x', '\n', '\v', '\r', '\0', '\xa0'}) {
+                std::string bytes(n, ' ');
+                for (std::size_t i = 0; i < n; i += 3) bytes[i] = '\t';
+                bytes += stop;
+                const CExactText text(bytes);
+                const char* const t = text.bytes.get();
+                WithScanPath(path, [&](auto scanPath) {
+                    typename decltype(scanPath)::template Search<'\n'> search;
+                    search.Reset(t, t + text.size);
+                    ASSERT_EQ(search.SkipBlanks(t, t + text.size), t + n) << ScanPathName(path);
+                    ASSERT_EQ(search.SkipBlanks(t, t + n), t + n);
+                });
+            }
+        }
     }
 }
 
