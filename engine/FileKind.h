@@ -27,7 +27,7 @@ FileStats CountLines(FileKind kind, CTextReader& reader, MixedLineMethod method,
                      std::vector<std::int64_t>& suspiciousLines, ScanPath path = BestScanPath());
 
 // Counts a file that a folder walk found, with the classifier of its kind, as the form below
-// does; folder is the open folder that holds it, if any (see CLineReader::OpenFile). No value
+// does; folder is the open folder that holds it, if any (see CTextReader::OpenFile). No value
 // when it is no regular file nor a link to one (a pipe, a device, a socket, a folder): that is
 // not read, and the walk gives it no row.
 std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "WholeLineCount.h"
 
 namespace {
@@ -27,7 +30,11 @@ CCount CountWhole(FileKind kind, std::string_view text, MixedLineMethod method) 
     return count;
 }
 
-CCount CountEveryWay(FileKind kind, std::string_view text, MixedLineMethod method) {
+CCount CountEveryWay(FileKind kind, std::string_view wholeText, MixedLineMethod method) {
+    // In a heap block of exactly its size, so that a sanitizer sees a read beyond it.
+    const std::unique_ptr<char[]> bytes(new char[wholeText.size() + 1]);
+    std::memcpy(bytes.get(), wholeText.data(), wholeText.size());
+    const std::string_view text(bytes.get(), wholeText.size());
     CTextReader inPlace(text);
     const CCount first = CountStreamed(kind, inPlace, method, ScanPath::kScalar);
     for (const ScanPath path : RunnableScanPaths()) {

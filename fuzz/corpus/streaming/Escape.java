@@ -1,0 +1,3 @@
+String s = "say \"hi\"";  // Java
+char c = '\"';
+/** doc */ int x;
