@@ -1,14 +1,31 @@
-// Trees nested deeper than a path can be long (PATH_MAX), made and removed one folder within the
-// other, since no full path of their depths can be opened. POSIX only.
+// Trees nested deeper than a path can be long: on POSIX past PATH_MAX, made and removed one
+// folder within the other, since no full path of their depths can be opened; on Windows past the
+// 260 characters of MAX_PATH, through the \\?\ form of their paths.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <filesystem>
+#include <system_error>
+
+#include "TempFolder.h"
+#include "engine/NativeFile.h"
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
-#include <string>
-#include <vector>
+// Levels enough for that: 41 bytes a level. Wine opens a Windows path through the Linux one
+// below it, which PATH_MAX bounds again, so the Windows tree stays below 4,096 bytes.
+#ifdef _WIN32
+inline constexpr int kDeepTreeLevels = 60;
+#else
+inline constexpr int kDeepTreeLevels = 150;
+#endif
 
 // Under root, a chain of `levels` folders, each holding the file f.c ("int a;\n") and a side
 // folder with the file s.c ("x\n"). The chain goes on through the folder of 40 x's at odd levels
@@ -16,6 +33,32 @@
 // folder is listed in, the walk goes down the chain with a side folder still waiting at half of
 // the levels. A level adds 41 bytes to a path. Returns the full paths of the files, in no order;
 // empty when the tree could not be made.
+#ifdef _WIN32
+inline std::vector<std::string> MakeDeepTree(const std::string& root, int levels) {
+    std::vector<std::string> files;
+    std::string path = root;
+    for (int level = 1; level <= levels; ++level) {
+        const std::string chain = path + "\\" + std::string(40, level % 2 ? 'x' : 'y');
+        const std::string side = path + "\\" + std::string(40, level % 2 ? 'y' : 'x');
+        std::error_code error;
+        if (!std::filesystem::create_directory(OpenablePath(chain), error) ||
+            !std::filesystem::create_directory(OpenablePath(side), error))
+            return {};
+        WriteBytes(OpenablePath(chain + "\\f.c"), "int a;\n");
+        WriteBytes(OpenablePath(side + "\\s.c"), "x\n");
+        files.push_back(side + "\\s.c");
+        path = chain;
+        files.push_back(path + "\\f.c");
+    }
+    return files;
+}
+
+inline void RemoveTreeUnder(const std::string& root) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(OpenablePath(root), error))
+        std::filesystem::remove_all(entry.path(), error);
+}
+#else
 inline std::vector<std::string> MakeDeepTree(const std::string& root, int levels) {
     std::vector<std::string> files;
     int folder = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -94,3 +137,4 @@ inline void RemoveTreeUnder(const std::string& root) {
     }
     if (folder >= 0) close(folder);
 }
+#endif

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DeepTree.h"
 #include "Portable.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
@@ -15,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "DeepTree.h"
 #include "SpecialEntries.h"
 #endif
 
@@ -204,20 +204,16 @@ TEST(FolderWalkTest, OffersRegularFilesAndLinksToThemAndSkipsFoldersThatCannotBe
 // path, which here grows far beyond PATH_MAX. Half of the levels leave a side folder waiting on
 // the way down, more than the walk keeps open, so those are opened again on the way up.
 TEST(FolderWalkTest, FindsEveryFileOfATreeDeeperThanAPathCanBeLong) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the deep tree is made with the POSIX calls relative to a folder";
-#else
     CTempFolder tree;
-    std::vector<std::string> expected = MakeDeepTree(tree.Path().string(), 200);
-    ASSERT_EQ(expected.size(), 400u);
-    ASSERT_GT(expected.back().size(), 8000u);
+    std::vector<std::string> expected = MakeDeepTree(tree.Path().string(), kDeepTreeLevels);
+    ASSERT_EQ(expected.size(), 2u * kDeepTreeLevels);
+    ASSERT_GT(expected.back().size(), 40u * kDeepTreeLevels);
     CRecordingHost host(tree.Path().string());
     std::vector<std::string> files = Walk(host);
     RemoveTreeUnder(tree.Path().string());
     std::sort(files.begin(), files.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_TRUE(files == expected) << files.size() << " files found";
-#endif
 }
 
 }  // namespace

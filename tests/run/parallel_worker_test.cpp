@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "DeepTree.h"
 #include "FileLease.h"
 #include "Portable.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
 
 #ifndef _WIN32
-#include "DeepTree.h"
 #include "SpecialEntries.h"
 #endif
 
@@ -170,26 +170,23 @@ TEST(ParallelWorkerTest, AStopWhileTheFirstFileIsHeldLetsItInAndNothingAfterIt) 
 // Files whose full paths are far longer than PATH_MAX are opened in their folders, by either
 // worker, and their rows show the full paths.
 TEST(ParallelWorkerTest, CountsEveryFileOfATreeDeeperThanAPathCanBeLong) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the deep tree is made with the POSIX calls relative to a folder";
-#else
     CTempFolder tree;
-    const std::vector<std::string> files = MakeDeepTree(tree.Folder("src"), 150);
-    ASSERT_EQ(files.size(), 300u);
-    ASSERT_GT(files.back().size(), 6000u);
+    const std::vector<std::string> files = MakeDeepTree(tree.Folder("src"), kDeepTreeLevels);
+    ASSERT_EQ(files.size(), 2u * kDeepTreeLevels);
+    ASSERT_GT(files.back().size(), 40u * kDeepTreeLevels);
     const RunResult single = CountWith(0, tree);
     const RunResult parallel = CountWith(8, tree);
     RemoveTreeUnder(tree.PathOf("src"));
-    EXPECT_EQ(single.totals, (RunTotals{300, 150 * 9, 300, 300, 0, 0}));
-    ASSERT_EQ(single.rows.size(), 300u);
+    EXPECT_EQ(single.totals, (RunTotals{2 * kDeepTreeLevels, kDeepTreeLevels * 9,
+                                        2 * kDeepTreeLevels, 2 * kDeepTreeLevels, 0, 0}));
+    ASSERT_EQ(single.rows.size(), 2u * kDeepTreeLevels);
     const auto deepest = std::max_element(
         single.rows.begin(), single.rows.end(),
         [](const auto& a, const auto& b) { return a.fullPath.size() < b.fullPath.size(); });
     EXPECT_EQ(deepest->fullPath.size(), files.back().size());
-    EXPECT_EQ(deepest->cells[FileRow::kFolder] + "/f.c", files.back());
+    EXPECT_EQ(deepest->cells[FileRow::kFolder] + Native("/f.c"), files.back());
     EXPECT_EQ(deepest->cells[FileRow::kCode], "1");
     ExpectSameRun(single, parallel);
-#endif
 }
 
 }  // namespace
