@@ -1,5 +1,6 @@
 #include "platform/ui/FieldText.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -24,11 +25,8 @@ bool Fits(const QLabel& field, const QFont& font, const QString& text) {
     return QFontMetrics(font).horizontalAdvance(text) <= TextRoom(field, font);
 }
 
-}  // namespace
-
-void SetFieldText(QLabel& field, const QString& text) {
-    field.setText(text);
-    field.setToolTip(text);
+void FitFont(QLabel& field) {
+    const QString text = field.text();
     const QFont base = field.parentWidget() ? field.parentWidget()->font() : field.font();
     QFont font = base;
     if (!Fits(field, font, text) && base.pointSizeF() > 0) {
@@ -42,4 +40,27 @@ void SetFieldText(QLabel& field, const QString& text) {
         }
     }
     if (field.font() != font) field.setFont(font);
+}
+
+// Fits the field's font again when the field changes its width, as a growing window widens it.
+class CRefitOnResize : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Resize) FitFont(*static_cast<QLabel*>(pWatched));
+        return false;
+    }
+};
+
+}  // namespace
+
+void SetFieldText(QLabel& field, const QString& text) {
+    field.setText(text);
+    field.setToolTip(text);
+    if (!field.findChild<CRefitOnResize*>(QString(), Qt::FindDirectChildrenOnly)) {
+        field.installEventFilter(new CRefitOnResize(&field));
+    }
+    FitFont(field);
 }

@@ -381,6 +381,11 @@ private slots:
         }
         for (int id : {1009, 1011, 1016, 1029, 1014, 1015})
             QCOMPARE(f.dlg->GetDlgItemAs<QLabel>(id)->toolTip(), f.Text(id));
+        // A field that grows with its window takes the room: the text fits in the full font.
+        auto* pCode = f.dlg->GetDlgItemAs<QLabel>(1029);
+        QVERIFY(pCode->font() != f.dlg->font());
+        pCode->resize(pCode->width() * 2, pCode->height());
+        QCOMPARE(pCode->font(), f.dlg->font());
         // A short text keeps the dialog's font.
         f.dlg->m_totals = RunTotals{4, 37, 6, 4, 1, 1};
         f.dlg->ShowTotals();
