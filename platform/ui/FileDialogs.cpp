@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace {
 
@@ -70,7 +71,14 @@ protected:
         const QStringList files = selectedFiles();
         if (files.size() == 1 && !QFileInfo(files.front()).isDir() &&
             !HasTypeExtension(files.front()) && !defaultSuffix().isEmpty()) {
-            selectFile(files.front() + '.' + defaultSuffix());
+            const QString named = files.front() + '.' + defaultSuffix();
+            // selectFile leaves the name box as it is while it has the focus, as it has when
+            // Enter is pressed in it; the box takes a full path as well as a name.
+            if (auto* pName = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                pName->setText(named);
+            } else {
+                selectFile(named);
+            }
         }
         QFileDialog::accept();  // asks before replacing a file by its final name
     }

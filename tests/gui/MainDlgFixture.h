@@ -8,6 +8,7 @@
 #include "platform/ui/Shell.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -63,10 +64,13 @@ public:
     // Types into a box as a user would: in the active window, with the focus in the box, so
     // that whatever the box does to typed text it does here too.
     void TypeInto(int id, const QString& text) {
-        dlg->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
         QLineEdit* pEdit = Combo(id)->lineEdit();
-        pEdit->setFocus();
+        // Offscreen, another window's activation may still be on its way: ask until it holds.
+        QVERIFY(QTest::qWaitFor([&] {
+            if (QApplication::activeWindow() != dlg.get()) dlg->activateWindow();
+            pEdit->setFocus();
+            return QApplication::activeWindow() == dlg.get() && pEdit->hasFocus();
+        }));
         pEdit->clear();
         QTest::keyClicks(pEdit, text);
     }

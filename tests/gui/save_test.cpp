@@ -44,6 +44,28 @@ void MakeTree(const QString& root) {
     WriteTextFile(root + "/sub/three.cpp", "int c;\nint d;\n");
 }
 
+// Does in the real save dialog what a user does: in its folder, chooses the type by the keys,
+// then types the name with the focus in the name box, as it is when Enter is pressed there.
+// Returns the name box, or nullptr when the dialog is not the one expected.
+QLineEdit* TypeIntoSaveDialog(QFileDialog& dialog, const QString& folder, int nType,
+                              const QString& name) {
+    dialog.setDirectory(folder);
+    auto* pTypes = dialog.findChild<QComboBox*>("fileTypeCombo");
+    auto* pName = dialog.findChild<QLineEdit*>("fileNameEdit");
+    if (!pTypes || !pName) return nullptr;
+    for (int i = 0; i < nType; ++i) QTest::keyClick(pTypes, Qt::Key_Down);
+    // Offscreen, the activation of the window behind may still be on its way: ask until the
+    // dialog is the active window with the focus in its name box.
+    const bool bFocused = QTest::qWaitFor([&] {
+        if (QApplication::activeWindow() != &dialog) dialog.activateWindow();
+        pName->setFocus();
+        return QApplication::activeWindow() == &dialog && pName->hasFocus();
+    });
+    if (!bFocused) return nullptr;
+    QTest::keyClicks(pName, name);
+    return pName;
+}
+
 // tallix-cli of the same build, which writes the same reports for the same run.
 QString CliPath() {
     const QString path = QCoreApplication::applicationDirPath() + "/../../cli/tallix-cli";
@@ -220,15 +242,10 @@ private slots:
             auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!pDialog || bAnswered) return;
             bAnswered = true;
-            pDialog->setDirectory(out.path());
+            QLineEdit* pName = TypeIntoSaveDialog(*pDialog, out.path(), type, typed);
+            if (!pName) return pDialog->reject();
             auto* pTypes = pDialog->findChild<QComboBox*>("fileTypeCombo");
-            auto* pName = pDialog->findChild<QLineEdit*>("fileNameEdit");
-            if (!pTypes || !pName) return pDialog->reject();
             for (int i = 0; i < pTypes->count(); ++i) types << pTypes->itemText(i);
-            pTypes->setFocus();
-            for (int i = 0; i < type; ++i) QTest::keyClick(pTypes, Qt::Key_Down);
-            pName->setFocus();
-            QTest::keyClicks(pName, typed);
             QTest::keyClick(pName, Qt::Key_Return);
         });
         driver.start();
@@ -260,14 +277,8 @@ private slots:
         connect(&driver, &QTimer::timeout, this, [&] {
             QWidget* pModal = QApplication::activeModalWidget();
             if (auto* pDialog = qobject_cast<QFileDialog*>(pModal); pDialog && question.isEmpty()) {
-                pDialog->setDirectory(out.path());
-                auto* pTypes = pDialog->findChild<QComboBox*>("fileTypeCombo");
-                auto* pName = pDialog->findChild<QLineEdit*>("fileNameEdit");
-                if (!pTypes || !pName) return pDialog->reject();
-                pTypes->setFocus();
-                QTest::keyClick(pTypes, Qt::Key_Down);
-                pName->setFocus();
-                QTest::keyClicks(pName, "report");
+                QLineEdit* pName = TypeIntoSaveDialog(*pDialog, out.path(), 1, "report");
+                if (!pName) return pDialog->reject();
                 question = "?";
                 // Posted: the question it raises waits in a loop of its own, where this timer
                 // must be able to fire again.
