@@ -47,7 +47,7 @@ public:
     // run's last batch ends with kFinish; once it has been applied the run is over.
     using ApplyBatch = std::function<void(std::deque<HostOperation>& operations)>;
     // What runs on the worker's thread with the run as its host.
-    using Body = std::function<unsigned(ICountHost& host)>;
+    using Body = std::function<void(ICountHost& host)>;
 
     explicit CWindowRun(ApplyBatch apply);
     // A run still going on is stopped and waited for; its remaining operations are dropped,

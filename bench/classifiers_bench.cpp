@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileKind.h"
+#include "engine/CountFile.h"
 #include "engine/TextReader.h"
 #include "engine/TextScan.h"
 

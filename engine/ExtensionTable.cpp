@@ -2,23 +2,10 @@
 
 #include <utility>
 
-namespace {
-
-char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringAsciiCase(std::string_view lower, std::string_view text) {
-    if (lower.size() != text.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (lower[i] != ToLowerAscii(text[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "engine/AsciiText.h"
 
 void ExtensionTable::Append(std::string extension, FileKind code) {
-    for (char& c : extension) c = ToLowerAscii(c);
-    m_extensions.push_back(std::move(extension));
+    m_extensions.push_back(ToLowerAscii(extension));
     m_codes.push_back(code);
 }
 

@@ -1,56 +1,10 @@
 #include "engine/FileKind.h"
 
-namespace {
-
 bool IsCFamilyKind(FileKind kind) {
     return kind == 1 || kind == 2 || kind == 10 || kind == 11 || kind == 14;
-}
-
-}  // namespace
-
-// -1 and 0 take the plain counter like any unlisted code.
-FileStats CountLines(FileKind kind, CTextReader& reader, MixedLineMethod method,
-                     std::vector<std::int64_t>& suspiciousLines, ScanPath path) {
-    if (IsCFamilyKind(kind)) return CountCFamilyLines(reader, kind, method, suspiciousLines, path);
-    switch (kind) {
-        case 12:
-        case 13:
-            return CountApostropheLines(reader, path);
-        case 15:
-            return CountSqlLines(reader, path);
-        default:
-            return CountPlainLines(reader, path);
-    }
 }
 
 FileKind GetFileKind(std::string_view path, const ExtensionTable& table) {
     const std::size_t dot = path.rfind('.');
     return table.Find(dot == std::string_view::npos ? path : path.substr(dot + 1));
-}
-
-std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
-                                        const CNativeFolder* folder, MixedLineMethod method,
-                                        std::vector<std::int64_t>& suspiciousLines) {
-    CTextReader reader;
-    switch (reader.OpenFile(path, folder)) {
-        case OpenResult::kOpened:
-            return CountLines(kind, reader, method, suspiciousLines);
-        case OpenResult::kCannotOpen:
-            return FileStats{};
-        case OpenResult::kNotAFile:
-            break;
-    }
-    return std::nullopt;
-}
-
-FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
-                    std::vector<std::int64_t>& suspiciousLines) {
-    return CountFoundFile(kind, path, nullptr, method, suspiciousLines).value_or(FileStats{});
-}
-
-FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
-                    const std::string& logPath) {
-    if (IsCFamilyKind(kind)) return CountCFamilyFile(kind, path, method, logPath);
-    std::vector<std::int64_t> none;  // only the C-family classifier finds suspicious lines
-    return CountFile(kind, path, method, none);
 }

@@ -1,46 +1,16 @@
-// The engine's entry points: the kind of a file from its path, and counting a file with the
-// classifier of its kind. Includes the whole engine vocabulary.
+// The kind of a file from its path.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/ApostropheClassifier.h"
-#include "engine/CFamilyClassifier.h"
 #include "engine/ExtensionTable.h"
-#include "engine/PlainClassifier.h"
 #include "engine/Records.h"
-#include "engine/SqlClassifier.h"
-#include "engine/StringLog.h"
 
 // The extension is the text after the last '.' of the whole path as written (the whole path when
 // it holds none), so a folder with a dot gives a file without one an extension that matches
 // nothing. -1 when the table does not hold it.
 FileKind GetFileKind(std::string_view path, const ExtensionTable& table);
 
-// Counts the text of reader with the classifier of kind; the numbers of the lines that deserve a
-// log entry are appended, in order, to suspiciousLines.
-FileStats CountLines(FileKind kind, CTextReader& reader, MixedLineMethod method,
-                     std::vector<std::int64_t>& suspiciousLines, ScanPath path = BestScanPath());
-
-// Counts a file that a folder walk found, with the classifier of its kind, as the form below
-// does; folder is the open folder that holds it, if any (see CTextReader::OpenFile). No value
-// when it is no regular file nor a link to one (a pipe, a device, a socket, a folder): that is
-// not read, and the walk gives it no row.
-std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
-                                        const CNativeFolder* folder, MixedLineMethod method,
-                                        std::vector<std::int64_t>& suspiciousLines);
-
-// Counts the file with the classifier of its kind; only the C-family classifier reads the method
-// and writes to the log. What is not a regular file counts as zeros.
-FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
-                    const std::string& logPath);
-
-// Counts exactly like the form above but writes no log: the numbers of the lines that would get a
-// log entry are appended, in order, to suspiciousLines, for the caller to log later with
-// AppendStringLogEntry.
-FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
-                    std::vector<std::int64_t>& suspiciousLines);
+// Whether the kind is counted by the C-family classifier, the only one that reads the method and
+// writes to the log.
+bool IsCFamilyKind(FileKind kind);

@@ -68,7 +68,3 @@ public:
 // The list's room for rows, raised by 1000 once the files counted before the current one exceed
 // it: with the 1000 of a fresh run, the 1002nd file raises it to 2000.
 std::int64_t GrowListCapacity(std::int64_t capacity, std::int64_t filesCounted);
-
-// The body of a counting run: walks host.Folder(), counts every matching file and reports it
-// through the host, then finishes. Returns 0. Defined in run/CountWorker.cpp.
-unsigned CountWorker(ICountHost& host);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "engine/FileKind.h"
+#include "engine/CountFile.h"
 #include "run/FolderWalk.h"
 #include "run/Pattern.h"
 #include "run/TypeNames.h"
@@ -35,14 +35,13 @@ void ReportCountedFile(ICountHost& host, const std::string& logPath,
     host.AddToTotals(stats);
 }
 
-unsigned FinishRun(ICountHost& host) {
+void FinishRun(ICountHost& host) {
     // The exchange both marks the run idle and tells whether a stop was asked for first.
     const bool stoppedByUser = host.IdleFlag().exchange(1) != 0;
     host.Finish(stoppedByUser);
-    return 0;
 }
 
-unsigned CountWorker(ICountHost& host) {
+void CountWorker(ICountHost& host) {
     std::vector<std::int64_t> suspiciousLines;
     WalkMatchingFiles(
         host, [&](const std::string& fullPath, const std::shared_ptr<const CNativeFolder>& folder) {
@@ -57,5 +56,5 @@ unsigned CountWorker(ICountHost& host) {
             ReportCountedFile(host, settings.logPath, suspiciousLines,
                               MakeFileRow(fullPath, *stats), *stats);
         });
-    return FinishRun(host);
+    FinishRun(host);
 }

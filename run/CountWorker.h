@@ -1,5 +1,5 @@
-// The single counting worker (declared with its host in run/CountHost.h) and the steps of a run
-// that the parallel worker shares with it: reporting one counted file and finishing the run.
+// The single counting worker and the steps of a run that the parallel worker shares with it:
+// reporting one counted file and finishing the run.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +20,9 @@ void ReportCountedFile(ICountHost& host, const std::string& logPath,
                        const std::vector<std::int64_t>& suspiciousLines, FileRow row,
                        const FileStats& stats);
 
-// Marks the run idle and has the host finish it; returns the worker's result, 0.
-unsigned FinishRun(ICountHost& host);
+// Marks the run idle and has the host finish it.
+void FinishRun(ICountHost& host);
+
+// The body of a counting run: walks host.Folder(), counts every matching file and reports it
+// through the host, then finishes.
+void CountWorker(ICountHost& host);

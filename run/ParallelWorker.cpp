@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/FileKind.h"
+#include "engine/CountFile.h"
 #include "run/CountWorker.h"
 #include "run/FolderWalk.h"
 
@@ -186,14 +186,14 @@ private:
 
 }  // namespace
 
-unsigned CountWorkerParallel(ICountHost& host, int jobs) {
+void CountWorkerParallel(ICountHost& host, int jobs) {
     if (jobs <= 1) return CountWorker(host);
     {
         CParallelRun run(host, std::min(jobs, kParallelWindow));
         if (!run.HasThreads()) return CountWorker(host);
         run.Run();
     }
-    return FinishRun(host);
+    FinishRun(host);
 }
 
 int DefaultJobCount() { return static_cast<int>(std::thread::hardware_concurrency()); }

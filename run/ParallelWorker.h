@@ -3,6 +3,7 @@
 #pragma once
 
 #include "run/CountHost.h"
+#include "run/CountWorker.h"
 
 // The most files counted ahead of the one being reported, which bounds the memory of a run.
 inline constexpr int kParallelWindow = 256;
@@ -12,8 +13,8 @@ inline constexpr int kParallelWindow = 256;
 // the host happen on the calling thread, in the order CountWorker gives them, so the host sees
 // the same sequence of rows, totals and log entries whatever the number of threads. A stop lets
 // in the first file, in walk order, that is being reported or counted, as CountWorker lets in the
-// file it is counting, and drops every file after it. Returns 0.
-unsigned CountWorkerParallel(ICountHost& host, int jobs);
+// file it is counting, and drops every file after it.
+void CountWorkerParallel(ICountHost& host, int jobs);
 
 // One counting thread per processor, as both the window and tallix-cli count by default; 0 when
 // the number of processors is not known (the single worker then counts).

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/AsciiText.h"
+
 namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
@@ -12,8 +14,6 @@ constexpr std::string_view kPathSeparators = "/\\";
 #else
 constexpr std::string_view kPathSeparators = "/";
 #endif
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view TrimLeft(std::string_view s) {
     const std::size_t first = s.find_first_not_of(kWhiteSpace);
@@ -63,7 +63,8 @@ bool MatchWildcard(std::string_view pattern, std::string_view fullPath) {
         if (i < m && pattern[i] == '*') {
             star = i++;
             starName = j;
-        } else if (i < m && (pattern[i] == '?' || LowerAscii(pattern[i]) == LowerAscii(name[j]))) {
+        } else if (i < m &&
+                   (pattern[i] == '?' || ToLowerAscii(pattern[i]) == ToLowerAscii(name[j]))) {
             ++i;
             ++j;
         } else if (star != std::string_view::npos) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/AsciiText.h"
 #include "run/Pattern.h"
 
 namespace {
@@ -105,24 +106,17 @@ static_assert(std::is_sorted(kTypeNames.begin(), kTypeNames.end(),
                              }),
               "keep the type names sorted by extension");
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 std::string GetTypeName(std::string_view fileName) {
-    const std::string_view name = FileNameOf(fileName);
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot + 1 == name.size()) return "File";
-    const std::string_view ext = name.substr(dot + 1);
+    const std::string_view ext = ExtensionOfName(FileNameOf(fileName));
+    if (ext.empty()) return "File";
 
-    std::string key(ext);
-    std::transform(key.begin(), key.end(), key.begin(), LowerAscii);
+    const std::string key = ToLowerAscii(ext);
     const auto it = std::lower_bound(
         kTypeNames.begin(), kTypeNames.end(), key,
         [](const TypeEntry& entry, const std::string& k) { return entry.first < k; });
     if (it != kTypeNames.end() && it->first == key) return std::string(it->second);
 
-    std::transform(key.begin(), key.end(), key.begin(), UpperAscii);
-    return key + " file";
+    return ToUpperAscii(ext) + " file";
 }

@@ -1,5 +1,6 @@
 #include "platform/db/ConnectString.h"
 
+#include "engine/AsciiText.h"
 #include "platform/db/DatabaseError.h"
 
 namespace {
@@ -14,24 +15,6 @@ std::string_view Trim(std::string_view text) {
 }
 
 }  // namespace
-
-std::string ToUpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
-bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 CConnectString CConnectString::Parse(std::string_view text) {
     CConnectString result;

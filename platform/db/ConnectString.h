@@ -25,7 +25,3 @@ private:
 // The blanks the parser drops around keys and plain values: a value that begins or ends with one
 // is kept whole only in braces or quotes.
 inline constexpr std::string_view kConnectStringBlanks = " \t";
-
-// ASCII upper case and comparison without regard to it, for keys, keywords and names.
-std::string ToUpperAscii(std::string_view text);
-bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);

@@ -1,5 +1,6 @@
 #include "platform/db/DriverTable.h"
 
+#include "engine/AsciiText.h"
 #include "platform/db/ConnectString.h"
 #include "platform/db/WorkbookDriver.h"
 

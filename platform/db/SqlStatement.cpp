@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/AsciiText.h"
 #include "platform/db/ConnectString.h"
 #include "platform/db/DatabaseError.h"
 
@@ -124,7 +125,7 @@ private:
     const Token& Take() { return m_tokens[m_next < m_tokens.size() - 1 ? m_next++ : m_next]; }
 
     bool IsKeyword(const Token& token, std::string_view keyword) const {
-        return token.kind == TokenKind::Word && EqualsIgnoreCaseAscii(token.text, keyword);
+        return token.kind == TokenKind::Word && EqualsIgnoringAsciiCase(token.text, keyword);
     }
     bool AcceptKeyword(std::string_view keyword) {
         if (!IsKeyword(Peek(), keyword)) return false;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/AsciiText.h"
 #include "engine/NativeFile.h"
 #include "platform/db/BiffWriter.h"
 #include "platform/db/CompoundFile.h"
@@ -21,7 +22,7 @@ std::string Counted(std::size_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoreCaseAscii(a, b); }
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoringAsciiCase(a, b); }
 
 bool ReadFlag(const CConnectString& params, std::string_view key, bool fallback) {
     const auto value = params.Find(key);

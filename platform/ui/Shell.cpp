@@ -1,5 +1,7 @@
 #include "platform/ui/Shell.h"
 
+#include "engine/AsciiText.h"
+#include "platform/ui/Resources.h"
 #include "run/TypeNames.h"
 
 #include <QApplication>
@@ -15,7 +17,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,14 +46,6 @@ const char* FamilyOf(const QString& ext) {
     return kFamilies.value(ext, "other");
 }
 
-QIcon FamilyIcon(const QString& ext) {
-    for (const char* pszFormat : {":/filetypes/%1.svg", ":/filetypes/%1.png"}) {
-        const QString path = QString::fromLatin1(pszFormat).arg(QLatin1String(FamilyOf(ext)));
-        if (QFile::exists(path)) return QIcon(path);
-    }
-    return {};
-}
-
 QIcon ResolveIcon(const QString& fileName, const QString& ext) {
     static const QMimeDatabase mimeDatabase;
     const QMimeType type = mimeDatabase.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
@@ -61,7 +54,7 @@ QIcon ResolveIcon(const QString& fileName, const QString& ext) {
             if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
         }
     }
-    QIcon icon = FamilyIcon(ext);
+    QIcon icon = LoadFileTypeIcon(QLatin1String(FamilyOf(ext)));
     if (icon.isNull() && qApp) {
         icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     }
@@ -143,9 +136,7 @@ QIcon GetFileTypeIcon(const QString& fileName) {
 QIcon GetFileTypeIconOfName(std::string_view fileName) {
     // Keyed as GetFileTypeIcon keys them: the text after the last dot, in lower case.
     static std::unordered_map<std::string, QIcon> cache;
-    const std::size_t dot = fileName.rfind('.');
-    std::string ext(dot == std::string_view::npos ? std::string_view() : fileName.substr(dot + 1));
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string ext = ToLowerAscii(ExtensionOfName(fileName));
     auto it = cache.find(ext);
     if (it == cache.end()) {
         const QString name =

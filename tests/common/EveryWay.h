@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/FileKind.h"
+#include "engine/CountFile.h"
 
 struct CCount {
     FileStats stats;

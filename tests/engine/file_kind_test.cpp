@@ -1,4 +1,4 @@
-#include "engine/FileKind.h"
+#include "engine/CountFile.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "EveryWay.h"
 #include "Printers.h"
 #include "TempFolder.h"
-#include "engine/FileKind.h"
+#include "engine/CountFile.h"
 
 namespace {
 

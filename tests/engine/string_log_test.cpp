@@ -6,7 +6,7 @@
 
 #include "Printers.h"
 #include "TempFolder.h"
-#include "engine/FileKind.h"
+#include "engine/CountFile.h"
 
 namespace {
 

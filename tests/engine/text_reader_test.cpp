@@ -20,7 +20,7 @@
 #include "Portable.h"
 #include "Printers.h"
 #include "TempFolder.h"
-#include "engine/FileKind.h"
+#include "engine/CountFile.h"
 
 inline void PrintTo(OpenResult result, std::ostream* os) {
     *os << (result == OpenResult::kOpened       ? "opened"

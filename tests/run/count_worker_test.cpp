@@ -25,7 +25,7 @@ TEST(CountWorkerTest, ReportsEachMatchingFileAndFinishes) {
     const std::string empty = tree.Write("src/empty.c", "");
     tree.Write("src/skip.txt", "not counted\n");
     CRecordingHost host(tree.PathOf("src"), "*.c");
-    EXPECT_EQ(CountWorker(host), 0u);
+    CountWorker(host);
 
     ASSERT_EQ(host.m_rows.size(), 2u);
     Strings expected;
@@ -125,7 +125,7 @@ TEST(CountWorkerTest, AStopDuringAFileLetsThatFileFinishAndReportsNothingAfterIt
 TEST(CountWorkerTest, AStartFolderThatCannotBeListedGivesAnEmptyRun) {
     CTempFolder tree;
     CRecordingHost host(tree.PathOf("missing"));
-    EXPECT_EQ(CountWorker(host), 0u);
+    CountWorker(host);
     EXPECT_EQ(host.m_events, Strings{"finish over"});
     EXPECT_EQ(host.m_totals.nFiles, 0);
 }

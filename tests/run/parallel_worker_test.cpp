@@ -65,7 +65,7 @@ RunResult CountWith(int jobs, const CTempFolder& tree,
     CRecordingHost host(tree.PathOf("src"));
     host.SetSettings({1, log});
     if (setup) setup(host);
-    EXPECT_EQ(jobs == 0 ? CountWorker(host) : CountWorkerParallel(host, jobs), 0u);
+    jobs == 0 ? CountWorker(host) : CountWorkerParallel(host, jobs);
     EXPECT_EQ(host.m_bIdle.load(), 1);
     return {host.m_events, host.m_rows, host.m_totals, ReadBytes(log), host.m_nSettingsReads};
 }
