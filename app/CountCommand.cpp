@@ -9,7 +9,7 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/StaticIcon.h"
 #include "res/Strings.h"
-#include "run/FolderRefusal.h"
+#include "run/RunRequest.h"
 
 #include <QLabel>
 
@@ -37,16 +37,6 @@ const QIcon& WindowIconFrame(const QIcon& largeIcon, int nIndex) {
     return frame;
 }
 
-// Why the inputs cannot be counted, empty when they can. A folder that cannot be listed is
-// refused too: the run would pass over it and report an empty run as done.
-QString CountRefusal(const QString& pattern, const QString& folder) {
-    if (pattern.contains("**") || folder.contains("**"))
-        return LoadStringResource(IDS_CONFIRM_NAME);
-    if (pattern.isEmpty()) return LoadStringResource(IDS_INPUT_PATTERN);
-    if (folder.isEmpty()) return LoadStringResource(IDS_INPUT_PATH);
-    return QString::fromStdString(FolderRefusal(folder.toStdString()));
-}
-
 }  // namespace
 
 void CMainDlg::OnCount() {
@@ -57,8 +47,11 @@ void CMainDlg::OnCount() {
     }
 
     UpdateData(true);
-    if (const QString refusal = CountRefusal(m_strPattern, m_strFolder); !refusal.isEmpty()) {
-        TallixMessageBox(this, refusal);
+    const CountSettings settings = Settings();
+    const RunRequest request{m_strPattern.toStdString(), m_strFolder.toStdString(),
+                             m_bIncludeSubfolders != 0, settings.method, settings.logPath};
+    if (const RunRefusal refusal = request.Refusal()) {
+        TallixMessageBox(this, QString::fromStdString(refusal.text));
         return;
     }
     if (m_folderCombo.findText(m_strFolder, Qt::MatchFixedString) < 0) {
@@ -78,8 +71,7 @@ void CMainDlg::OnCount() {
     m_nBusyTimer = SetTimer(kBusyTimerId, 200);
     SetStaticIcon(m_busyIcon, LoadIconResource(145));
 
-    m_run.Start({m_strFolder.toStdString(), m_strPattern.toStdString(), m_bIncludeSubfolders != 0,
-                 m_extensionTable});
+    m_run.Start({request.folder, request.pattern, request.includeSubfolders, m_extensionTable});
 }
 
 void CMainDlg::OnTimer(unsigned nId) {
@@ -151,8 +143,7 @@ void CMainDlg::ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QS
                 KillTimer(kBusyTimerId);
                 m_nBusyTimer = 0;
             }
-            SetStatusText(
-                LoadStringResource(operation.bStoppedByUser ? IDS_STOPPED : IDS_COUNTING_OVER));
+            SetStatusText(QString::fromUtf8(CompletionText(operation.bStoppedByUser)));
             m_btnCount.LoadIcons(156, 0);
             m_btnCount.setText(LoadStringResource(IDS_COUNT));
             SetStaticIcon(m_busyIcon, LoadIconResource(144));

@@ -39,11 +39,6 @@ public:
     void SetStatusText(const QString& text);
     QString GetStatusText() const;
 
-    // The writers of the Save command.
-    void SaveAsText(const QString& path);
-    void SaveAsCsv(const QString& path);
-    void SaveAsExcel(const QString& path);
-
     // The mixed-line method and the log path, which the run reads under its lock.
     CountSettings Settings() const { return m_run.Settings(); }
     void ChangeSettings(MixedLineMethod method, const QString& logPath);

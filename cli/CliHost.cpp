@@ -2,9 +2,10 @@
 
 #include <utility>
 
-CCliHost::CCliHost(Inputs inputs, std::atomic<std::int32_t>& idle, CRowStore& rows,
-                   CProgressLine& progress)
-    : m_inputs(std::move(inputs)),
+CCliHost::CCliHost(RunRequest request, bool followLinks, std::atomic<std::int32_t>& idle,
+                   CRowStore& rows, CProgressLine& progress)
+    : m_request(std::move(request)),
+      m_bFollowLinks(followLinks),
       m_extensions(MakeExtensionTable()),
       m_idle(idle),
       m_rows(rows),
@@ -27,5 +28,5 @@ void CCliHost::AddToTotals(const FileStats& stats) { m_totals.Add(stats); }
 
 void CCliHost::Finish(bool stoppedByUser) {
     m_bStoppedByUser = stoppedByUser;
-    m_progress.Finish(stoppedByUser ? "Stopped by the user" : "Counting over!");
+    m_progress.Finish(CompletionText(stoppedByUser));
 }

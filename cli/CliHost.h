@@ -9,28 +9,21 @@
 #include "engine/ExtensionTable.h"
 #include "engine/Records.h"
 #include "run/CountHost.h"
+#include "run/RunRequest.h"
 
 // The command line's side of a counting run: fixed inputs from the options, the rows kept in
 // a CRowStore, progress on a terminal line. The worker calls it on one thread.
 class CCliHost : public ICountHost {
 public:
-    struct Inputs {
-        std::string folder;
-        bool includeSubfolders = true;
-        bool followLinks = false;
-        std::string pattern;
-        CountSettings settings;
-    };
-
-    CCliHost(Inputs inputs, std::atomic<std::int32_t>& idle, CRowStore& rows,
+    CCliHost(RunRequest request, bool followLinks, std::atomic<std::int32_t>& idle, CRowStore& rows,
              CProgressLine& progress);
 
-    std::string Folder() const override { return m_inputs.folder; }
-    bool IncludeSubfolders() const override { return m_inputs.includeSubfolders; }
-    bool FollowLinks() const override { return m_inputs.followLinks; }
-    std::string Pattern() const override { return m_inputs.pattern; }
+    std::string Folder() const override { return m_request.folder; }
+    bool IncludeSubfolders() const override { return m_request.includeSubfolders; }
+    bool FollowLinks() const override { return m_bFollowLinks; }
+    std::string Pattern() const override { return m_request.pattern; }
     const ExtensionTable& Extensions() const override { return m_extensions; }
-    CountSettings Settings() const override { return m_inputs.settings; }
+    CountSettings Settings() const override { return {m_request.method, m_request.logPath}; }
     std::atomic<std::int32_t>& IdleFlag() override { return m_idle; }
 
     void ShowProgress(const std::string& fullPath) override;
@@ -44,7 +37,8 @@ public:
     bool StoppedByUser() const { return m_bStoppedByUser; }
 
 private:
-    Inputs m_inputs;
+    RunRequest m_request;
+    bool m_bFollowLinks;
     ExtensionTable m_extensions;
     std::atomic<std::int32_t>& m_idle;
     CRowStore& m_rows;

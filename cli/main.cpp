@@ -24,10 +24,11 @@
 #include "export/SaveFormat.h"
 #include "export/TextReport.h"
 #include "platform/fs/ReplacingFile.h"
+#include "res/StringTable.h"
 #include "run/CountHost.h"
-#include "run/FolderRefusal.h"
 #include "run/LogPath.h"
 #include "run/ParallelWorker.h"
+#include "run/RunRequest.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -91,17 +92,6 @@ int UsageError(const std::string& message) {
     return kExitBadInput;
 }
 
-// The window's own refusals, in its order, before anything is counted.
-const char* RefusalOf(const CliOptions& options) {
-    if (options.pattern.find("**") != std::string::npos ||
-        options.folder.find("**") != std::string::npos) {
-        return "Please confirm the file name!";
-    }
-    if (options.pattern.empty()) return "Please input file name or extension to count!";
-    if (options.folder.empty()) return "Please input the path!";
-    return nullptr;
-}
-
 std::string ExecutableDir(const std::string& argv0) {
     std::error_code ec;
 #if defined(__linux__)
@@ -127,13 +117,10 @@ std::string ExecutableDir(const std::string& argv0) {
 int WriteReport(const CliOptions& options, SaveFormat format, const CRowStore& rows,
                 const RunTotals& totals) {
     if (options.savePath) {
-        try {
-            SaveResults(format, *options.savePath, rows, totals);
-        } catch (const std::exception& error) {
-            PrintError(error.what());
-            return kExitWriteFailed;
-        }
-        return kExitDone;
+        const SaveOutcome outcome = SaveResults(format, rows, totals, *options.savePath);
+        if (outcome.bSaved) return kExitDone;
+        PrintError(outcome.error);
+        return kExitWriteFailed;
     }
     errno = 0;
     bool written;
@@ -167,8 +154,14 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
         std::fputs(VersionText().c_str(), stdout);
         return kExitDone;
     }
-    if (const char* refusal = RefusalOf(options)) {
-        std::fprintf(stderr, "%s\n", refusal);
+    RunRequest request;
+    request.pattern = options.pattern;
+    request.folder = options.folder;
+    request.includeSubfolders = options.includeSubfolders;
+    request.method = options.method;
+    // The window's own refusals, in its order, before anything is counted.
+    if (const RunRefusal refusal = request.TypedRefusal()) {
+        std::fprintf(stderr, "%s\n", refusal.text.c_str());
         return kExitBadInput;
     }
     // Known before the run, so that a long run is not spent on a report that cannot be saved.
@@ -176,28 +169,20 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     if (options.savePath) {
         format = SaveFormatForPath(*options.savePath);
         if (format == SaveFormat::Unknown) {
-            std::fprintf(stderr, "wrong extension!\n");
+            std::fprintf(stderr, "%s\n", GetStringResourceUtf8(IDS_WRONG_EXTENSION));
             return kExitBadInput;
         }
     }
-    // The worker passes over a folder it cannot list; here that is the user's mistake.
-    if (const std::string refusal = FolderRefusal(options.folder); !refusal.empty()) {
-        PrintError(refusal);
+    // A folder that cannot be listed is the user's mistake.
+    if (const RunRefusal refusal = request.Refusal()) {
+        PrintError(refusal.text);
         return kExitBadInput;
     }
-
-    CCliHost::Inputs inputs;
-    inputs.folder = options.folder;
-    inputs.includeSubfolders = options.includeSubfolders;
-    inputs.followLinks = options.followLinks;
-    inputs.pattern = options.pattern;
-    inputs.settings.method = options.method;
-    inputs.settings.logPath =
-        options.logPath ? *options.logPath : DefaultLogPath(ExecutableDir(argv0));
+    request.logPath = options.logPath ? *options.logPath : DefaultLogPath(ExecutableDir(argv0));
 
     CRowStore rows;
     CProgressLine progress(stderr);
-    CCliHost host(std::move(inputs), g_idleFlag, rows, progress);
+    CCliHost host(std::move(request), options.followLinks, g_idleFlag, rows, progress);
     g_idleFlag.store(0);
     InstallInterruptHandler();
     const int jobs = options.jobs > 0 ? options.jobs : DefaultJobCount();

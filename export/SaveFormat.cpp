@@ -1,10 +1,12 @@
 #include "export/SaveFormat.h"
 
+#include <exception>
+
 #include "engine/AsciiText.h"
 #include "export/CsvFile.h"
 #include "export/ExcelWorkbook.h"
-#include "export/ExportError.h"
 #include "export/TextReport.h"
+#include "res/StringTable.h"
 #include "run/Pattern.h"
 
 SaveFormat SaveFormatForPath(const std::string& path) {
@@ -15,17 +17,24 @@ SaveFormat SaveFormatForPath(const std::string& path) {
     return SaveFormat::Unknown;
 }
 
-void SaveResults(SaveFormat format, const std::string& path, const IRowSource& rows,
-                 const RunTotals& totals) {
-    switch (format) {
-        case SaveFormat::Text:
-            return SaveAsTextFile(path, rows, totals);
-        case SaveFormat::Csv:
-            return SaveAsCsvFile(path, rows, totals);
-        case SaveFormat::Excel:
-            return SaveAsExcelFile(path, rows, totals);
-        case SaveFormat::Unknown:
-            break;
+SaveOutcome SaveResults(SaveFormat format, const IRowSource& rows, const RunTotals& totals,
+                        const std::string& path) {
+    try {
+        switch (format) {
+            case SaveFormat::Text:
+                SaveAsTextFile(path, rows, totals);
+                return {true, {}};
+            case SaveFormat::Csv:
+                SaveAsCsvFile(path, rows, totals);
+                return {true, {}};
+            case SaveFormat::Excel:
+                SaveAsExcelFile(path, rows, totals);
+                return {true, {}};
+            case SaveFormat::Unknown:
+                break;
+        }
+    } catch (const std::exception& error) {
+        return {false, error.what()};
     }
-    throw CExportError("wrong extension!");
+    return {false, GetStringResourceUtf8(IDS_WRONG_EXTENSION)};
 }

@@ -9,9 +9,16 @@ struct RunTotals;
 // The three formats the results can be saved in, chosen by the file name's extension.
 enum class SaveFormat { Text, Csv, Excel, Unknown };
 
-// By the lower-cased text after the last dot of the file name: "txt", "csv", "xls".
+// By the text after the last dot of the file name, without regard to ASCII case: "txt", "csv",
+// "xls".
 SaveFormat SaveFormatForPath(const std::string& path);
 
-// Writes with the format's writer; Unknown throws CExportError("wrong extension!").
-void SaveResults(SaveFormat format, const std::string& path, const IRowSource& rows,
-                 const RunTotals& totals);
+struct SaveOutcome {
+    bool bSaved = false;
+    std::string error;  // why not, when not: the message the user is shown
+};
+
+// Writes with the format's writer, replacing the file only when it is whole. Unknown writes
+// nothing and tells "wrong extension!".
+[[nodiscard]] SaveOutcome SaveResults(SaveFormat format, const IRowSource& rows,
+                                      const RunTotals& totals, const std::string& path);

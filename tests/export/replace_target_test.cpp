@@ -41,7 +41,11 @@ CVectorRows ManyRows() {
 const CVectorRows kRows = ManyRows();
 const RunTotals kTotals{.nFiles = 200, .nBytes = 40000, .nTotal = 2400, .nCode = 1600};
 
-void Save(const std::string& path) { SaveResults(SaveFormatForPath(path), path, kRows, kTotals); }
+// Why the save failed, or "saved" when it did not fail.
+std::string Save(const std::string& path) {
+    const SaveOutcome outcome = SaveResults(SaveFormatForPath(path), kRows, kTotals, path);
+    return outcome.bSaved ? "saved" : outcome.error;
+}
 
 // The bytes a save of kRows must leave, or for a workbook its first bytes.
 std::string Expected(const std::string& extension) {
@@ -76,23 +80,13 @@ TEST(ReplaceTarget, TakesANameOfTheLongestLegalLength) {
         const std::string name = std::string(255 - 4, 'n') + "." + extension;
         const std::string path = dir.PathOf(name);
         WriteBytes(path, kOldReport);
-        Save(path);
+        EXPECT_EQ(Save(path), "saved");
         EXPECT_TRUE(HoldsTheReport(path, extension));
         EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{name});
     }
 }
 
 #ifndef _WIN32
-
-// Why the save failed, or "saved" when it did not fail.
-std::string FailureOf(const std::string& path) {
-    try {
-        Save(path);
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "saved";
-}
 
 // A disk that fills up part way through the report, made with the file size limit: every write
 // past it fails with "File too large" instead of raising SIGXFSZ.
@@ -122,7 +116,7 @@ TEST(ReplaceTarget, AFailedSaveLeavesTheOldFileAsItWas) {
         const std::string path = dir.Write("result." + extension, kOldReport);
         {
             const CFileSizeLimit full(1000);
-            EXPECT_EQ(FailureOf(path), "Cannot write the file " + path + ": File too large");
+            EXPECT_EQ(Save(path), "Cannot write the file " + path + ": File too large");
         }
         EXPECT_EQ(ReadBytes(path), kOldReport);
         EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"result." + extension});
@@ -140,7 +134,7 @@ TEST(ReplaceTarget, WritesThroughASymbolicLink) {
         fs::create_symlink("reports/real." + extension, link);
         fs::create_symlink(link.filename(), chain);
 
-        Save(chain.string());
+        EXPECT_EQ(Save(chain.string()), "saved");
         EXPECT_TRUE(HoldsTheReport(real, extension));
         EXPECT_EQ(fs::read_symlink(link), "reports/real." + extension);
         EXPECT_EQ(fs::read_symlink(chain), link.filename());
@@ -150,7 +144,7 @@ TEST(ReplaceTarget, WritesThroughASymbolicLink) {
         // A link to a file not yet there makes that file.
         const fs::path dangling = dir.PathOf("new." + extension);
         fs::create_symlink("reports/made." + extension, dangling);
-        Save(dangling.string());
+        EXPECT_EQ(Save(dangling.string()), "saved");
         EXPECT_TRUE(fs::is_symlink(dangling));
         EXPECT_TRUE(HoldsTheReport(dir.PathOf("reports/made." + extension), extension));
     }
@@ -179,13 +173,13 @@ TEST(ReplaceTarget, RespectsTheRightsOfTheFileAndItsFolder) {
         // A file the user may not write is not replaced.
         const std::string locked = dir.Write("locked." + extension, kOldReport);
         fs::permissions(locked, fs::perms(0444));
-        EXPECT_EQ(FailureOf(locked), "Cannot create the file " + locked + ": Permission denied");
+        EXPECT_EQ(Save(locked), "Cannot create the file " + locked + ": Permission denied");
         EXPECT_EQ(ReadBytes(locked), kOldReport);
 
         // In a folder where no file may be made, a file the user may write is written in place.
         const std::string open = dir.Write("shared/open." + extension, kOldReport);
         fs::permissions(dir.PathOf("shared"), fs::perms(0555));
-        Save(open);
+        EXPECT_EQ(Save(open), "saved");
         EXPECT_TRUE(HoldsTheReport(open, extension));
         EXPECT_EQ(NamesIn(dir.PathOf("shared")), std::vector<std::string>{"open." + extension});
     }

@@ -115,7 +115,7 @@ TEST(TextReport, SaveReplacesTheFileWithTheSameBytes) {
         std::ofstream old(path);
         old << std::string(5000, 'x');
     }
-    SaveResults(SaveFormatForPath(path), path, kSampleRows, SampleTotals());
+    EXPECT_TRUE(SaveResults(SaveFormatForPath(path), kSampleRows, SampleTotals(), path).bSaved);
     EXPECT_EQ(ReadBytes(path), kSampleReport);
 }
 
@@ -144,7 +144,18 @@ TEST(TextReport, FailuresCarryTheirReason) {
 TEST(SaveResults, RefusesAnUnknownFormatAndWritesNothing) {
     CTempFolder dir;
     const std::string path = dir.PathOf("result.doc");
-    EXPECT_THROW(SaveResults(SaveFormatForPath(path), path, kSampleRows, SampleTotals()),
-                 CExportError);
+    const SaveOutcome outcome =
+        SaveResults(SaveFormatForPath(path), kSampleRows, SampleTotals(), path);
+    EXPECT_FALSE(outcome.bSaved);
+    EXPECT_EQ(outcome.error, "wrong extension!");
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(SaveResults, TellsWhyAWriterFailed) {
+    CTempFolder dir;
+    const std::string missing = dir.PathOf("no/such/folder/result.csv");
+    const SaveOutcome outcome =
+        SaveResults(SaveFormatForPath(missing), kSampleRows, SampleTotals(), missing);
+    EXPECT_FALSE(outcome.bSaved);
+    EXPECT_EQ(outcome.error, "Cannot create the file " + missing + ": No such file or directory");
 }
