@@ -16,11 +16,11 @@ void ReserveAtLeast(Container& container, std::size_t size) {
 }  // namespace
 
 void CRowStore::Reserve(std::size_t rows) {
-    ReserveAtLeast(m_offsets, rows * kColumns);
+    ReserveAtLeast(m_offsets, rows * kColumnCount);
     ReserveAtLeast(m_strText, rows * kTypicalRowBytes);
 }
 
-void CRowStore::Add(const std::array<std::string, kColumns>& cells) {
+void CRowStore::Add(const std::array<std::string, kColumnCount>& cells) {
     for (const std::string& cell : cells) {
         m_offsets.push_back(m_strText.size());
         m_strText += cell;
@@ -28,8 +28,8 @@ void CRowStore::Add(const std::array<std::string, kColumns>& cells) {
 }
 
 std::string CRowStore::CellText(std::size_t row, int column) const {
-    if (row >= RowCount() || column < 0 || column >= kColumns) return {};
-    const std::size_t index = row * kColumns + static_cast<std::size_t>(column);
+    if (row >= RowCount() || column < 0 || column >= kColumnCount) return {};
+    const std::size_t index = row * kColumnCount + static_cast<std::size_t>(column);
     const std::uint64_t begin = m_offsets[index];
     const std::uint64_t end =
         index + 1 < m_offsets.size() ? m_offsets[index + 1] : m_strText.size();

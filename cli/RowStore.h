@@ -12,12 +12,10 @@
 // one buffer, so a row costs its text and seven offsets, and no allocation of its own.
 class CRowStore : public IRowSource {
 public:
-    static constexpr int kColumns = 7;
-
     void Reserve(std::size_t rows);
-    void Add(const std::array<std::string, kColumns>& cells);
+    void Add(const std::array<std::string, kColumnCount>& cells);
 
-    std::size_t RowCount() const override { return m_offsets.size() / kColumns; }
+    std::size_t RowCount() const override { return m_offsets.size() / kColumnCount; }
     std::string CellText(std::size_t row, int column) const override;
 
 private:

@@ -1,14 +1,14 @@
 #include "engine/CountFile.h"
 
-// -1 and 0 take the plain counter like any unlisted code.
+// kKindUnknown and kKindPlain take the plain counter like any unlisted code.
 FileStats CountLines(FileKind kind, CTextReader& reader, MixedLineMethod method,
                      std::vector<std::int64_t>& suspiciousLines, ScanPath path) {
     if (IsCFamilyKind(kind)) return CountCFamilyLines(reader, kind, method, suspiciousLines, path);
     switch (kind) {
-        case 12:
-        case 13:
+        case kKindBasic:
+        case kKindAsp:
             return CountApostropheLines(reader, path);
-        case 15:
+        case kKindSql:
             return CountSqlLines(reader, path);
         default:
             return CountPlainLines(reader, path);

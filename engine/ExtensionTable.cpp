@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/AsciiText.h"
+#include "engine/FileKind.h"
 
 void ExtensionTable::Append(std::string extension, FileKind code) {
     m_extensions.push_back(ToLowerAscii(extension));
@@ -18,10 +19,14 @@ FileKind ExtensionTable::Find(std::string_view extension) const {
 
 ExtensionTable MakeExtensionTable() {
     static constexpr std::pair<const char*, FileKind> kEntries[] = {
-        {"cpp", 1},  {"c", 10},   {"h", 2},    {"txt", 3},   {"wri", 6},  {"tli", 2},
-        {"tlh", 2},  {"rc", 5},   {"dsw", 4},  {"hpj", 9},   {"htm", 7},  {"html", 7},
-        {"cxx", 1},  {"hpp", 2},  {"def", 0},  {"java", 11}, {"frm", 12}, {"bas", 12},
-        {"ctl", 12}, {"cls", 12}, {"asp", 13}, {"jsp", 14},  {"sql", 15}, {"*", 0},
+        {"cpp", kKindCppSource},   {"c", kKindCSource},   {"h", kKindHeader},
+        {"txt", kKindText},        {"wri", kKindWrite},   {"tli", kKindHeader},
+        {"tlh", kKindHeader},      {"rc", kKindResource}, {"dsw", kKindWorkspace},
+        {"hpj", kKindHelpProject}, {"htm", kKindHtml},    {"html", kKindHtml},
+        {"cxx", kKindCppSource},   {"hpp", kKindHeader},  {"def", kKindPlain},
+        {"java", kKindJava},       {"frm", kKindBasic},   {"bas", kKindBasic},
+        {"ctl", kKindBasic},       {"cls", kKindBasic},   {"asp", kKindAsp},
+        {"jsp", kKindJsp},         {"sql", kKindSql},     {"*", kKindPlain},
     };
     ExtensionTable table;
     for (const auto& [extension, code] : kEntries) table.Append(extension, code);

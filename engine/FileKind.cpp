@@ -1,7 +1,8 @@
 #include "engine/FileKind.h"
 
 bool IsCFamilyKind(FileKind kind) {
-    return kind == 1 || kind == 2 || kind == 10 || kind == 11 || kind == 14;
+    return kind == kKindCppSource || kind == kKindHeader || kind == kKindCSource ||
+           kind == kKindJava || kind == kKindJsp;
 }
 
 FileKind GetFileKind(std::string_view path, const ExtensionTable& table) {

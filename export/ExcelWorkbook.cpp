@@ -95,13 +95,13 @@ void SaveAsExcelFile(const std::string& path, const IRowSource& rows, const RunT
             sql =
                 "INSERT INTO Tallix Result (FileName, Path, TotalLine, CodeLine, CommentLine, "
                 "BlankLine, Type) VALUES (";
-            sql += Literal(rows.CellText(row, 0));
+            sql += Literal(rows.CellText(row, FileRow::kName));
             sql += ", ";
-            sql += Literal(rows.CellText(row, 1));
-            for (int column = 2; column <= 5; ++column)
+            sql += Literal(rows.CellText(row, FileRow::kFolder));
+            for (int column = FileRow::kTotal; column <= FileRow::kBlank; ++column)
                 sql += FormatText(", %lld", LeadingInteger(rows.CellText(row, column)));
             sql += ", ";
-            sql += Literal(rows.CellText(row, 6));
+            sql += Literal(rows.CellText(row, FileRow::kType));
             sql += ")";
             database.ExecuteSQL(sql);
         }

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <string>
 
+#include "run/FileRow.h"
+
 // What the writers read the per-file rows through: the window's results list or the CLI's
-// own row store. Columns 0 to 6 are name, folder, total, code, comment, blank lines and type.
+// own row store, by the columns of FileRow.
 class IRowSource {
 public:
     virtual ~IRowSource() = default;
@@ -12,7 +14,7 @@ public:
     virtual std::string CellText(std::size_t row, int column) const = 0;
 };
 
-constexpr int kColumnCount = 7;
+inline constexpr int kColumnCount = FileRow::kColumnCount;
 
 // The first line of the text report and of the CSV file.
 inline const std::string kColumnHeadings[kColumnCount] = {

@@ -36,11 +36,12 @@ void WriteLine(std::ostream& out, const std::string (&cells)[kColumnCount]) {
     std::string line;
     line.reserve(144);
     // A name with a CR LF would otherwise write a line of its own, totals included.
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < FileRow::kType; ++i)
         line +=
             FitToWidth(MaskControlCharacters(cells[i]), kSegments[i].width, kSegments[i].leftAlign);
     line += "  ";
-    line += FitToWidth(MaskControlCharacters(cells[6]), kTypeSegment.width, kTypeSegment.leftAlign);
+    line += FitToWidth(MaskControlCharacters(cells[FileRow::kType]), kTypeSegment.width,
+                       kTypeSegment.leftAlign);
     line += "\r\n";
     out << line;
 }

@@ -2,10 +2,11 @@
 // inputs, the idle flag, and the six operations through which the worker shows what it counts.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
+
+#include "run/FileRow.h"
 
 class ExtensionTable;
 struct FileStats;
@@ -17,13 +18,6 @@ using MixedLineMethod = std::int32_t;
 struct CountSettings {
     MixedLineMethod method = 1;
     std::string logPath;
-};
-
-// One row of the results: the texts of its seven columns plus the full path it was made from.
-struct FileRow {
-    enum Column { kName, kFolder, kTotal, kCode, kComment, kBlank, kType, kColumnCount };
-    std::string fullPath;
-    std::array<std::string, kColumnCount> cells;
 };
 
 // Implemented by the main dialog (which queues the six operations onto the main thread, in order)

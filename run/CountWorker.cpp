@@ -47,7 +47,7 @@ void CountWorker(ICountHost& host) {
         host, [&](const std::string& fullPath, const std::shared_ptr<const CNativeFolder>& folder) {
             host.ShowProgress(fullPath);
             FileKind kind = GetFileKind(fullPath, host.Extensions());
-            if (kind == -1) kind = 0;
+            if (kind == kKindUnknown) kind = kKindPlain;
             const CountSettings settings = host.Settings();
             suspiciousLines.clear();
             const std::optional<FileStats> stats =

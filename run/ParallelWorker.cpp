@@ -83,7 +83,7 @@ private:
         slot.fullPath = fullPath;
         slot.folder = folder;
         slot.kind = GetFileKind(fullPath, m_host.Extensions());
-        if (slot.kind == -1) slot.kind = 0;
+        if (slot.kind == kKindUnknown) slot.kind = kKindPlain;
         slot.settings = m_host.Settings();
         slot.done = false;
         bool wake = false;
