@@ -5,9 +5,9 @@
 void CMainDlg::OnSetting() {
     CSettingDlg dlg(this);
     const CountSettings settings = Settings();
-    dlg.m_nMethod = settings.method;
+    dlg.m_nMethod = NumberOf(settings.method);
     dlg.m_strLogPath = QString::fromStdString(settings.logPath);
     // A run may be going on: ChangeSettings writes both values under the worker's lock, so
     // the change applies from one file on and no half-written path is ever read.
-    if (dlg.DoModal() == IDOK) ChangeSettings(dlg.m_nMethod, dlg.m_strLogPath);
+    if (dlg.DoModal() == IDOK) ChangeSettings(MixedLineMethodOf(dlg.m_nMethod), dlg.m_strLogPath);
 }

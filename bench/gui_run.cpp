@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
     CMainDlg dialog;
     dialog.Create();
-    dialog.ChangeSettings(1, scratch.filePath("log.txt"));
+    dialog.ChangeSettings(MixedLineMethod::kBoth, scratch.filePath("log.txt"));
     dialog.GetDlgItemAs<QComboBox>(1003)->setEditText(argc > 2 ? argv[2] : "*");
     dialog.GetDlgItemAs<QComboBox>(1004)->setEditText(QString::fromLocal8Bit(argv[1]));
 

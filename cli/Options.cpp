@@ -63,7 +63,7 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
             if (value.size() != 1 || value[0] < '0' || value[0] > '2') {
                 return "invalid --method '" + value + "' (expected 0, 1 or 2)";
             }
-            out.method = value[0] - '0';
+            out.method = MixedLineMethodOf(value[0] - '0');
             break;
         case Option::Log:
             out.logPath = value;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Records.h"
+
 // The command line of tallix-cli: what to count, how, and where the report goes.
 
 // Every extension with a classifier of its own: the C family, Visual Basic and ASP, SQL.
@@ -16,7 +18,7 @@ struct CliOptions {
     std::string folder;
     bool includeSubfolders = true;
     bool followLinks = false;  // enter links to folders too
-    int method = 1;
+    MixedLineMethod method = kDefaultMixedLineMethod;
     std::optional<std::string> logPath;   // unset: the default log path
     std::optional<std::string> savePath;  // unset: the text report goes to standard output
     int jobs = 0;                         // counting threads; 0: one per processor

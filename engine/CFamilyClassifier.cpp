@@ -71,7 +71,8 @@ private:
     void CountComment() { ++m_stats.nComment; }
     // Under methods 1 and 2 the comment markers of a line count one comment between them.
     void CountMarkerComment() {
-        if ((m_nMethod == 1 || m_nMethod == 2) && !m_bLineCommentCounted) {
+        if ((m_nMethod == MixedLineMethod::kBoth || m_nMethod == MixedLineMethod::kComment) &&
+            !m_bLineCommentCounted) {
             CountComment();
             m_bLineCommentCounted = true;
         }
@@ -205,8 +206,8 @@ const char* CCFamilyScan<Path>::JudgeLine(const char* i) {
             if (d == '/') {
                 // 6. A line comment after the start of the line.
                 CountMarkerComment();
-                if (m_nMethod == 2 && m_bLineHasCode) --m_stats.nCode;
-                if (m_nMethod == 0 && !m_bLineHasCode) CountComment();
+                if (m_nMethod == MixedLineMethod::kComment && m_bLineHasCode) --m_stats.nCode;
+                if (m_nMethod == MixedLineMethod::kCode && !m_bLineHasCode) CountComment();
                 m_phase = Phase::kDecided;
                 i += 2;
                 continue;
@@ -290,8 +291,8 @@ void CCFamilyScan<Path>::JudgeLineEnd(const char* e, bool lastTaken) {
         CountCode();
     }
     if (m_bSawMarker) {
-        if (m_nMethod == 2 && m_bLineHasCode) --m_stats.nCode;
-        if (m_nMethod == 0 && !m_bLineHasCode) CountComment();
+        if (m_nMethod == MixedLineMethod::kComment && m_bLineHasCode) --m_stats.nCode;
+        if (m_nMethod == MixedLineMethod::kCode && !m_bLineHasCode) CountComment();
     }
     if (!quoteAtEnd && m_bInString && z != '\\') LogThisLine();
 }

@@ -7,9 +7,20 @@
 // 0..15 from the extension table; -1 when the extension is not in it.
 using FileKind = std::int32_t;
 
-// How a line holding code and a comment counts: 0 code only, 1 code and comment, 2 comment only.
-using MixedLineMethod = std::int32_t;
-inline constexpr MixedLineMethod kDefaultMixedLineMethod = 1;
+// How a line holding code and a comment counts. The values are the Setting dialog's radio buttons
+// in order and the numbers of tallix-cli --method.
+enum class MixedLineMethod : std::int32_t {
+    kCode = 0,     // as code only
+    kBoth = 1,     // as code and as comment
+    kComment = 2,  // as comment only
+};
+inline constexpr MixedLineMethod kDefaultMixedLineMethod = MixedLineMethod::kBoth;
+inline constexpr MixedLineMethod kMixedLineMethods[] = {
+    MixedLineMethod::kCode, MixedLineMethod::kBoth, MixedLineMethod::kComment};
+
+// The method of radio button or --method number n (0, 1 or 2), and back.
+constexpr MixedLineMethod MixedLineMethodOf(int n) { return static_cast<MixedLineMethod>(n); }
+constexpr int NumberOf(MixedLineMethod method) { return static_cast<int>(method); }
 
 // The result of counting one file; all zeros for a file that cannot be opened.
 struct FileStats {

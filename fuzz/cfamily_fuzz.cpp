@@ -41,8 +41,9 @@ void CheckLog(const std::vector<std::string_view>& lines, const CCounted& counte
 // The three methods' counts of a text, with every check that a text alone allows.
 std::array<CCounted, 3> CountAndCheck(std::string_view text, FileKind kind) {
     const std::vector<std::string_view> lines = SplitLines(text);
-    const std::array<CCounted, 3> byMethod = {
-        CountInMemory(text, kind, 0), CountInMemory(text, kind, 1), CountInMemory(text, kind, 2)};
+    const std::array<CCounted, 3> byMethod = {CountInMemory(text, kind, MixedLineMethod::kCode),
+                                              CountInMemory(text, kind, MixedLineMethod::kBoth),
+                                              CountInMemory(text, kind, MixedLineMethod::kComment)};
     for (const CCounted& counted : byMethod) {
         CheckReadingRule(text, counted.stats);
         CheckLog(lines, counted);
@@ -81,14 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = input.Text();
     // The steering byte picks the method and the kind, how many lines are counted alone, and the
     // pieces in which the file is read.
-    const MixedLineMethod method = input.Steer() % 3;
+    const MixedLineMethod method = MixedLineMethodOf(input.Steer() % 3);
     const FileKind kind = kKinds[input.Steer() / 3 % 5];
     const std::array<CCounted, 3> whole = CountAndCheck(text, kind);
 
     // A raw string is the one thing that C++ knows and the other kinds do not.
     if (text.find("R\"") == std::string_view::npos) {
         for (const FileKind other : kKinds) {
-            FUZZ_CHECK(CountInMemory(text, other, method) == whole[method]);
+            FUZZ_CHECK(CountInMemory(text, other, method) == whole[NumberOf(method)]);
         }
     }
 
@@ -110,6 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         counted.stats = CountCFamilyFile(kind, path, method, counted.suspiciousLines);
         return counted;
     };
-    CheckEveryReadGives(text, input.Steer(), countFile, whole[method]);
+    CheckEveryReadGives(text, input.Steer(), countFile, whole[NumberOf(method)]);
     return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // C++ (raw strings), C, Java, SQL, Visual Basic and plain text.
     constexpr FileKind kKinds[] = {1, 10, 11, 15, 12, 3};
     const FileKind kind = kKinds[steer % 6];
-    const MixedLineMethod method = static_cast<MixedLineMethod>(steer / 6 % 3);
+    const MixedLineMethod method = MixedLineMethodOf(steer / 6 % 3);
 
     std::vector<std::int64_t> wholeLog;
     const FileStats whole = CountWholeLines(kind, text, method, wholeLog);

@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Records.h"
 #include "run/FileRow.h"
 
 class ExtensionTable;
 struct FileStats;
-using MixedLineMethod = std::int32_t;
 
 // The two settings the Setting dialog may change during a run. The worker reads them together,
 // once per matching file before it is counted, so that a change applies from the next file on
 // and a half-written log path is never seen.
 struct CountSettings {
-    MixedLineMethod method = 1;
+    MixedLineMethod method = kDefaultMixedLineMethod;
     std::string logPath;
 };
 

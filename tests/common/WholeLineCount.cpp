@@ -65,7 +65,8 @@ private:
         m_bHasCode = true;
     }
     void CountMarkerComment(FileStats& stats) {
-        if ((m_nMethod == 1 || m_nMethod == 2) && !m_bCommentCounted) {
+        if ((m_nMethod == MixedLineMethod::kBoth || m_nMethod == MixedLineMethod::kComment) &&
+            !m_bCommentCounted) {
             ++stats.nComment;
             m_bCommentCounted = true;
         }
@@ -149,8 +150,8 @@ void CCFamilyJudge::Judge(string_view L, FileStats& stats) {
         if (c == '/' && d == '/' && !m_bInComment && !m_bInString) {
             // 6.
             CountMarkerComment(stats);
-            if (m_nMethod == 2 && m_bHasCode) --stats.nCode;
-            if (m_nMethod == 0 && !m_bHasCode) ++stats.nComment;
+            if (m_nMethod == MixedLineMethod::kComment && m_bHasCode) --stats.nCode;
+            if (m_nMethod == MixedLineMethod::kCode && !m_bHasCode) ++stats.nComment;
             return;
         }
         if (c == '/' && d == '*' && !m_bInComment && !m_bInString) {
@@ -203,8 +204,8 @@ void CCFamilyJudge::Judge(string_view L, FileStats& stats) {
         CountCode(stats);
     }
     if (m_bSawMarker) {
-        if (m_nMethod == 2 && m_bHasCode) --stats.nCode;
-        if (m_nMethod == 0 && !m_bHasCode) ++stats.nComment;
+        if (m_nMethod == MixedLineMethod::kComment && m_bHasCode) --stats.nCode;
+        if (m_nMethod == MixedLineMethod::kCode && !m_bHasCode) ++stats.nComment;
     }
     if (!quoteAtEnd && m_bInString && z != '\\') m_log.push_back(stats.nTotal);
 }

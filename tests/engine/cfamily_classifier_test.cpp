@@ -40,15 +40,15 @@ std::string LogOf(const std::string& path, const std::vector<std::int64_t>& line
 void ExpectCounts(const CFamilyCase& c, const std::string& text) {
     CTempFolder folder;
     const std::string path = folder.Write("case", text);
-    for (MixedLineMethod method = 0; method < 3; ++method) {
-        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", method " + std::to_string(method) +
-                     ", file:\n" + text);
+    for (const MixedLineMethod method : kMixedLineMethods) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + ", method " +
+                     std::to_string(NumberOf(method)) + ", file:\n" + text);
         std::vector<std::int64_t> suspicious;
         const FileStats gathered = CountCFamilyFile(c.kind, path, method, suspicious);
         EXPECT_EQ(gathered.nTotal, std::int64_t(c.lines.size()));
         EXPECT_EQ(gathered.nSize, std::int64_t(text.size()));
-        EXPECT_EQ(gathered.nCode, c.byMethod[method].nCode);
-        EXPECT_EQ(gathered.nComment, c.byMethod[method].nComment);
+        EXPECT_EQ(gathered.nCode, c.byMethod[NumberOf(method)].nCode);
+        EXPECT_EQ(gathered.nComment, c.byMethod[NumberOf(method)].nComment);
         EXPECT_EQ(gathered.nBlank, BlankLinesOf(c.lines));
         EXPECT_EQ(suspicious, c.suspiciousLines);
         // The whole-line judging that the streaming is held to counts the same.
@@ -56,7 +56,8 @@ void ExpectCounts(const CFamilyCase& c, const std::string& text) {
         EXPECT_EQ(whole.stats, gathered);
         EXPECT_EQ(whole.suspiciousLines, c.suspiciousLines);
 
-        const std::string logPath = folder.PathOf("log" + std::to_string(method) + ".txt");
+        const std::string logPath =
+            folder.PathOf("log" + std::to_string(NumberOf(method)) + ".txt");
         EXPECT_EQ(CountFile(c.kind, path, method, logPath), gathered);
         EXPECT_EQ(ReadBytes(logPath), LogOf(path, c.suspiciousLines));
     }
@@ -82,19 +83,29 @@ TEST(CFamilyClassifier, StartsEveryFileWithNoCommentOrStringOpen) {
     const std::string plain = folder.Write("plain.cpp", "int a;\n");
     const FileStats plainStats{7, 1, 1, 0, 0};
     std::vector<std::int64_t> suspicious;
-    EXPECT_EQ(CountCFamilyFile(1, folder.Write("open.c", "/* open\n"), 1, suspicious).nComment, 1);
-    EXPECT_EQ(CountCFamilyFile(1, plain, 1, suspicious), plainStats);
-    EXPECT_EQ(CountCFamilyFile(1, folder.Write("q.c", "\"\n"), 1, suspicious).nCode, 0);
-    EXPECT_EQ(CountCFamilyFile(1, plain, 1, suspicious), plainStats);
-    EXPECT_EQ(CountCFamilyFile(1, folder.Write("r.cpp", "R\"(\n"), 1, suspicious).nCode, 1);
-    EXPECT_EQ(CountCFamilyFile(1, plain, 1, suspicious), plainStats);
+    EXPECT_EQ(
+        CountCFamilyFile(1, folder.Write("open.c", "/* open\n"), MixedLineMethod::kBoth, suspicious)
+            .nComment,
+        1);
+    EXPECT_EQ(CountCFamilyFile(1, plain, MixedLineMethod::kBoth, suspicious), plainStats);
+    EXPECT_EQ(
+        CountCFamilyFile(1, folder.Write("q.c", "\"\n"), MixedLineMethod::kBoth, suspicious).nCode,
+        0);
+    EXPECT_EQ(CountCFamilyFile(1, plain, MixedLineMethod::kBoth, suspicious), plainStats);
+    EXPECT_EQ(
+        CountCFamilyFile(1, folder.Write("r.cpp", "R\"(\n"), MixedLineMethod::kBoth, suspicious)
+            .nCode,
+        1);
+    EXPECT_EQ(CountCFamilyFile(1, plain, MixedLineMethod::kBoth, suspicious), plainStats);
 }
 
 TEST(CFamilyClassifier, CountsAnEmptyFileAsNoLines) {
     CTempFolder folder;
     std::vector<std::int64_t> suspicious;
-    EXPECT_EQ(CountCFamilyFile(1, folder.Write("empty.c", ""), 1, suspicious), FileStats{});
-    EXPECT_EQ(CountCFamilyFile(1, folder.Write("blank.c", " \n\t\r\n"), 1, suspicious),
+    EXPECT_EQ(CountCFamilyFile(1, folder.Write("empty.c", ""), MixedLineMethod::kBoth, suspicious),
+              FileStats{});
+    EXPECT_EQ(CountCFamilyFile(1, folder.Write("blank.c", " \n\t\r\n"), MixedLineMethod::kBoth,
+                               suspicious),
               (FileStats{5, 2, 0, 0, 2}));
 }
 
@@ -128,15 +139,15 @@ TEST(CFamilyClassifier, CountsEachFixtureAsItsFirstLineStates) {
             std::regex_search(text, found, kExpected, std::regex_constants::match_continuous));
         // total, blank, then code and comment under methods 0, 1 and 2
         const auto n = [&found](int k) { return std::stoll(found[k + 1].str()); };
-        for (MixedLineMethod method = 0; method < 3; ++method) {
-            SCOPED_TRACE("method " + std::to_string(method));
+        for (const MixedLineMethod method : kMixedLineMethods) {
+            SCOPED_TRACE("method " + std::to_string(NumberOf(method)));
             std::vector<std::int64_t> suspicious;
             const FileStats stats =
                 CountCFamilyFile(KindOf(path), path.string(), method, suspicious);
             EXPECT_EQ(stats.nTotal, n(0));
             EXPECT_EQ(stats.nBlank, n(1));
-            EXPECT_EQ(stats.nCode, n(2 + 2 * method));
-            EXPECT_EQ(stats.nComment, n(3 + 2 * method));
+            EXPECT_EQ(stats.nCode, n(2 + 2 * NumberOf(method)));
+            EXPECT_EQ(stats.nComment, n(3 + 2 * NumberOf(method)));
         }
     }
 }
@@ -145,7 +156,7 @@ TEST(CFamilyClassifier, WritesNoLogForEscapesQuoteCharactersAndRawStrings) {
     CTempFolder folder;
     const std::string logPath = folder.PathOf("log.txt");
     for (const std::filesystem::path& path : FixtureFiles()) {
-        CountFile(KindOf(path), path.string(), 1, logPath);
+        CountFile(KindOf(path), path.string(), MixedLineMethod::kBoth, logPath);
     }
     EXPECT_FALSE(std::filesystem::exists(logPath)) << ReadBytes(logPath);
 }

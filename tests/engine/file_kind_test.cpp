@@ -97,8 +97,11 @@ TEST(CountFile, ChoosesTheClassifierByKind) {
     };
     for (const auto& c : cases) {
         std::vector<std::int64_t> suspicious;
-        EXPECT_EQ(CountFile(c.kind, path, 1, folder.PathOf("log.txt")), c.expected) << c.kind;
-        EXPECT_EQ(CountFile(c.kind, path, 1, suspicious), c.expected) << c.kind;
+        EXPECT_EQ(CountFile(c.kind, path, MixedLineMethod::kBoth, folder.PathOf("log.txt")),
+                  c.expected)
+            << c.kind;
+        EXPECT_EQ(CountFile(c.kind, path, MixedLineMethod::kBoth, suspicious), c.expected)
+            << c.kind;
         EXPECT_TRUE(suspicious.empty());
     }
 }

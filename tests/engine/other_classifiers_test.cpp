@@ -26,7 +26,7 @@ TEST(SqlClassifier, CountsLineAndBlockComments) {
             const FileStats expected{std::int64_t(text.size()), std::int64_t(c.lines.size()), 0,
                                      c.nComment, 0};
             EXPECT_EQ(CountSqlFile(path), expected) << text;
-            EXPECT_EQ(CountWhole(15, text, 1).stats, expected) << text;
+            EXPECT_EQ(CountWhole(15, text, MixedLineMethod::kBoth).stats, expected) << text;
         }
     }
 }

@@ -20,12 +20,14 @@ constexpr FileKind kKinds[] = {1, 10, 11, 12, 15, 3};
 bool IsCFamily(FileKind kind) { return kind == 1 || kind == 10 || kind == 11; }
 
 void ExpectStreamedAsWhole(std::string_view text, FileKind kind) {
-    for (MixedLineMethod method = 0; method < (IsCFamily(kind) ? 3 : 1); ++method) {
+    for (const MixedLineMethod method : kMixedLineMethods) {
+        // Only the C family reads the method.
+        if (!IsCFamily(kind) && method != MixedLineMethod::kCode) break;
         const CCount whole = CountWhole(kind, text, method);
         const CCount streamed = CountEveryWay(kind, text, method);
         ASSERT_EQ(streamed, whole)
-            << "kind " << kind << ", method " << method << ", streamed " << Describe(streamed)
-            << ", whole " << Describe(whole) << ", text:\n"
+            << "kind " << kind << ", method " << NumberOf(method) << ", streamed "
+            << Describe(streamed) << ", whole " << Describe(whole) << ", text:\n"
             << text;
     }
 }
@@ -68,7 +70,7 @@ TEST(Streaming, CountsEveryShortTextAsTheWholeLineJudging) {
     std::string text;
     const auto expectAll = [&](const auto& self, std::size_t length) -> void {
         for (const FileKind kind : {1, 10, 15}) {
-            for (MixedLineMethod method = 0; method < 3; ++method) {
+            for (const MixedLineMethod method : kMixedLineMethods) {
                 const CCount whole = CountWhole(kind, text, method);
                 for (const ScanPath path : {ScanPath::kScalar, BestScanPath()}) {
                     CTextReader reader(text);
@@ -76,7 +78,7 @@ TEST(Streaming, CountsEveryShortTextAsTheWholeLineJudging) {
                     streamed.stats =
                         CountLines(kind, reader, method, streamed.suspiciousLines, path);
                     ASSERT_EQ(streamed, whole) << ScanPathName(path) << ", kind " << kind
-                                               << ", method " << method << ": " << text;
+                                               << ", method " << NumberOf(method) << ": " << text;
                 }
             }
         }
@@ -151,7 +153,7 @@ TEST(Streaming, CountsLinesLongerThanTheBufferAsTheWholeLineJudging) {
           "/*" + std::string(readBytes + 10, ' ') + "*/x"}) {
         const std::string text = "a\n" + line + "\r\n\"\n" + line + "\r";
         for (const FileKind kind : kKinds) {
-            for (MixedLineMethod method = 0; method < 3; ++method) {
+            for (const MixedLineMethod method : kMixedLineMethods) {
                 const CCount whole = CountWhole(kind, text, method);
                 CTextReader inPlace(text);
                 CCount streamed;

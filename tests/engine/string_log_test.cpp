@@ -45,9 +45,9 @@ TEST(StringLog, CountFileAppendsTheEntriesOfEveryFileInOrder) {
     const std::string logPath = folder.PathOf("log.txt");
     const std::string first = folder.Write("first.c", "a = \"x\ny;\"\nb = \"z\n");
     const std::string second = folder.Write("second.java", "\"\n");
-    CountFile(1, first, 1, logPath);
-    CountFile(11, second, 0, logPath);
-    CountFile(3, second, 0, logPath);  // a plain file writes nothing
+    CountFile(1, first, MixedLineMethod::kBoth, logPath);
+    CountFile(11, second, MixedLineMethod::kCode, logPath);
+    CountFile(3, second, MixedLineMethod::kCode, logPath);  // a plain file writes nothing
     EXPECT_EQ(ReadBytes(logPath), "File\tLine\tWrong\r\n" + first +
                                       "\t1\ta string return without \\\r\n" + first +
                                       "\t3\ta string return without \\\r\n" + second +
@@ -60,14 +60,14 @@ TEST(StringLog, LosesEntriesSilentlyWhenTheLogCannotBeOpened) {
     const std::string source = folder.Write("a.c", "s = \"abc\ndef\";\n");
     AppendStringLogEntry(logPath, source, 1);
     std::vector<std::int64_t> suspicious;
-    const FileStats gathered = CountFile(1, source, 1, suspicious);
+    const FileStats gathered = CountFile(1, source, MixedLineMethod::kBoth, suspicious);
     EXPECT_EQ(suspicious, std::vector<std::int64_t>{1});
-    EXPECT_EQ(CountFile(1, source, 1, logPath), gathered);
+    EXPECT_EQ(CountFile(1, source, MixedLineMethod::kBoth, logPath), gathered);
     EXPECT_EQ(gathered, (FileStats{15, 2, 2, 0, 0}));
     EXPECT_FALSE(std::filesystem::exists(folder.PathOf("no such folder")));
 
     // A folder in the log's place cannot be written either.
-    EXPECT_EQ(CountFile(1, source, 1, folder.PathOf("")), gathered);
+    EXPECT_EQ(CountFile(1, source, MixedLineMethod::kBoth, folder.PathOf("")), gathered);
 }
 
 }  // namespace

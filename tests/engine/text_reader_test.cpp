@@ -173,8 +173,9 @@ TEST(TextReader, OpensOnlyRegularFilesAndLinksToThemAndNeverWaits) {
             CTextReader reader;
             std::vector<std::int64_t> suspicious;
             const OpenResult opened = reader.OpenFile(c.path);
-            return Outcome{opened, CountFoundFile(1, c.path, nullptr, 1, suspicious),
-                           CountFile(1, c.path, 1, suspicious)};
+            return Outcome{opened,
+                           CountFoundFile(1, c.path, nullptr, MixedLineMethod::kBoth, suspicious),
+                           CountFile(1, c.path, MixedLineMethod::kBoth, suspicious)};
         });
         if (outcome.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
             ADD_FAILURE() << c.path << " is still being opened";
@@ -199,8 +200,9 @@ TEST(TextReader, OpensAFileUnderALeaseOnceTheLeaseIsGivenUp) {
     const std::string path = folder.Write("leased.c", "int a; // note\n");
     CFileLease lease(path);
     if (!lease.Held()) GTEST_SKIP() << "no file leases here";
-    std::future<FileStats> counted = std::async(
-        std::launch::async, [&] { return CountFile(1, path, 1, folder.PathOf("log.txt")); });
+    std::future<FileStats> counted = std::async(std::launch::async, [&] {
+        return CountFile(1, path, MixedLineMethod::kBoth, folder.PathOf("log.txt"));
+    });
     EXPECT_TRUE(lease.AwaitOpener()) << "the count never asked for the file";
     lease.Release();
     EXPECT_EQ(counted.get(), (FileStats{15, 1, 1, 1, 0}));
@@ -222,8 +224,10 @@ TEST(CountFile, GivesZerosForAFileThatCannotBeOpened) {
     for (const std::string& path : paths) {
         for (FileKind kind : {1, 12, 15, 3, -1}) {
             std::vector<std::int64_t> suspicious;
-            EXPECT_EQ(CountFile(kind, path, 1, logPath), FileStats{}) << path << " " << kind;
-            EXPECT_EQ(CountFile(kind, path, 1, suspicious), FileStats{}) << path << " " << kind;
+            EXPECT_EQ(CountFile(kind, path, MixedLineMethod::kBoth, logPath), FileStats{})
+                << path << " " << kind;
+            EXPECT_EQ(CountFile(kind, path, MixedLineMethod::kBoth, suspicious), FileStats{})
+                << path << " " << kind;
             EXPECT_TRUE(suspicious.empty());
         }
     }
@@ -235,7 +239,8 @@ TEST(CountFile, CountsAFileThatAnotherProgramHoldsOpen) {
     CTempFolder folder;
     const std::string path = folder.Write("held.c", "int a; // note\n");
     const CHeldFile holder(path);
-    EXPECT_EQ(CountFile(1, path, 1, folder.PathOf("log.txt")), (FileStats{15, 1, 1, 1, 0}));
+    EXPECT_EQ(CountFile(1, path, MixedLineMethod::kBoth, folder.PathOf("log.txt")),
+              (FileStats{15, 1, 1, 1, 0}));
 }
 
 TEST(CountFile, CountsAFileOfOneLineOf200Megabytes) {
@@ -249,7 +254,7 @@ TEST(CountFile, CountsAFileOfOneLineOf200Megabytes) {
         out << "\r\n// after it";
     }
     const FileStats expected{length + 13, 2, 1, 1, 0};
-    EXPECT_EQ(CountFile(1, path, 1, folder.PathOf("log.txt")), expected);
+    EXPECT_EQ(CountFile(1, path, MixedLineMethod::kBoth, folder.PathOf("log.txt")), expected);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ private slots:
 
         // The log goes beside the executable, or wherever the shared rule puts it.
         QVERIFY(QString::fromStdString(f.dlg->Settings().logPath).endsWith("/log.txt"));
-        QCOMPARE(f.dlg->Settings().method, 1);
+        QCOMPARE(f.dlg->Settings().method, MixedLineMethod::kBoth);
         QVERIFY(!f.dlg->IsWorkerRunning());
     }
 

@@ -211,7 +211,7 @@ void SettingDialogTest::settingCommandCopiesInAndBackOnOk() {
     CMainDlg main;
     QVERIFY(main.Create());
     QVERIFY(!main.Settings().logPath.empty());  // the default
-    main.ChangeSettings(2, QStringLiteral("before.txt"));
+    main.ChangeSettings(MixedLineMethod::kComment, QStringLiteral("before.txt"));
     QWidget* owner = nullptr;
     int shownMethod = -3;
     QString shownPath;
@@ -227,7 +227,7 @@ void SettingDialogTest::settingCommandCopiesInAndBackOnOk() {
     QCOMPARE(owner, &main);
     QCOMPARE(shownMethod, 2);
     QCOMPARE(shownPath, QStringLiteral("before.txt"));
-    QCOMPARE(main.Settings().method, 0);
+    QCOMPARE(main.Settings().method, MixedLineMethod::kCode);
     QCOMPARE(main.Settings().logPath, std::string("after.txt"));
 }
 
@@ -235,7 +235,7 @@ void SettingDialogTest::settingCommandCancelKeepsMainValues() {
     PickerAnswer picker({QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("picked.txt")))});
     CMainDlg main;
     QVERIFY(main.Create());
-    main.ChangeSettings(1, QStringLiteral("before.txt"));
+    main.ChangeSettings(MixedLineMethod::kBoth, QStringLiteral("before.txt"));
     CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
         QTest::mouseClick(Radio(d, 2), Qt::LeftButton);
         d.ClickButton(1052);
@@ -243,7 +243,7 @@ void SettingDialogTest::settingCommandCancelKeepsMainValues() {
     });
     main.ClickButton(1040);
     QCOMPARE(picker.requests.size(), size_t(1));
-    QCOMPARE(main.Settings().method, 1);
+    QCOMPARE(main.Settings().method, MixedLineMethod::kBoth);
     QCOMPARE(main.Settings().logPath, std::string("before.txt"));
 }
 
@@ -312,7 +312,7 @@ void SettingDialogTest::changeDuringRunAppliesFromTheNextFile() {
 
     CMainDlg main;
     QVERIFY(main.Create());
-    main.ChangeSettings(1, QDir::toNativeSeparators(oldLog));
+    main.ChangeSettings(MixedLineMethod::kBoth, QDir::toNativeSeparators(oldLog));
     main.SetDlgItemText(1003, QStringLiteral("*.c"));
     main.SetDlgItemText(1004, QDir::toNativeSeparators(root));
     main.ClickButton(1045);

@@ -85,7 +85,7 @@ private slots:
     void initTestCase() {
         MakeTree(m_tree);
         CRecordingHost host(m_tree.PathOf("src"), "*.c;*.sql;*.txt");
-        host.SetSettings({1, m_tree.PathOf("single.log")});
+        host.SetSettings({MixedLineMethod::kBoth, m_tree.PathOf("single.log")});
         CountWorker(host);
         m_single = host.m_events;
         m_singleRows = host.m_rows;
@@ -96,7 +96,7 @@ private slots:
         CHeldRuns parallel(-1);  // four counting threads, on any machine
         AppliedRun applied;
         CWindowRun run(Recorder(applied));
-        run.ChangeSettings({1, m_tree.PathOf("window.log")});
+        run.ChangeSettings({MixedLineMethod::kBoth, m_tree.PathOf("window.log")});
         run.Start(InputsFor(m_tree));
         QVERIFY(run.IsRunning());
         QVERIFY(QTest::qWaitFor([&] { return !run.IsRunning(); }, 60000));
@@ -116,7 +116,7 @@ private slots:
         CHeldRuns held(kHeldRow);
         AppliedRun applied;
         CWindowRun run(Recorder(applied));
-        run.ChangeSettings({1, m_tree.PathOf("stopped.log")});
+        run.ChangeSettings({MixedLineMethod::kBoth, m_tree.PathOf("stopped.log")});
         run.Start(InputsFor(m_tree));
         QVERIFY(held.WaitUntilHeld());
         run.RequestStop();

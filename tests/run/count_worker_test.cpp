@@ -136,8 +136,8 @@ TEST(CountWorkerTest, ReadsTheSettingsOncePerMatchingFileSoAChangeAppliesFromThe
     tree.Write("two.c", "int x; // mixed\n");
     tree.Write("other.txt");
     CRecordingHost host(tree.Path().string(), "*.c");
-    host.SetSettings({1, tree.PathOf("log.txt")});
-    host.m_onTotals = [](CRecordingHost& h) { h.SetSettings({0, ""}); };
+    host.SetSettings({MixedLineMethod::kBoth, tree.PathOf("log.txt")});
+    host.m_onTotals = [](CRecordingHost& h) { h.SetSettings({MixedLineMethod::kCode, ""}); };
     CountWorker(host);
 
     EXPECT_EQ(host.m_nSettingsReads, 2);
@@ -151,7 +151,7 @@ TEST(CountWorkerTest, WritesSuspiciousLinesToTheLogOfTheSettings) {
     CTempFolder tree;
     const std::string source = tree.Write("src/bad.c", "int a;\nchar* s = \"runs on\nint b;\n");
     CRecordingHost host(tree.PathOf("src"));
-    host.SetSettings({1, tree.PathOf("log.txt")});
+    host.SetSettings({MixedLineMethod::kBoth, tree.PathOf("log.txt")});
     CountWorker(host);
     const std::string log = ReadBytes(tree.PathOf("log.txt"));
     EXPECT_NE(log.find(source + "\t2\t"), std::string::npos) << log;

@@ -63,7 +63,7 @@ RunResult CountWith(int jobs, const CTempFolder& tree,
                     const std::function<void(CRecordingHost&)>& setup = nullptr) {
     const std::string log = tree.PathOf(Numbered("jobs", jobs, ".log"));
     CRecordingHost host(tree.PathOf("src"));
-    host.SetSettings({1, log});
+    host.SetSettings({MixedLineMethod::kBoth, log});
     if (setup) setup(host);
     jobs == 0 ? CountWorker(host) : CountWorkerParallel(host, jobs);
     EXPECT_EQ(host.m_bIdle.load(), 1);
@@ -136,7 +136,7 @@ TEST(ParallelWorkerTest, AStopWhileTheFirstFileIsHeldLetsItInAndNothingAfterIt) 
         for (const int jobs : {0, 8}) {
             SCOPED_TRACE(jobs);
             CRecordingHost host(tree.PathOf("src"));
-            host.SetSettings({1, tree.PathOf("unused.log")});
+            host.SetSettings({MixedLineMethod::kBoth, tree.PathOf("unused.log")});
             CHold hold;
             std::optional<CFileLease> lease;
             if (inOpening) {
