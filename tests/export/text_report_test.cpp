@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include "TempFolder.h"
 #include "VectorRows.h"
@@ -141,21 +142,20 @@ TEST(TextReport, FailuresCarryTheirReason) {
 #endif
 }
 
-TEST(SaveResults, RefusesAnUnknownFormatAndWritesNothing) {
+// An unknown extension and a writer's failure are told by the result, and nothing is written.
+TEST(SaveResults, TellsWhyNothingWasSaved) {
     CTempFolder dir;
-    const std::string path = dir.PathOf("result.doc");
-    const SaveOutcome outcome =
-        SaveResults(SaveFormatForPath(path), kSampleRows, SampleTotals(), path);
-    EXPECT_FALSE(outcome.bSaved);
-    EXPECT_EQ(outcome.error, "wrong extension!");
-    EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-TEST(SaveResults, TellsWhyAWriterFailed) {
-    CTempFolder dir;
+    const std::string unknown = dir.PathOf("result.doc");
     const std::string missing = dir.PathOf("no/such/folder/result.csv");
-    const SaveOutcome outcome =
-        SaveResults(SaveFormatForPath(missing), kSampleRows, SampleTotals(), missing);
-    EXPECT_FALSE(outcome.bSaved);
-    EXPECT_EQ(outcome.error, "Cannot create the file " + missing + ": No such file or directory");
+    const std::pair<std::string, std::string> cases[] = {
+        {unknown, "wrong extension!"},
+        {missing, "Cannot create the file " + missing + ": No such file or directory"},
+    };
+    for (const auto& [path, error] : cases) {
+        const SaveOutcome outcome =
+            SaveResults(SaveFormatForPath(path), kSampleRows, SampleTotals(), path);
+        EXPECT_FALSE(outcome.bSaved) << path;
+        EXPECT_EQ(outcome.error, error);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
 }
