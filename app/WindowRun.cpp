@@ -14,11 +14,6 @@ constexpr int kApplyIntervalMs = 30;
 // Five operations per file: room for a few thousand files between two applications.
 constexpr std::size_t kQueueCapacity = 16384;
 
-CWindowRun::Body& CurrentBody() {
-    static CWindowRun::Body body;
-    return body;
-}
-
 }  // namespace
 
 CWindowRun::CWindowRun(ApplyBatch apply)
@@ -42,8 +37,9 @@ CWindowRun::~CWindowRun() {
     m_worker.join();
 }
 
-CWindowRun::Body CWindowRun::SetBody(Body body) {
-    return std::exchange(CurrentBody(), std::move(body));
+CHook<void(ICountHost& host)>& CWindowRun::BodyHook() {
+    static CHook<void(ICountHost & host)> hook;
+    return hook;
 }
 
 void CWindowRun::Start(Inputs inputs) {
@@ -53,7 +49,7 @@ void CWindowRun::Start(Inputs inputs) {
     m_bWorkerReturned.store(false);
     m_stop.Clear();
     m_applyTimer.start();
-    Body body = CurrentBody();
+    Body body = BodyHook().Get();
     if (!body) body = [](ICountHost& host) { return CountWorkerParallel(host, DefaultJobCount()); };
     m_worker = std::thread([this, body = std::move(body)] {
         body(*this);

@@ -6,6 +6,7 @@
 
 #include "app/HostQueue.h"
 #include "engine/ExtensionTable.h"
+#include "platform/ui/Hook.h"
 #include "run/CountHost.h"
 
 #include <QObject>
@@ -71,9 +72,9 @@ public:
     CountSettings Settings() const override;
     void ChangeSettings(CountSettings settings);
 
-    // By default the parallel worker, one counting thread per processor. Tests put a body of
-    // their own in place; returns the one it replaces.
-    static Body SetBody(Body body);
+    // Empty, the parallel worker with one counting thread per processor; tests put a body of
+    // their own in place.
+    static CHook<void(ICountHost& host)>& BodyHook();
 
 private:
     // ICountHost, on the worker's thread.

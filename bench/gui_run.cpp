@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir scratch;
     SetProfilePath(scratch.filePath("tallix.ini"));
-    SetMessageBoxHandler([](const MessageBoxRequest& request) {
+    const CHookOverride answer(MessageBoxHook(), [](const MessageBoxRequest& request) {
         std::fprintf(stderr, "message: %s\n", qPrintable(request.strText));
         return IDYES;
     });

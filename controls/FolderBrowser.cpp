@@ -17,11 +17,6 @@
 
 namespace {
 
-CFolderBrowser::ModalDriver& Driver() {
-    static CFolderBrowser::ModalDriver driver;
-    return driver;
-}
-
 bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 // Absolute and without "." or "..", so that neither ever turns up as a folder of the tree.
@@ -46,7 +41,10 @@ CFolderBrowser::CFolderBrowser(const QString& initialFolder, [[maybe_unused]] un
 
 CFolderBrowser::~CFolderBrowser() { delete m_pDialog; }
 
-void CFolderBrowser::SetModalDriver(ModalDriver driver) { Driver() = std::move(driver); }
+CHook<void(CFolderBrowser&)>& CFolderBrowser::ModalDriverHook() {
+    static CHook<void(CFolderBrowser&)> hook;
+    return hook;
+}
 
 QString CFolderBrowser::ShortenForStatus(const QString& path) {
     // Counted in characters, not UTF-16 units, so a cut never splits a character.
@@ -61,7 +59,7 @@ int CFolderBrowser::DoModal() {
     BuildDialog();
     OnInitialized();
 
-    if (ModalDriver driver = Driver()) {
+    if (auto driver = ModalDriverHook().Get()) {
         QTimer::singleShot(0, m_pDialog, [this, driver] { driver(*this); });
     }
     QTimer::singleShot(0, m_pDialog, [this] { RevealSelection(); });

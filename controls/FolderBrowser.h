@@ -2,10 +2,10 @@
 // and a status line with the (shortened) path of the current selection.
 #pragma once
 
+#include "platform/ui/Hook.h"
+
 #include <QPointer>
 #include <QString>
-
-#include <functional>
 
 class QDialog;
 class QFileSystemModel;
@@ -22,11 +22,6 @@ public:
     static constexpr unsigned kStatusText = 4;
 
     static constexpr int kStatusLimit = 35;
-
-    // Called once the dialog's event loop runs, in place of a person: it may drive the
-    // dialog's widgets (GetDialog) or call SetSelection, and must end the dialog. Tests use
-    // it so that DoModal never waits for input.
-    using ModalDriver = std::function<void(CFolderBrowser&)>;
 
     CFolderBrowser(const QString& initialFolder, unsigned flags, QWidget* parent);
     virtual ~CFolderBrowser();
@@ -48,8 +43,10 @@ public:
 
     static QString ShortenForStatus(const QString& path);
 
-    // Installs the driver used by every following DoModal; an empty one restores the person.
-    static void SetModalDriver(ModalDriver driver);
+    // Called once the dialog's event loop runs, in place of a person: it may drive the
+    // dialog's widgets (GetDialog) or call SetSelection, and must end the dialog. Tests use
+    // it so that DoModal never waits for input.
+    static CHook<void(CFolderBrowser&)>& ModalDriverHook();
 
 protected:
     virtual void OnInitialized();

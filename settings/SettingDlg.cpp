@@ -13,22 +13,20 @@ constexpr int kIdFirstMethod = 1048;
 constexpr int kIdLogPath = 1051;
 constexpr int kIdBrowseLog = 1052;
 
-CSettingDlg::ModalDriver& Driver() {
-    static CSettingDlg::ModalDriver driver;
-    return driver;
-}
-
 }  // namespace
 
 CSettingDlg::CSettingDlg(QWidget* pParent) : CTallixDialog(GetTemplate167(), pParent) {
     MapClick(kIdBrowseLog, [this] { OnBrowseLog(); });
 }
 
-void CSettingDlg::SetModalDriver(ModalDriver driver) { Driver() = std::move(driver); }
+CHook<void(CSettingDlg&)>& CSettingDlg::ModalDriverHook() {
+    static CHook<void(CSettingDlg&)> hook;
+    return hook;
+}
 
 bool CSettingDlg::OnInitDialog() {
     CTallixDialog::OnInitDialog();
-    if (ModalDriver driver = Driver()) {
+    if (auto driver = ModalDriverHook().Get()) {
         QTimer::singleShot(0, this, [this, driver] { driver(*this); });
     }
     return true;

@@ -2,23 +2,19 @@
 // receives the log of suspicious lines.
 #pragma once
 
+#include "platform/ui/Hook.h"
 #include "platform/ui/TallixDialog.h"
 
 #include <QString>
 
-#include <functional>
-
 class CSettingDlg : public CTallixDialog {
     Q_OBJECT
 public:
-    // Runs once the dialog's event loop turns, in place of a person: it may work the dialog's
-    // controls and must end it. Tests use it so that DoModal never waits for input.
-    using ModalDriver = std::function<void(CSettingDlg&)>;
-
     explicit CSettingDlg(QWidget* pParent = nullptr);
 
-    // Installs the driver for every following dialog; an empty one restores the person.
-    static void SetModalDriver(ModalDriver driver);
+    // Runs once the dialog's event loop turns, in place of a person: it may work the dialog's
+    // controls and must end it. Tests use it so that DoModal never waits for input.
+    static CHook<void(CSettingDlg&)>& ModalDriverHook();
 
     int m_nMethod = -1;  // the checked radio button of 1048..1050, -1 for none
     QString m_strLogPath;

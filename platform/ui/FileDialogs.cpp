@@ -6,16 +6,6 @@
 
 namespace {
 
-FileDialogHandler& OpenHandler() {
-    static FileDialogHandler handler;
-    return handler;
-}
-
-FileDialogHandler& SaveHandler() {
-    static FileDialogHandler handler;
-    return handler;
-}
-
 // Qt reads a filter's patterns from its last parentheses, separated by blanks. A display text
 // that ends in exactly its patterns is shown as it stands; the others keep their own
 // parentheses, so the patterns follow them in a pair of their own.
@@ -129,18 +119,20 @@ FileDialogResult RunRealDialog(const FileDialogRequest& request, bool bSave) {
 
 }  // namespace
 
-FileDialogHandler SetOpenFileHandler(FileDialogHandler handler) {
-    return std::exchange(OpenHandler(), std::move(handler));
+CHook<FileDialogResult(const FileDialogRequest&)>& OpenFileHook() {
+    static CHook<FileDialogResult(const FileDialogRequest&)> hook;
+    return hook;
 }
 
-FileDialogHandler SetSaveFileHandler(FileDialogHandler handler) {
-    return std::exchange(SaveHandler(), std::move(handler));
+CHook<FileDialogResult(const FileDialogRequest&)>& SaveFileHook() {
+    static CHook<FileDialogResult(const FileDialogRequest&)> hook;
+    return hook;
 }
 
 FileDialogResult ShowOpenFileDialog(const FileDialogRequest& request) {
-    return OpenHandler() ? OpenHandler()(request) : RunRealDialog(request, false);
+    return OpenFileHook() ? OpenFileHook()(request) : RunRealDialog(request, false);
 }
 
 FileDialogResult ShowSaveFileDialog(const FileDialogRequest& request) {
-    return SaveHandler() ? SaveHandler()(request) : RunRealDialog(request, true);
+    return SaveFileHook() ? SaveFileHook()(request) : RunRealDialog(request, true);
 }

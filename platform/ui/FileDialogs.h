@@ -1,11 +1,12 @@
-// The open-file and save-file pickers, each through a replaceable handler so that tests
-// choose files without a person.
+// The open-file and save-file pickers, each through a hook so that tests choose files without
+// a person.
 #pragma once
+
+#include "platform/ui/Hook.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 class QWidget;
@@ -34,11 +35,9 @@ struct FileDialogResult {
     int nFilterIndex = 0;  // the filter in use when the picker ended, counted from 1
 };
 
-using FileDialogHandler = std::function<FileDialogResult(const FileDialogRequest&)>;
-
-// Each returns the handler it replaces; an empty handler restores the real picker.
-FileDialogHandler SetOpenFileHandler(FileDialogHandler handler);
-FileDialogHandler SetSaveFileHandler(FileDialogHandler handler);
+// Each answers in place of its real picker.
+CHook<FileDialogResult(const FileDialogRequest&)>& OpenFileHook();
+CHook<FileDialogResult(const FileDialogRequest&)>& SaveFileHook();
 
 FileDialogResult ShowOpenFileDialog(const FileDialogRequest& request);
 FileDialogResult ShowSaveFileDialog(const FileDialogRequest& request);

@@ -7,11 +7,6 @@
 
 namespace {
 
-MessageBoxHandler& CurrentHandler() {
-    static MessageBoxHandler handler;
-    return handler;
-}
-
 int ShowRealBox(const MessageBoxRequest& request) {
     QMessageBox box(request.nType == MB_YESNO ? QMessageBox::Question : QMessageBox::Warning,
                     request.strTitle, request.strText, QMessageBox::NoButton, request.pOwner);
@@ -28,13 +23,14 @@ int ShowRealBox(const MessageBoxRequest& request) {
 
 }  // namespace
 
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-    return std::exchange(CurrentHandler(), std::move(handler));
+CHook<int(const MessageBoxRequest&)>& MessageBoxHook() {
+    static CHook<int(const MessageBoxRequest&)> hook;
+    return hook;
 }
 
 int TallixMessageBox(QWidget* pOwner, const QString& text, unsigned nType, const QString& title) {
     const MessageBoxRequest request{
         pOwner, title.isEmpty() ? LoadStringResource(IDS_MESSAGE_TITLE) : title, text, nType};
-    const MessageBoxHandler& handler = CurrentHandler();
-    return handler ? handler(request) : ShowRealBox(request);
+    const auto& hook = MessageBoxHook();
+    return hook ? hook(request) : ShowRealBox(request);
 }

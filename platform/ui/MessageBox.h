@@ -2,9 +2,9 @@
 // through a replaceable handler so that tests answer it without a person.
 #pragma once
 
-#include <QString>
+#include "platform/ui/Hook.h"
 
-#include <functional>
+#include <QString>
 
 class QWidget;
 
@@ -20,12 +20,8 @@ struct MessageBoxRequest {
     unsigned nType;  // MB_OK or MB_YESNO
 };
 
-// Answers with IDOK, IDYES or IDNO.
-using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
-
-// Installs a handler in place of the real box (an empty one restores the real box) and
-// returns the one it replaces.
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+// In place of the real box, answers with IDOK, IDYES or IDNO.
+CHook<int(const MessageBoxRequest&)>& MessageBoxHook();
 
 // Shows text with OK (IDOK) or Yes and No (IDYES, IDNO); an empty title means string 1015.
 int TallixMessageBox(QWidget* pOwner, const QString& text, unsigned nType = MB_OK,

@@ -2,24 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 
-namespace {
-
-ProcessExitHandler& CurrentHandler() {
-    static ProcessExitHandler handler;
-    return handler;
-}
-
-}  // namespace
-
-ProcessExitHandler SetProcessExitHandler(ProcessExitHandler handler) {
-    return std::exchange(CurrentHandler(), std::move(handler));
+CHook<void(int nExitCode)>& ProcessExitHook() {
+    static CHook<void(int nExitCode)> hook;
+    return hook;
 }
 
 void ExitProcessNow(int nExitCode) {
-    if (const ProcessExitHandler& handler = CurrentHandler()) {
-        handler(nExitCode);
+    if (const auto& hook = ProcessExitHook()) {
+        hook(nExitCode);
         return;
     }
     std::fflush(nullptr);

@@ -2,13 +2,10 @@
 // goes through a replaceable handler so that tests see it without the test program ending.
 #pragma once
 
-#include <functional>
+#include "platform/ui/Hook.h"
 
-using ProcessExitHandler = std::function<void(int nExitCode)>;
-
-// Installs a handler in place of the real exit (an empty one restores it) and returns the one
-// it replaces.
-ProcessExitHandler SetProcessExitHandler(ProcessExitHandler handler);
+// Called in place of the real exit.
+CHook<void(int nExitCode)>& ProcessExitHook();
 
 // Flushes the standard streams and ends the process with nExitCode, without destructors: a
 // thread that is still running keeps using the objects they would destroy.

@@ -61,16 +61,6 @@ QIcon ResolveIcon(const QString& fileName, const QString& ext) {
     return icon;
 }
 
-ProgramStarter& CurrentStarter() {
-    static ProgramStarter starter;
-    return starter;
-}
-
-LaunchHandler& CurrentLauncher() {
-    static LaunchHandler handler;
-    return handler;
-}
-
 // A path the platform can give back as the same bytes through QString.
 bool IsLossless(const QByteArray& nativePath) {
     return QFile::encodeName(QFile::decodeName(nativePath)) == nativePath;
@@ -112,9 +102,7 @@ bool StartDetachedWithBytes(const QString& program, const QList<QByteArray>& arg
 #endif
 
 bool LaunchFile(LaunchKind kind, const QByteArray& nativePath) {
-    if (const LaunchHandler& handler = CurrentLauncher()) {
-        return handler(kind, QFile::decodeName(nativePath));
-    }
+    if (const auto& hook = LaunchHook()) return hook(kind, QFile::decodeName(nativePath));
     if (kind == LaunchKind::DefaultApplication) {
         return QDesktopServices::openUrl(FileUrl(nativePath));
     }
@@ -151,22 +139,24 @@ ShellFileInfo GetShellFileInfo(const QString& path) {
     return {name, QString::fromStdString(GetTypeName(name.toStdString())), GetFileTypeIcon(name)};
 }
 
-LaunchHandler SetLaunchHandler(LaunchHandler handler) {
-    return std::exchange(CurrentLauncher(), std::move(handler));
+CHook<bool(LaunchKind kind, const QString& target)>& LaunchHook() {
+    static CHook<bool(LaunchKind kind, const QString& target)> hook;
+    return hook;
 }
 
-ProgramStarter SetProgramStarter(ProgramStarter starter) {
-    return std::exchange(CurrentStarter(), std::move(starter));
+CHook<bool(const QString& program, const QStringList& args)>& ProgramStarterHook() {
+    static CHook<bool(const QString& program, const QStringList& args)> hook;
+    return hook;
 }
 
 bool StartProgram(const QString& program, const QStringList& args) {
-    if (const ProgramStarter& starter = CurrentStarter()) return starter(program, args);
+    if (const auto& starter = ProgramStarterHook()) return starter(program, args);
     return QProcess::startDetached(program, args);
 }
 
 bool StartProgram(const QString& program, const QList<QByteArray>& nativeArgs) {
 #if defined(Q_OS_UNIX)
-    if (!CurrentStarter() && !std::all_of(nativeArgs.begin(), nativeArgs.end(), IsLossless)) {
+    if (!ProgramStarterHook() && !std::all_of(nativeArgs.begin(), nativeArgs.end(), IsLossless)) {
         return StartDetachedWithBytes(program, nativeArgs);
     }
 #endif
@@ -184,7 +174,7 @@ bool OpenInTextEditor(const QByteArray& nativePath) {
 }
 
 bool ShellOpenUrl(const QString& url) {
-    if (const LaunchHandler& handler = CurrentLauncher()) return handler(LaunchKind::Url, url);
+    if (const auto& hook = LaunchHook()) return hook(LaunchKind::Url, url);
     return QDesktopServices::openUrl(QUrl(url));
 }
 

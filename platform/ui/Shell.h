@@ -1,13 +1,14 @@
 // What the desktop tells and does for a file: display name, type name and small icon by
 // name alone, and opening a file or an address with another program. Launching goes
-// through a replaceable handler so that tests start nothing.
+// through hooks so that tests start nothing.
 #pragma once
+
+#include "platform/ui/Hook.h"
 
 #include <QIcon>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <string_view>
 
 struct ShellFileInfo {
@@ -30,15 +31,13 @@ enum class LaunchKind {
     TextEditor,          // a plain text editor, started directly with the path
     Url,                 // an address (mailto:, http:) with the desktop's program
 };
-// Returns whether the program could be started. A file's path reaches a handler decoded for
-// display; the desktop and the editor are given its bytes.
-using LaunchHandler = std::function<bool(LaunchKind kind, const QString& target)>;
-LaunchHandler SetLaunchHandler(LaunchHandler handler);
+// In place of the launch: returns whether the program could be started. A file's path reaches
+// the hook decoded for display; the desktop and the editor are given its bytes.
+CHook<bool(LaunchKind kind, const QString& target)>& LaunchHook();
 
 // Starts program with arguments directly, never through a shell; tests replace the starter so
 // that nothing is started.
-using ProgramStarter = std::function<bool(const QString& program, const QStringList& args)>;
-ProgramStarter SetProgramStarter(ProgramStarter starter);
+CHook<bool(const QString& program, const QStringList& args)>& ProgramStarterHook();
 bool StartProgram(const QString& program, const QStringList& args);
 // The arguments in the platform's own encoding, passed on byte for byte: a file name need not
 // be valid UTF-8. A test's starter sees them decoded.

@@ -13,11 +13,6 @@
 
 namespace {
 
-SoundHandler& Handler() {
-    static SoundHandler handler;
-    return handler;
-}
-
 QtMessageHandler g_previousHandler = nullptr;
 
 // The audio backend reports a missing sound server as a warning; on a machine without one that
@@ -79,15 +74,14 @@ void PlayWithDevice(int id, bool async) {
 }  // namespace
 
 void PlaySoundResource(int id, bool async) {
-    if (Handler()) {
-        Handler()(id, async);
+    if (const auto& hook = SoundHook()) {
+        hook(id, async);
         return;
     }
     PlayWithDevice(id, async);
 }
 
-SoundHandler SetSoundHandler(SoundHandler handler) {
-    SoundHandler previous = std::move(Handler());
-    Handler() = std::move(handler);
-    return previous;
+CHook<void(int id, bool async)>& SoundHook() {
+    static CHook<void(int id, bool async)> hook;
+    return hook;
 }

@@ -15,16 +15,13 @@
 class CHeldRuns {
 public:
     // nHeldRow: the row (counted from 0) before which the worker waits; -1 never holds.
-    explicit CHeldRuns(int nHeldRow, int nJobs = 4) : m_pState(std::make_shared<CState>(nHeldRow)) {
-        m_previous = CWindowRun::SetBody([state = m_pState, nJobs](ICountHost& host) {
-            CHoldingHost holding(host, state);
-            return CountWorkerParallel(holding, nJobs);
-        });
-    }
-    ~CHeldRuns() {
-        Release();
-        CWindowRun::SetBody(m_previous);
-    }
+    explicit CHeldRuns(int nHeldRow, int nJobs = 4)
+        : m_pState(std::make_shared<CState>(nHeldRow)),
+          m_body(CWindowRun::BodyHook(), [state = m_pState, nJobs](ICountHost& host) {
+              CHoldingHost holding(host, state);
+              return CountWorkerParallel(holding, nJobs);
+          }) {}
+    ~CHeldRuns() { Release(); }
     CHeldRuns(const CHeldRuns&) = delete;
     CHeldRuns& operator=(const CHeldRuns&) = delete;
 
@@ -84,5 +81,5 @@ private:
     };
 
     std::shared_ptr<CState> m_pState;
-    CWindowRun::Body m_previous;
+    CHookOverride<void(ICountHost&)> m_body;
 };

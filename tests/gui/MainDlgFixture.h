@@ -22,18 +22,17 @@
 
 // Answers every message box with `answer` and records it.
 struct MessageBoxRecorder {
-    explicit MessageBoxRecorder(int answer = IDOK) : m_nAnswer(answer) {
-        SetMessageBoxHandler([this](const MessageBoxRequest& request) {
-            boxes.push_back(request);
-            return request.nType == MB_YESNO ? m_nAnswer : IDOK;
-        });
-    }
-    ~MessageBoxRecorder() { SetMessageBoxHandler({}); }
+    explicit MessageBoxRecorder(int answer = IDOK) : m_nAnswer(answer) {}
     void Answer(int answer) { m_nAnswer = answer; }
     std::vector<MessageBoxRequest> boxes;
 
 private:
     int m_nAnswer;
+    CHookOverride<int(const MessageBoxRequest&)> m_override{
+        MessageBoxHook(), [this](const MessageBoxRequest& request) {
+            boxes.push_back(request);
+            return request.nType == MB_YESNO ? m_nAnswer : IDOK;
+        }};
 };
 
 inline void WriteTextFile(const QString& path, const QByteArray& content) {
@@ -48,13 +47,11 @@ class MainDlgFixture {
 public:
     MainDlgFixture() {
         SetProfilePath(m_profileDir.filePath("tallix.ini"));
-        SetLaunchHandler([](LaunchKind, const QString&) { return false; });
         dlg = std::make_unique<CMainDlg>();
         dlg->Create();
     }
     ~MainDlgFixture() {
         dlg.reset();
-        SetLaunchHandler({});
         SetProfilePath({});
     }
 
@@ -88,5 +85,7 @@ public:
     }
 
     QTemporaryDir m_profileDir;
+    CHookOverride<bool(LaunchKind, const QString&)> m_noLaunch{
+        LaunchHook(), [](LaunchKind, const QString&) { return false; }};
     std::unique_ptr<CMainDlg> dlg;
 };

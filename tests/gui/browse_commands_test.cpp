@@ -39,11 +39,7 @@ private slots:
         m_dlg->SetDlgItemText(kPattern, QStringLiteral("*.old"));
         m_dlg->SetDlgItemText(kFolder, QStringLiteral("old folder"));
     }
-    void cleanup() {
-        CFolderBrowser::SetModalDriver({});
-        SetOpenFileHandler({});
-        m_dlg.reset();
-    }
+    void cleanup() { m_dlg.reset(); }
 
     void folderButtonPutsChosenFolderIntoFolderBox();
     void cancelledFolderBrowserChangesNothing();
@@ -64,7 +60,7 @@ void BrowseCommandsTest::folderButtonPutsChosenFolderIntoFolderBox() {
     QDir().mkpath(chosen);
     QWidget* owner = nullptr;
     QString firstStatus = QStringLiteral("unset");
-    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+    const CHookOverride driver(CFolderBrowser::ModalDriverHook(), [&](CFolderBrowser& b) {
         owner = b.GetDialog()->parentWidget();
         firstStatus = b.GetDialog()->findChild<QLabel*>(QStringLiteral("status"))->text();
         b.SetSelection(chosen);
@@ -81,7 +77,7 @@ void BrowseCommandsTest::folderButtonPutsChosenFolderIntoFolderBox() {
 }
 
 void BrowseCommandsTest::cancelledFolderBrowserChangesNothing() {
-    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+    const CHookOverride driver(CFolderBrowser::ModalDriverHook(), [&](CFolderBrowser& b) {
         b.SetSelection(Native(m_dir.path()));
         b.GetDialog()->reject();
     });
@@ -112,7 +108,7 @@ void BrowseCommandsTest::fileButtonPutsNamesAndTheirFolder() {
     QFETCH(QStringList, picked);
     QFETCH(QString, pattern);
     QFETCH(QString, folder);
-    SetOpenFileHandler([&](const FileDialogRequest&) {
+    const CHookOverride picker(OpenFileHook(), [&](const FileDialogRequest&) {
         FileDialogResult result;
         result.bOk = true;
         result.paths = picked;
@@ -126,7 +122,7 @@ void BrowseCommandsTest::fileButtonPutsNamesAndTheirFolder() {
 
 void BrowseCommandsTest::fileButtonOffersTwelveTypesAndSeveralFiles() {
     std::vector<FileDialogRequest> requests;
-    SetOpenFileHandler([&](const FileDialogRequest& request) {
+    const CHookOverride picker(OpenFileHook(), [&](const FileDialogRequest& request) {
         requests.push_back(request);
         return FileDialogResult{};
     });
@@ -161,7 +157,8 @@ void BrowseCommandsTest::fileButtonOffersTwelveTypesAndSeveralFiles() {
 }
 
 void BrowseCommandsTest::cancelledFilePickerChangesNothing() {
-    SetOpenFileHandler([](const FileDialogRequest&) { return FileDialogResult{}; });
+    const CHookOverride picker(OpenFileHook(),
+                               [](const FileDialogRequest&) { return FileDialogResult{}; });
     m_dlg->ClickButton(1008);
     QCOMPARE(m_dlg->GetDlgItemText(kPattern), QStringLiteral("*.old"));
     QCOMPARE(m_dlg->GetDlgItemText(kFolder), QStringLiteral("old folder"));

@@ -286,9 +286,10 @@ private slots:
         MessageBoxRecorder boxes(IDYES);
         f.TypeAndCount("*.c", tree.path());
         QVERIFY(f.dlg->IsWorkerRunning());
-        const ProcessExitHandler previous = SetProcessExitHandler([](int) { QFAIL("exited"); });
-        f.dlg->OnQuit();
-        SetProcessExitHandler(previous);
+        {
+            CHookOverride noExit(ProcessExitHook(), [](int) { QFAIL("exited"); });
+            f.dlg->OnQuit();
+        }
         QVERIFY(!f.dlg->IsWorkerRunning());
         QVERIFY(!f.dlg->isVisible());
         QCOMPARE(f.Text(1046), QString("Stopped by the user"));
@@ -304,12 +305,12 @@ private slots:
         CHeldRuns held(0);
         MessageBoxRecorder boxes(IDYES);
         std::vector<int> exits;
-        const ProcessExitHandler previous =
-            SetProcessExitHandler([&](int code) { exits.push_back(code); });
-        f.TypeAndCount("*.c", tree.path());
-        QVERIFY(held.WaitUntilHeld());
-        f.dlg->OnQuit();
-        SetProcessExitHandler(previous);
+        {
+            CHookOverride recordExit(ProcessExitHook(), [&](int code) { exits.push_back(code); });
+            f.TypeAndCount("*.c", tree.path());
+            QVERIFY(held.WaitUntilHeld());
+            f.dlg->OnQuit();
+        }
         QCOMPARE(exits, std::vector<int>{0});
         QVERIFY(!f.dlg->isVisible());
         QVERIFY(f.dlg->IsWorkerRunning());  // the process ended without waiting for it

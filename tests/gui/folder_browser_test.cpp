@@ -52,7 +52,6 @@ class FolderBrowserTest : public QObject {
 
 private slots:
     void init() { QVERIFY(m_dir.isValid()); }
-    void cleanup() { CFolderBrowser::SetModalDriver({}); }
 
     void shortenForStatus_data();
     void shortenForStatus();
@@ -108,7 +107,7 @@ void FolderBrowserTest::statusFollowsSelection() {
     QString statusAfterSecond;
     CFolderBrowser browser(QDir::toNativeSeparators(base + QStringLiteral("/other")),
                            CFolderBrowser::kReturnOnlyFsDirs, nullptr);
-    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+    const CHookOverride driver(CFolderBrowser::ModalDriverHook(), [&](CFolderBrowser& b) {
         b.SetSelection(target);
         statusShown = Status(b)->text();
         b.SetSelection(QDir::toNativeSeparators(base));
@@ -131,7 +130,7 @@ void FolderBrowserTest::opensOnInitialFolderAndCancelKeepsLastSelection() {
 
     QString firstStatus, firstCurrent, title;
     CFolderBrowser browser(initial, CFolderBrowser::kReturnOnlyFsDirs, nullptr);
-    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+    const CHookOverride driver(CFolderBrowser::ModalDriverHook(), [&](CFolderBrowser& b) {
         firstStatus = Status(b)->text();
         firstCurrent = CurrentPath(b);
         title = b.GetDialog()->findChild<QLabel*>(QStringLiteral("title"))->text();
@@ -151,7 +150,7 @@ void FolderBrowserTest::emptyInitialFolderShowsNothingAndCannotConfirm() {
     bool okEnabled = true;
     QString status = QStringLiteral("unset");
     CFolderBrowser browser(QString(), CFolderBrowser::kReturnOnlyFsDirs, nullptr);
-    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+    const CHookOverride driver(CFolderBrowser::ModalDriverHook(), [&](CFolderBrowser& b) {
         okEnabled = Button(b, QDialogButtonBox::Ok)->isEnabled();
         status = Status(b)->text();
         // Enter on the dialog must not confirm an empty selection either.
@@ -176,7 +175,7 @@ void FolderBrowserTest::filesAreNeitherShownNorChosen() {
     bool okAfterFile = true;
     CFolderBrowser browser(QDir::toNativeSeparators(folder), CFolderBrowser::kReturnOnlyFsDirs,
                            nullptr);
-    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+    const CHookOverride driver(CFolderBrowser::ModalDriverHook(), [&](CFolderBrowser& b) {
         auto* tree = b.GetDialog()->findChild<QTreeView*>(QStringLiteral("tree"));
         auto* model = static_cast<QFileSystemModel*>(tree->model());
         const QModelIndex parent = model->index(folder);
@@ -206,7 +205,7 @@ void FolderBrowserTest::initialFolderIsBroughtIntoView() {
     bool shown = false;
     QString current;
     CFolderBrowser browser(initial, CFolderBrowser::kReturnOnlyFsDirs, nullptr);
-    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+    const CHookOverride driver(CFolderBrowser::ModalDriverHook(), [&](CFolderBrowser& b) {
         auto* tree = b.GetDialog()->findChild<QTreeView*>(QStringLiteral("tree"));
         auto* model = static_cast<QFileSystemModel*>(tree->model());
         const auto inView = [&] {
@@ -239,7 +238,7 @@ void FolderBrowserTest::dotsOfTheInitialFolderAreResolved() {
     QString current;
     CFolderBrowser browser(QDir::toNativeSeparators(initial), CFolderBrowser::kReturnOnlyFsDirs,
                            nullptr);
-    CFolderBrowser::SetModalDriver([&](CFolderBrowser& b) {
+    const CHookOverride driver(CFolderBrowser::ModalDriverHook(), [&](CFolderBrowser& b) {
         current = CurrentPath(b);
         Press(b, QDialogButtonBox::Ok);
     });

@@ -7,6 +7,7 @@
 #include "platform/ui/Sound.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,13 +61,15 @@ class IconButtonTest : public QObject {
 
 private:
     std::vector<std::pair<int, bool>> m_sounds;
+    std::optional<CHookOverride<void(int, bool)>> m_soundOverride;
 
 private slots:
     void init() {
         m_sounds.clear();
-        SetSoundHandler([this](int id, bool async) { m_sounds.emplace_back(id, async); });
+        m_soundOverride.emplace(SoundHook(),
+                                [this](int id, bool async) { m_sounds.emplace_back(id, async); });
     }
-    void cleanup() { SetSoundHandler({}); }
+    void cleanup() { m_soundOverride.reset(); }
 
     void shiftColor_data() {
         QTest::addColumn<int>("slot");

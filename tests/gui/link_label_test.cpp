@@ -40,28 +40,21 @@ struct Launches {
     std::vector<MessageBoxRequest> boxes;
     bool urlOpens = true;
     bool programStarts = true;
-    LaunchHandler oldLauncher;
-    ProgramStarter oldStarter;
-    MessageBoxHandler oldBox;
-    Launches() {
-        oldLauncher = SetLaunchHandler([this](LaunchKind kind, const QString& target) {
+    CHookOverride<bool(LaunchKind, const QString&)> launcher{
+        LaunchHook(), [this](LaunchKind kind, const QString& target) {
             urls.emplace_back(kind, target);
             return urlOpens;
-        });
-        oldStarter = SetProgramStarter([this](const QString& program, const QStringList& args) {
+        }};
+    CHookOverride<bool(const QString&, const QStringList&)> starter{
+        ProgramStarterHook(), [this](const QString& program, const QStringList& args) {
             programs.push_back(QStringList{program} + args);
             return programStarts;
-        });
-        oldBox = SetMessageBoxHandler([this](const MessageBoxRequest& r) {
-            boxes.push_back(r);
-            return 1;
-        });
-    }
-    ~Launches() {
-        SetLaunchHandler(oldLauncher);
-        SetProgramStarter(oldStarter);
-        SetMessageBoxHandler(oldBox);
-    }
+        }};
+    CHookOverride<int(const MessageBoxRequest&)> box{MessageBoxHook(),
+                                                     [this](const MessageBoxRequest& r) {
+                                                         boxes.push_back(r);
+                                                         return 1;
+                                                     }};
 };
 
 // The desktop of the test: its own XDG folders, with a browser registered for HTML.

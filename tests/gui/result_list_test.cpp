@@ -40,22 +40,22 @@ FileRow MakeRow(const std::string& folder, const std::string& name, const std::s
 }
 
 struct Launches {
-    Launches(bool bDefaultWorks, bool bEditorWorks) {
-        SetLaunchHandler([=, this](LaunchKind kind, const QString& target) {
-            calls.emplace_back(kind, target);
-            return kind == LaunchKind::TextEditor ? bEditorWorks : bDefaultWorks;
-        });
-        SetMessageBoxHandler([this](const MessageBoxRequest& request) {
-            messages << request.strText;
-            return IDOK;
-        });
-    }
-    ~Launches() {
-        SetLaunchHandler({});
-        SetMessageBoxHandler({});
-    }
+    Launches(bool bDefaultWorks, bool bEditorWorks)
+        : m_launcher(LaunchHook(),
+                     [=, this](LaunchKind kind, const QString& target) {
+                         calls.emplace_back(kind, target);
+                         return kind == LaunchKind::TextEditor ? bEditorWorks : bDefaultWorks;
+                     }),
+          m_box(MessageBoxHook(), [this](const MessageBoxRequest& request) {
+              messages << request.strText;
+              return IDOK;
+          }) {}
     std::vector<std::pair<LaunchKind, QString>> calls;
     QStringList messages;
+
+private:
+    CHookOverride<bool(LaunchKind, const QString&)> m_launcher;
+    CHookOverride<int(const MessageBoxRequest&)> m_box;
 };
 
 // Keeps every text the style is asked to paint, with the rectangle it is painted in.
@@ -400,16 +400,19 @@ private slots:
         const QByteArray oldPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin.path()));
         QStringList started;
-        const ProgramStarter oldStarter =
-            SetProgramStarter([&](const QString& program, const QStringList& args) {
-                started << program << args;
-                return true;
-            });
-        CResultList list;
-        list.AddRow(MakeRow("-src/app", "main.c", "C source file", 1), GetFileTypeIcon("main.c"));
-        list.RedrawNewRows();
-        const bool bStarted = OpenInTextEditor(list.RowNativePath(0));
-        SetProgramStarter(oldStarter);
+        bool bStarted = false;
+        {
+            CHookOverride starter(ProgramStarterHook(),
+                                  [&](const QString& program, const QStringList& args) {
+                                      started << program << args;
+                                      return true;
+                                  });
+            CResultList list;
+            list.AddRow(MakeRow("-src/app", "main.c", "C source file", 1),
+                        GetFileTypeIcon("main.c"));
+            list.RedrawNewRows();
+            bStarted = OpenInTextEditor(list.RowNativePath(0));
+        }
         qputenv("PATH", oldPath);
 
         QVERIFY(bStarted);

@@ -18,18 +18,19 @@ namespace {
 
 // Answers the save dialog with a path (or a cancel) and records what it was asked.
 struct SaveDialogAnswer {
-    explicit SaveDialogAnswer(const QString& path) {
-        SetSaveFileHandler([this, path](const FileDialogRequest& request) {
-            requests.push_back(request);
-            FileDialogResult result;
-            result.bOk = !path.isEmpty();
-            if (result.bOk) result.paths << path;
-            result.nFilterIndex = 1;
-            return result;
-        });
-    }
-    ~SaveDialogAnswer() { SetSaveFileHandler({}); }
+    explicit SaveDialogAnswer(const QString& path)
+        : m_answer(SaveFileHook(), [this, path](const FileDialogRequest& request) {
+              requests.push_back(request);
+              FileDialogResult result;
+              result.bOk = !path.isEmpty();
+              if (result.bOk) result.paths << path;
+              result.nFilterIndex = 1;
+              return result;
+          }) {}
     std::vector<FileDialogRequest> requests;
+
+private:
+    CHookOverride<FileDialogResult(const FileDialogRequest&)> m_answer;
 };
 
 QByteArray ReadAll(const QString& path) {

@@ -41,18 +41,19 @@ QLineEdit* LogEdit(CSettingDlg& dlg) { return dlg.GetDlgItemAs<QLineEdit>(1051);
 
 // Answers the open-file picker with `paths` (cancelled when empty) and records the request.
 struct PickerAnswer {
-    explicit PickerAnswer(QStringList paths) {
-        SetOpenFileHandler([this, paths](const FileDialogRequest& request) {
-            requests.push_back(request);
-            FileDialogResult result;
-            result.bOk = !paths.isEmpty();
-            result.paths = paths;
-            result.nFilterIndex = request.nFilterIndex;
-            return result;
-        });
-    }
-    ~PickerAnswer() { SetOpenFileHandler({}); }
+    explicit PickerAnswer(QStringList paths)
+        : m_answer(OpenFileHook(), [this, paths](const FileDialogRequest& request) {
+              requests.push_back(request);
+              FileDialogResult result;
+              result.bOk = !paths.isEmpty();
+              result.paths = paths;
+              result.nFilterIndex = request.nFilterIndex;
+              return result;
+          }) {}
     std::vector<FileDialogRequest> requests;
+
+private:
+    CHookOverride<FileDialogResult(const FileDialogRequest&)> m_answer;
 };
 
 // The suspicious-line entries of a log: its lines after the header.
@@ -74,10 +75,6 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         SetProfilePath(m_dir.filePath(QStringLiteral("profile.ini")));
-    }
-    void cleanup() {
-        CSettingDlg::SetModalDriver({});
-        SetOpenFileHandler({});
     }
 
     void copyInShowsMethodAndPath_data();
@@ -122,7 +119,7 @@ void SettingDialogTest::okTakesTheControlsAsTheyStand() {
     dlg.m_strLogPath = QStringLiteral("old.txt");
     // A path typed by hand is taken as typed, even one naming no existing file.
     const QString typed = QStringLiteral("no/such/folder/new log.txt");
-    CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
+    const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
         QTest::mouseClick(Radio(d, 2), Qt::LeftButton);
         LogEdit(d)->clear();
         QTest::keyClicks(LogEdit(d), typed);
@@ -137,7 +134,7 @@ void SettingDialogTest::cancelEndsWithoutCopyBack() {
     CSettingDlg dlg;
     dlg.m_nMethod = 1;
     dlg.m_strLogPath = QStringLiteral("old.txt");
-    CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
+    const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
         QTest::mouseClick(Radio(d, 0), Qt::LeftButton);
         LogEdit(d)->setText(QStringLiteral("other.txt"));
         QTest::mouseClick(d.GetDlgItem(IDCANCEL), Qt::LeftButton);
@@ -154,7 +151,7 @@ void SettingDialogTest::browseKeepsTheRadioChoice() {
     dlg.m_nMethod = 1;
     dlg.m_strLogPath = QStringLiteral("old.txt");
     int methodAfterBrowse = -3;
-    CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
+    const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
         QTest::mouseClick(Radio(d, 0), Qt::LeftButton);
         QTest::mouseClick(d.GetDlgItem(1052), Qt::LeftButton);
         methodAfterBrowse = CheckedMethod(d);
@@ -215,7 +212,7 @@ void SettingDialogTest::settingCommandCopiesInAndBackOnOk() {
     QWidget* owner = nullptr;
     int shownMethod = -3;
     QString shownPath;
-    CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
+    const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
         owner = d.parentWidget();
         shownMethod = CheckedMethod(d);
         shownPath = LogEdit(d)->text();
@@ -236,7 +233,7 @@ void SettingDialogTest::settingCommandCancelKeepsMainValues() {
     CMainDlg main;
     QVERIFY(main.Create());
     main.ChangeSettings(MixedLineMethod::kBoth, QStringLiteral("before.txt"));
-    CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
+    const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
         QTest::mouseClick(Radio(d, 2), Qt::LeftButton);
         d.ClickButton(1052);
         QTest::keyClick(&d, Qt::Key_Escape);
@@ -273,7 +270,7 @@ void SettingDialogTest::defaultLogIsInTheUserDataFolderAndShown() {
     {
         CMainDlg main;
         QVERIFY(main.Create());
-        CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
+        const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
             shownPath = LogEdit(d)->text();
             d.ClickButton(IDCANCEL);
         });
@@ -318,7 +315,7 @@ void SettingDialogTest::changeDuringRunAppliesFromTheNextFile() {
     main.ClickButton(1045);
     QVERIFY(main.IsWorkerRunning());
 
-    CSettingDlg::SetModalDriver([&](CSettingDlg& d) {
+    const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
         QTest::mouseClick(Radio(d, 2), Qt::LeftButton);
         LogEdit(d)->setText(QDir::toNativeSeparators(newLog));
         d.ClickButton(IDOK);

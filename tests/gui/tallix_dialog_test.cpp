@@ -202,20 +202,28 @@ private slots:
         QVERIFY(!dlg.IsTimerRunning(8));
     }
 
-    void messageBoxesAreAnsweredByTheHandler() {
+    void messageBoxesAreAnsweredByTheOverrideWhileItLives() {
+        QVERIFY(!MessageBoxHook());
         std::vector<MessageBoxRequest> seen;
-        const MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
-            seen.push_back(r);
-            return IDNO;
-        });
-        QVERIFY(!previous);
-        QCOMPARE(TallixMessageBox(nullptr, "Sure?", MB_YESNO), IDNO);
-        QCOMPARE(TallixMessageBox(nullptr, "Note", MB_OK, "Other title"), IDNO);
+        {
+            CHookOverride answer(MessageBoxHook(), [&](const MessageBoxRequest& r) {
+                seen.push_back(r);
+                return IDNO;
+            });
+            QCOMPARE(TallixMessageBox(nullptr, "Sure?", MB_YESNO), IDNO);
+            {
+                // An inner override answers in place of the outer one and then gives it back.
+                CHookOverride inner(MessageBoxHook(),
+                                    [](const MessageBoxRequest&) { return IDYES; });
+                QCOMPARE(TallixMessageBox(nullptr, "Again?", MB_YESNO), IDYES);
+            }
+            QCOMPARE(TallixMessageBox(nullptr, "Note", MB_OK, "Other title"), IDNO);
+        }
+        QVERIFY(!MessageBoxHook());
         QCOMPARE(seen.size(), std::size_t(2));
         QCOMPARE(seen[0].strTitle, QString("Tallix Message"));
         QCOMPARE(seen[0].nType, unsigned(MB_YESNO));
         QCOMPARE(seen[1].strTitle, QString("Other title"));
-        QVERIFY(SetMessageBoxHandler({}));
     }
 };
 
