@@ -4,176 +4,24 @@
 #include "platform/ui/Shell.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QMouseEvent>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTextStream>
 
-namespace {
-
-// The value of key in group of a desktop entry or mimeapps.list file; empty when missing.
-QString ReadKey(const QString& path, const QString& group, const QString& key) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-    QTextStream in(&file);
-    bool inGroup = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith('[')) {
-            inGroup = line == '[' + group + ']';
-        } else if (inGroup) {
-            const qsizetype eq = line.indexOf('=');
-            if (eq > 0 && line.left(eq).trimmed() == key) return line.mid(eq + 1).trimmed();
-        }
-    }
-    return {};
-}
-
-// The general escapes of desktop-entry string values; any other backslash stays for the
-// quoting rules of the Exec key.
-QString UnescapeValue(const QString& value) {
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar next = i + 1 < value.size() ? value[i + 1] : QChar();
-        if (value[i] != '\\' || !QStringLiteral("sntr\\").contains(next)) {
-            out += value[i];
-            continue;
-        }
-        ++i;
-        out += next == 's'   ? QChar(' ')
-               : next == 'n' ? QChar('\n')
-               : next == 't' ? QChar('\t')
-               : next == 'r' ? QChar('\r')
-                             : next;
-    }
-    return out;
-}
-
-QStringList DataDirs() {
-    return QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-}
-
-QString FindDesktopFile(const QString& desktopId) {
-    // An id names a file in an applications folder, never a path to one elsewhere.
-    if (desktopId.contains('/')) return {};
-    for (const QString& dir : DataDirs()) {
-        const QString path = dir + QStringLiteral("/applications/") + desktopId;
-        if (QFile::exists(path)) return path;
-    }
-    return {};
-}
-
-// The mimeapps.list files in the order of precedence, desktop-specific ones first in each
-// folder.
-QStringList MimeAppsLists() {
-    QStringList desktops;
-    for (const QString& d :
-         qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':', Qt::SkipEmptyParts))
-        desktops << d.toLower();
-    QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-    for (const QString& dir : DataDirs()) dirs << dir + QStringLiteral("/applications");
-    QStringList files;
-    for (const QString& dir : dirs) {
-        for (const QString& d : desktops) files << dir + '/' + d + QStringLiteral("-mimeapps.list");
-        files << dir + QStringLiteral("/mimeapps.list");
-    }
-    for (const QString& dir : DataDirs())
-        files << dir + QStringLiteral("/applications/defaults.list");
-    return files;
-}
-
-QString DesktopEntryExec(const QString& desktopId) {
-    const QString path = FindDesktopFile(desktopId);
-    return path.isEmpty() ? QString()
-                          : ReadKey(path, QStringLiteral("Desktop Entry"), QStringLiteral("Exec"));
-}
-
-}  // namespace
-
-QString FindHtmlBrowserCommand() {
-    const QString mime = QStringLiteral("text/html");
-    for (const QString& list : MimeAppsLists()) {
-        const QString value = ReadKey(list, QStringLiteral("Default Applications"), mime);
-        for (const QString& id : value.split(';', Qt::SkipEmptyParts)) {
-            const QString exec = DesktopEntryExec(id.trimmed());
-            if (!exec.isEmpty()) return exec;
-        }
-    }
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (!xdgMime.isEmpty()) {
-        QProcess query;
-        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mime});
-        if (query.waitForFinished(3000) && query.exitCode() == 0) {
-            const QString id = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
-            if (!id.isEmpty()) return DesktopEntryExec(id);
-        }
-    }
-    return {};
-}
-
-QStringList BuildBrowserCommand(const QString& execLine, const QString& target) {
-    QString line = UnescapeValue(execLine);
-    // Everything from the first file or URL placeholder on is dropped; a quote opened just
-    // before it goes with it.
-    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
-        if (line[i] != '%') continue;
-        const QChar code = line[i + 1];
-        if (code == 'u' || code == 'U' || code == 'f' || code == 'F') {
-            line.truncate(i > 0 && line[i - 1] == '"' ? i - 1 : i);
-            break;
-        }
-        ++i;  // "%%" and the other codes are not placeholders of the target
-    }
-
-    QStringList args;
-    QString arg;
-    bool quoted = false;
-    bool inArg = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == '\\' && i + 1 < line.size()) {
-                arg += line[++i];
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                arg += c;
-            }
-        } else if (c == '"') {
-            quoted = inArg = true;
-        } else if (c.isSpace()) {
-            if (inArg) args << arg;
-            arg.clear();
-            inArg = false;
-        } else {
-            arg += c;
-            inArg = true;
-        }
-    }
-    if (inArg) args << arg;
-
-    QStringList command;
-    for (QString& a : args) {
-        // Field codes that expand to the entry's icon, name or location carry nothing here.
-        if (a.size() == 2 && a[0] == '%' && a[1] != '%') continue;
-        command << a.replace(QStringLiteral("%%"), QStringLiteral("%"));
-    }
-    if (command.isEmpty()) return {};
-    command << target;
-    return command;
-}
-
-int OpenTarget(const QString& target) {
-    if (ShellOpenUrl(target)) return kOpenSucceeded + 1;
-    const QString exec = FindHtmlBrowserCommand();
-    if (exec.isEmpty()) return kOpenNoAssociation;
-    QStringList command = BuildBrowserCommand(exec, target);
-    if (command.isEmpty()) return kOpenFileNotFound;
+OpenResult OpenTarget(const QString& target) {
+    if (ShellOpenUrl(target)) return OpenResult::kOpened;
+    const QString exec = FindDefaultApplication(QStringLiteral("text/html"));
+    if (exec.isEmpty()) return OpenResult::kNoAssociation;
+    QStringList command = ParseExecLine(exec);
+    if (command.isEmpty()) return OpenResult::kProgramNotStarted;
     const QString program = command.takeFirst();
-    return StartProgram(program, command) ? kOpenSucceeded + 1 : kOpenFileNotFound;
+    return StartProgram(program, command << target) ? OpenResult::kOpened
+                                                    : OpenResult::kProgramNotStarted;
+}
+
+int OpenErrorCode(OpenResult result) {
+    constexpr int kNoAssociationCode = 31;
+    constexpr int kFileNotFoundCode = 2;
+    return result == OpenResult::kNoAssociation ? kNoAssociationCode : kFileNotFoundCode;
 }
 
 QString OpenErrorMessage(int code) {
@@ -355,14 +203,14 @@ void CLinkLabel::OnLabelClicked() {
         releaseMouse();
         ApplyColor();
     }
-    const int result = OpenTarget(m_strTarget);
-    m_bVisited = result > kOpenSucceeded;
+    const OpenResult result = OpenTarget(m_strTarget);
+    m_bVisited = result == OpenResult::kOpened;
     if (m_bVisited) {
         MarkVisited(true);
     } else {
         ApplyColor();
         QApplication::beep();
-        ShowOpenError(result);
+        ShowOpenError(OpenErrorCode(result));
     }
 }
 

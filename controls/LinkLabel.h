@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QLabel>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -66,27 +65,18 @@ private:
     bool m_bPressed = false;
 };
 
-// Result codes of OpenTarget: above kOpenSucceeded is success; the failures are the classic
-// shell codes that ShowOpenError explains.
-inline constexpr int kOpenSucceeded = 32;
-inline constexpr int kOpenNoAssociation = 31;  // the desktop could not open the target
-inline constexpr int kOpenFileNotFound = 2;    // the browser program could not be started
+enum class OpenResult {
+    kOpened,
+    kNoAssociation,      // the desktop could not open the target and names no browser
+    kProgramNotStarted,  // the desktop's browser program could not be started
+};
 
 // Opens target with the desktop's program for it; when the desktop cannot, starts the
-// desktop's program for HTML files with the target as its last argument. Returns a result
-// above 32 on success, otherwise a failure code.
-int OpenTarget(const QString& target);
+// desktop's program for HTML files with the target as its last argument.
+OpenResult OpenTarget(const QString& target);
 
-// The message shown for an OpenTarget failure code, under "Unable to open hyperlink:".
+// The classic shell code of a failed OpenTarget, which OpenErrorMessage explains.
+int OpenErrorCode(OpenResult result);
+
+// The message shown for a failure code, under "Unable to open hyperlink:".
 QString OpenErrorMessage(int code);
-
-// The desktop's default application for HTML files, as its desktop entry's Exec line; empty
-// when there is none. Read from the mimeapps.list files of the XDG configuration and data
-// folders, else asked of xdg-mime.
-QString FindHtmlBrowserCommand();
-
-// The program and its arguments for an Exec line of a desktop entry: the line is cut at its
-// first file or URL placeholder (%u, %U, %f, %F) and target is appended as one argument.
-// Empty when the line names no program.
-QStringList BuildBrowserCommand(const QString& execLine, const QString& target);
-

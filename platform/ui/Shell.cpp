@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTextStream>
 #include <QUrl>
 
 #include <algorithm>
@@ -79,6 +80,83 @@ QByteArray AbsoluteNativePath(const QByteArray& nativePath) {
     return QFile::encodeName(QDir::currentPath() + QDir::separator()) + nativePath;
 }
 
+// The value of key in group of a desktop entry or mimeapps.list file; empty when missing.
+QString ReadKey(const QString& path, const QString& group, const QString& key) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    QTextStream in(&file);
+    bool inGroup = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith('[')) {
+            inGroup = line == '[' + group + ']';
+        } else if (inGroup) {
+            const qsizetype eq = line.indexOf('=');
+            if (eq > 0 && line.left(eq).trimmed() == key) return line.mid(eq + 1).trimmed();
+        }
+    }
+    return {};
+}
+
+// The general escapes of desktop-entry string values; any other backslash stays for the
+// quoting rules of the Exec key.
+QString UnescapeValue(const QString& value) {
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar next = i + 1 < value.size() ? value[i + 1] : QChar();
+        if (value[i] != '\\' || !QStringLiteral("sntr\\").contains(next)) {
+            out += value[i];
+            continue;
+        }
+        ++i;
+        out += next == 's'   ? QChar(' ')
+               : next == 'n' ? QChar('\n')
+               : next == 't' ? QChar('\t')
+               : next == 'r' ? QChar('\r')
+                             : next;
+    }
+    return out;
+}
+
+QStringList DataDirs() {
+    return QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+}
+
+QString FindDesktopFile(const QString& desktopId) {
+    // An id names a file in an applications folder, never a path to one elsewhere.
+    if (desktopId.contains('/')) return {};
+    for (const QString& dir : DataDirs()) {
+        const QString path = dir + QStringLiteral("/applications/") + desktopId;
+        if (QFile::exists(path)) return path;
+    }
+    return {};
+}
+
+// The mimeapps.list files in the order of precedence, desktop-specific ones first in each
+// folder.
+QStringList MimeAppsLists() {
+    QStringList desktops;
+    for (const QString& d :
+         qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':', Qt::SkipEmptyParts))
+        desktops << d.toLower();
+    QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    for (const QString& dir : DataDirs()) dirs << dir + QStringLiteral("/applications");
+    QStringList files;
+    for (const QString& dir : dirs) {
+        for (const QString& d : desktops) files << dir + '/' + d + QStringLiteral("-mimeapps.list");
+        files << dir + QStringLiteral("/mimeapps.list");
+    }
+    for (const QString& dir : DataDirs())
+        files << dir + QStringLiteral("/applications/defaults.list");
+    return files;
+}
+
+QString DesktopEntryExec(const QString& desktopId) {
+    const QString path = FindDesktopFile(desktopId);
+    return path.isEmpty() ? QString()
+                          : ReadKey(path, QStringLiteral("Desktop Entry"), QStringLiteral("Exec"));
+}
+
 #if defined(Q_OS_UNIX)
 // Starts program in a session of its own, as QProcess::startDetached does, with arguments
 // that QString could not carry; a thread of ours reaps it when it ends.
@@ -106,9 +184,18 @@ bool LaunchFile(LaunchKind kind, const QByteArray& nativePath) {
     if (kind == LaunchKind::DefaultApplication) {
         return QDesktopServices::openUrl(FileUrl(nativePath));
     }
+    // The desktop's own text editor first; the known ones for a desktop that names none, or
+    // names one that cannot start.
+    const QByteArray file = AbsoluteNativePath(nativePath);
+    QStringList command = ParseExecLine(FindDefaultApplication(QStringLiteral("text/plain")));
+    if (!command.isEmpty()) {
+        const QString program = command.takeFirst();
+        QList<QByteArray> args;
+        for (const QString& arg : command) args << QFile::encodeName(arg);
+        if (StartProgram(program, args << file)) return true;
+    }
     const QString editor = FindTextEditor();
-    return !editor.isEmpty() &&
-           StartProgram(editor, QList<QByteArray>{AbsoluteNativePath(nativePath)});
+    return !editor.isEmpty() && StartProgram(editor, QList<QByteArray>{file});
 }
 
 }  // namespace
@@ -185,4 +272,74 @@ QString FindTextEditor() {
         if (!path.isEmpty()) return path;
     }
     return {};
+}
+
+QString FindDefaultApplication(const QString& mime) {
+    for (const QString& list : MimeAppsLists()) {
+        const QString value = ReadKey(list, QStringLiteral("Default Applications"), mime);
+        for (const QString& id : value.split(';', Qt::SkipEmptyParts)) {
+            const QString exec = DesktopEntryExec(id.trimmed());
+            if (!exec.isEmpty()) return exec;
+        }
+    }
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!xdgMime.isEmpty()) {
+        QProcess query;
+        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mime});
+        if (query.waitForFinished(3000) && query.exitCode() == 0) {
+            const QString id = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+            if (!id.isEmpty()) return DesktopEntryExec(id);
+        }
+    }
+    return {};
+}
+
+QStringList ParseExecLine(const QString& execLine) {
+    QString line = UnescapeValue(execLine);
+    // Everything from the first file or URL placeholder on is dropped; a quote opened just
+    // before it goes with it.
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        if (line[i] != '%') continue;
+        const QChar code = line[i + 1];
+        if (code == 'u' || code == 'U' || code == 'f' || code == 'F') {
+            line.truncate(i > 0 && line[i - 1] == '"' ? i - 1 : i);
+            break;
+        }
+        ++i;  // "%%" and the other codes are not placeholders of the target
+    }
+
+    QStringList args;
+    QString arg;
+    bool quoted = false;
+    bool inArg = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < line.size()) {
+                arg += line[++i];
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                arg += c;
+            }
+        } else if (c == '"') {
+            quoted = inArg = true;
+        } else if (c.isSpace()) {
+            if (inArg) args << arg;
+            arg.clear();
+            inArg = false;
+        } else {
+            arg += c;
+            inArg = true;
+        }
+    }
+    if (inArg) args << arg;
+
+    QStringList command;
+    for (QString& a : args) {
+        // Field codes that expand to the entry's icon, name or location carry nothing here.
+        if (a.size() == 2 && a[0] == '%' && a[1] != '%') continue;
+        command << a.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    }
+    return command;
 }

@@ -49,6 +49,16 @@ bool ShellOpenFile(const QByteArray& nativePath);
 bool OpenInTextEditor(const QByteArray& nativePath);
 bool ShellOpenUrl(const QString& url);
 
-// The editor OpenInTextEditor starts: the first of a few known GUI editors found on PATH;
-// empty when there is none.
+// OpenInTextEditor starts the desktop's default application for text/plain, else this: the
+// first of a few known GUI editors found on PATH; empty when there is none.
 QString FindTextEditor();
+
+// The desktop's default application for a MIME type, as its desktop entry's Exec line; empty
+// when there is none. Read from the mimeapps.list files of the XDG configuration and data
+// folders, else asked of xdg-mime.
+QString FindDefaultApplication(const QString& mime);
+
+// The program and its arguments of a desktop entry's Exec line, cut at its first file or URL
+// placeholder (%u, %U, %f, %F), for the caller to append its target as one argument. Empty
+// when the line names no program.
+QStringList ParseExecLine(const QString& execLine);

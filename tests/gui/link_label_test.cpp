@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "TestDesktop.h"
+
 namespace {
 
 // A parent window with one label at (10, 10, 300, 30), attached as a dialog would attach it.
@@ -57,42 +59,15 @@ struct Launches {
                                                      }};
 };
 
-// The desktop of the test: its own XDG folders, with a browser registered for HTML.
-struct Desktop {
-    QTemporaryDir dir;
-    // PATH too, so that no xdg-mime of the machine answers in place of these folders.
-    QByteArray saved[5];
-    static constexpr const char* kVars[5] = {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME",
-                                             "XDG_DATA_DIRS", "PATH"};
+// The desktop of the test, with a browser registered for HTML.
+struct Desktop : CTestDesktop {
     explicit Desktop(const QByteArray& exec) {
-        for (int i = 0; i < 5; ++i) saved[i] = qgetenv(kVars[i]);
-        const QString root = dir.path();
-        QDir().mkpath(root + "/config");
-        QDir().mkpath(root + "/data/applications");
-        qputenv("XDG_CONFIG_HOME", (root + "/config").toUtf8());
-        qputenv("XDG_CONFIG_DIRS", (root + "/none").toUtf8());
-        qputenv("XDG_DATA_HOME", (root + "/data").toUtf8());
-        qputenv("XDG_DATA_DIRS", (root + "/none").toUtf8());
-        qputenv("PATH", (root + "/none").toUtf8());
         Write("config/mimeapps.list",
               "[Added Associations]\ntext/html=other.desktop;\n"
               "[Default Applications]\ntext/html=missing.desktop;testbrowser.desktop;\n");
         Write("data/applications/testbrowser.desktop",
               "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" + exec +
                   "\n[Desktop Action new]\nExec=wrong %u\n");
-    }
-    ~Desktop() {
-        for (int i = 0; i < 5; ++i) {
-            if (saved[i].isNull())
-                qunsetenv(kVars[i]);
-            else
-                qputenv(kVars[i], saved[i]);
-        }
-    }
-    void Write(const QString& name, const QByteArray& content) {
-        QFile file(dir.path() + '/' + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
     }
 };
 
@@ -120,8 +95,8 @@ private slots:
     void FallsBackToTheDesktopsHtmlBrowser();
     void BrowserThatCannotStartIsReported();
     void ADesktopIdThatIsAPathIsPassedOver();
-    void BrowserCommandFromExecLine_data();
-    void BrowserCommandFromExecLine();
+    void CommandFromExecLine_data();
+    void CommandFromExecLine();
     void ErrorMessages_data();
     void ErrorMessages();
 };
@@ -266,7 +241,7 @@ void LinkLabelTest::BrowserThatCannotStartIsReported() {
     launches.urlOpens = false;
     launches.programStarts = false;
     Desktop desktop("browser %u");
-    QCOMPARE(OpenTarget("https://x.example"), kOpenFileNotFound);
+    QCOMPARE(OpenTarget("https://x.example"), OpenResult::kProgramNotStarted);
     Fixture f("https://x.example");
     f.label->OnLabelClicked();
     QCOMPARE(launches.boxes.size(), 1u);
@@ -281,31 +256,30 @@ void LinkLabelTest::ADesktopIdThatIsAPathIsPassedOver() {
     desktop.Write("config/mimeapps.list",
                   "[Default Applications]\ntext/html=../elsewhere.desktop;testbrowser.desktop;\n");
     QVERIFY(QFile::exists(desktop.dir.path() + "/data/applications/../elsewhere.desktop"));
-    QCOMPARE(FindHtmlBrowserCommand(), QString("browser %u"));
+    QCOMPARE(FindDefaultApplication("text/html"), QString("browser %u"));
 }
 
-void LinkLabelTest::BrowserCommandFromExecLine_data() {
+void LinkLabelTest::CommandFromExecLine_data() {
     QTest::addColumn<QString>("exec");
     QTest::addColumn<QStringList>("command");
-    const QString t = "https://t.example/?a=1&b=2";
-    QTest::newRow("no placeholder") << "browser --new" << QStringList{"browser", "--new", t};
-    QTest::newRow("%u") << "browser %u" << QStringList{"browser", t};
-    QTest::newRow("rest dropped") << "browser -a %U -b %f" << QStringList{"browser", "-a", t};
-    QTest::newRow("%F") << "/usr/bin/b %F" << QStringList{"/usr/bin/b", t};
-    QTest::newRow("quoted placeholder") << "browser \"%u\"" << QStringList{"browser", t};
+    QTest::newRow("no placeholder") << "browser --new" << QStringList{"browser", "--new"};
+    QTest::newRow("%u") << "browser %u" << QStringList{"browser"};
+    QTest::newRow("rest dropped") << "browser -a %U -b %f" << QStringList{"browser", "-a"};
+    QTest::newRow("%F") << "/usr/bin/b %F" << QStringList{"/usr/bin/b"};
+    QTest::newRow("quoted placeholder") << "browser \"%u\"" << QStringList{"browser"};
     QTest::newRow("quoted program")
-        << "\"/opt/my b/run\" \"a \\\"q\\\"\" %u" << QStringList{"/opt/my b/run", "a \"q\"", t};
+        << "\"/opt/my b/run\" \"a \\\"q\\\"\" %u" << QStringList{"/opt/my b/run", "a \"q\""};
     QTest::newRow("percent kept, codes dropped")
-        << "browser --p=100%% %i %c %u" << QStringList{"browser", "--p=100%", t};
-    QTest::newRow("escaped backslash") << R"("C:\\\\b" %u)" << QStringList{R"(C:\b)", t};
+        << "browser --p=100%% %i %c %u" << QStringList{"browser", "--p=100%"};
+    QTest::newRow("escaped backslash") << R"("C:\\\\b" %u)" << QStringList{R"(C:\b)"};
     QTest::newRow("nothing before the placeholder") << "%u" << QStringList{};
     QTest::newRow("empty") << "" << QStringList{};
 }
 
-void LinkLabelTest::BrowserCommandFromExecLine() {
+void LinkLabelTest::CommandFromExecLine() {
     QFETCH(QString, exec);
     QFETCH(QStringList, command);
-    QCOMPARE(BuildBrowserCommand(exec, "https://t.example/?a=1&b=2"), command);
+    QCOMPARE(ParseExecLine(exec), command);
 }
 
 void LinkLabelTest::ErrorMessages_data() {

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "TempFolder.h"
+#include "TestDesktop.h"
 
 namespace {
 
@@ -395,6 +396,7 @@ private slots:
     // A row of a relative folder that begins with '-' reaches the editor as a file, never as
     // one of its options.
     void theEditorIsGivenAnAbsolutePath() {
+        CTestDesktop desktop;  // names no text editor
         QTemporaryDir bin;
         WriteStandInEditor(bin, "#!/bin/sh\n");
         const QByteArray oldPath = qgetenv("PATH");
@@ -418,6 +420,31 @@ private slots:
         QVERIFY(bStarted);
         QCOMPARE(started,
                  QStringList({bin.filePath("gedit"), QDir::current().filePath("-src/app/main.c")}));
+    }
+
+    // The desktop's default text editor comes first; a known one only when that cannot start.
+    void theDesktopsTextEditorIsTriedFirst() {
+        CTestDesktop desktop;
+        desktop.Write("config/mimeapps.list",
+                      "[Default Applications]\ntext/plain=notes.desktop;\n");
+        desktop.Write("data/applications/notes.desktop",
+                      "[Desktop Entry]\nType=Application\nExec=\"my notes\" --new %F\n");
+        QTemporaryDir bin;
+        WriteStandInEditor(bin, "#!/bin/sh\n");
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        const QString file = QDir::current().filePath("src/main.c");
+        for (const bool bDefaultStarts : {true, false}) {
+            std::vector<QStringList> started;
+            CHookOverride starter(ProgramStarterHook(),
+                                  [&](const QString& program, const QStringList& args) {
+                                      started.push_back(QStringList{program} + args);
+                                      return program != "my notes" || bDefaultStarts;
+                                  });
+            QVERIFY(OpenInTextEditor("src/main.c"));
+            std::vector<QStringList> expected{{"my notes", "--new", file}};
+            if (!bDefaultStarts) expected.push_back({bin.filePath("gedit"), file});
+            QCOMPARE(started, expected);
+        }
     }
 
     // The name's bytes as the walk found them, not its display text with U+FFFD in them.
@@ -447,6 +474,7 @@ private slots:
                  "file://" + folder.toPercentEncoding("/") + "/bad%FF.c");
 
         // The editor is given the same bytes: a stand-in copies the file it is asked to open.
+        CTestDesktop noEditorNamed;
         QTemporaryDir bin;
         const QString seen = bin.filePath("seen.txt");
         WriteStandInEditor(bin, "#!/bin/sh\ncat \"$1\" > \"$(dirname \"$0\")/seen.txt\"\n");
