@@ -5,6 +5,7 @@
 #include "engine/AsciiText.h"
 #include "export/CsvFile.h"
 #include "export/ExcelWorkbook.h"
+#include "export/JsonFile.h"
 #include "export/TextReport.h"
 #include "res/StringTable.h"
 #include "run/Pattern.h"
@@ -14,6 +15,7 @@ SaveFormat SaveFormatForPath(const std::string& path) {
     if (extension == "txt") return SaveFormat::Text;
     if (extension == "csv") return SaveFormat::Csv;
     if (extension == "xls") return SaveFormat::Excel;
+    if (extension == "json") return SaveFormat::Json;
     return SaveFormat::Unknown;
 }
 
@@ -29,6 +31,9 @@ SaveOutcome SaveResults(SaveFormat format, const IRowSource& rows, const RunTota
                 return {true, {}};
             case SaveFormat::Excel:
                 SaveAsExcelFile(path, rows, totals);
+                return {true, {}};
+            case SaveFormat::Json:
+                SaveAsJsonFile(path, rows, totals);
                 return {true, {}};
             case SaveFormat::Unknown:
                 break;

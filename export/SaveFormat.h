@@ -6,11 +6,11 @@
 
 struct RunTotals;
 
-// The three formats the results can be saved in, chosen by the file name's extension.
-enum class SaveFormat { Text, Csv, Excel, Unknown };
+// The formats the results can be saved in, chosen by the file name's extension.
+enum class SaveFormat { Text, Csv, Excel, Json, Unknown };
 
 // By the text after the last dot of the file name, without regard to ASCII case: "txt", "csv",
-// "xls".
+// "xls", "json".
 SaveFormat SaveFormatForPath(const std::string& path);
 
 struct SaveOutcome {

@@ -49,6 +49,7 @@ TEST(SaveFormat, ChosenByTheLowerCasedExtensionOfTheName) {
         {"RESULT.TXT", SaveFormat::Text},
         {"a.b/result.Csv", SaveFormat::Csv},
         {"/tmp/x.xls", SaveFormat::Excel},
+        {"counts.JSON", SaveFormat::Json},
         {"result.xlsx", SaveFormat::Unknown},
         {"result.doc", SaveFormat::Unknown},
         {"result", SaveFormat::Unknown},
