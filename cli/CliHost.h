@@ -21,6 +21,7 @@ public:
     std::string Folder() const override { return m_request.folder; }
     bool IncludeSubfolders() const override { return m_request.includeSubfolders; }
     bool FollowLinks() const override { return m_bFollowLinks; }
+    std::string SkipFolders() const override { return m_request.skipFolders; }
     std::string Pattern() const override { return m_request.pattern; }
     const ExtensionTable& Extensions() const override { return m_extensions; }
     CountSettings Settings() const override { return {m_request.method, m_request.logPath}; }

@@ -16,6 +16,11 @@ const std::vector<OptionInfo>& OptionTable() {
         {"--follow-links", "", Option::FollowLinks, "",
          "enter symbolic links to folders too, each folder once however often it is reached; "
          "without it they are passed over (links to files are always counted)"},
+        {"--skip-folders", "", Option::SkipFolders, "TEXT",
+         "folders not to enter, by name: patterns separated by ';', matched as file names are "
+         "(wildcards, case ignored); '' enters every folder; default, the folders of version "
+         "control and node_modules:",
+         kDefaultSkipFolders},
         {"--method", "", Option::Method, "0|1|2",
          "a line holding both code and a comment counts as code (0), as code and comment "
          "(1, the default) or as comment (2)"},
@@ -26,7 +31,11 @@ const std::vector<OptionInfo>& OptionTable() {
          "tallix-cli, or in %APPDATA%\\Tallix where it may not write"},
         {"--save", "", Option::Save, "FILE",
          "write the report to FILE; its extension chooses the format: .txt (text report), "
-         ".csv (comma-separated), .xls (Excel workbook)"},
+         ".csv (comma-separated), .xls (Excel workbook), .json (JSON document)"},
+        {"--summary", "", Option::Summary, "",
+         "print the lines of each file type after the report: files, total, code, comment and "
+         "blank lines and their shares of all lines, most code first; with --save, print only "
+         "this table"},
         {"--jobs", "", Option::Jobs, "N",
          "count on N threads (default: one per processor); the rows and totals are the same "
          "for every N"},
@@ -59,6 +68,9 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
         case Option::FollowLinks:
             out.followLinks = true;
             break;
+        case Option::SkipFolders:
+            out.skipFolders = value;
+            break;
         case Option::Method:
             if (value.size() != 1 || value[0] < '0' || value[0] > '2') {
                 return "invalid --method '" + value + "' (expected 0, 1 or 2)";
@@ -70,6 +82,9 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
             break;
         case Option::Save:
             out.savePath = value;
+            break;
+        case Option::Summary:
+            out.summary = true;
             break;
         case Option::Jobs: {
             int jobs = 0;

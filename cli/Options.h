@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Records.h"
+#include "run/RunRequest.h"
 
 // The command line of tallix-cli: what to count, how, and where the report goes.
 
@@ -17,16 +18,30 @@ struct CliOptions {
     std::string pattern = kDefaultPattern;
     std::string folder;
     bool includeSubfolders = true;
-    bool followLinks = false;  // enter links to folders too
+    bool followLinks = false;                       // enter links to folders too
+    std::string skipFolders = kDefaultSkipFolders;  // names of folders not entered
     MixedLineMethod method = kDefaultMixedLineMethod;
     std::optional<std::string> logPath;   // unset: the default log path
     std::optional<std::string> savePath;  // unset: the text report goes to standard output
     int jobs = 0;                         // counting threads; 0: one per processor
+    bool summary = false;                 // the summary by type after the report
     bool showHelp = false;
     bool showVersion = false;
 };
 
-enum class Option { Pattern, NoSubfolders, FollowLinks, Method, Log, Save, Jobs, Help, Version };
+enum class Option {
+    Pattern,
+    NoSubfolders,
+    FollowLinks,
+    SkipFolders,
+    Method,
+    Log,
+    Save,
+    Summary,
+    Jobs,
+    Help,
+    Version
+};
 
 // One option as the parser reads it and as --help, the manual page and the shell completion
 // describe it (cli/Help.h says how they follow from this table).

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/NativeFile.h"
 #include "export/SaveFormat.h"
 #include "export/TextReport.h"
+#include "export/TypeSummary.h"
 #include "platform/fs/ReplacingFile.h"
 #include "res/StringTable.h"
 #include "run/CountHost.h"
@@ -114,32 +116,48 @@ std::string ExecutableDir(const std::string& argv0) {
     return Utf8FromPath(fs::current_path(ec));
 }
 
-int WriteReport(const CliOptions& options, SaveFormat format, const CRowStore& rows,
-                const RunTotals& totals) {
-    if (options.savePath) {
-        const SaveOutcome outcome = SaveResults(format, rows, totals, *options.savePath);
-        if (outcome.bSaved) return kExitDone;
-        PrintError(outcome.error);
-        return kExitWriteFailed;
-    }
+// Writes to standard output what `write` puts into a stream: through the console where it is
+// one, so that names arrive as text. A failure is reported, naming what could not be written.
+int WriteStandardOutput(const char* what, const std::function<void(std::ostream&)>& write) {
     errno = 0;
     bool written;
     if (IsWindowsConsole(stdout)) {
         std::ostringstream text;
-        WriteTextReport(text, rows, totals);
+        write(text);
         written = WriteText(stdout, text.str());
     } else {
-        WriteTextReport(std::cout, rows, totals);
+        write(std::cout);
         std::cout.flush();
         written = static_cast<bool>(std::cout);
     }
     if (!written) {
         const int reason = errno;
-        PrintError(std::string("cannot write the report to standard output") +
+        PrintError(std::string("cannot write ") + what + " to standard output" +
                    (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()));
         return kExitWriteFailed;
     }
     return kExitDone;
+}
+
+int WriteReport(const CliOptions& options, SaveFormat format, const CRowStore& rows,
+                const RunTotals& totals) {
+    if (options.savePath) {
+        const SaveOutcome outcome = SaveResults(format, rows, totals, *options.savePath);
+        if (!outcome.bSaved) {
+            PrintError(outcome.error);
+            return kExitWriteFailed;
+        }
+    } else {
+        const int written = WriteStandardOutput(
+            "the report", [&](std::ostream& out) { WriteTextReport(out, rows, totals); });
+        if (written != kExitDone) return written;
+    }
+    if (!options.summary) return kExitDone;
+    return WriteStandardOutput("the summary", [&](std::ostream& out) {
+        // An empty line parts it from a report on the same output.
+        if (!options.savePath) out << '\n';
+        WriteSummaryTable(out, SummarizeByType(rows));
+    });
 }
 
 int Run(const std::vector<std::string>& args, const std::string& argv0) {
@@ -158,6 +176,7 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     request.pattern = options.pattern;
     request.folder = options.folder;
     request.includeSubfolders = options.includeSubfolders;
+    request.skipFolders = options.skipFolders;
     request.method = options.method;
     // The window's own refusals, in its order, before anything is counted.
     if (const RunRefusal refusal = request.TypedRefusal()) {

@@ -68,8 +68,8 @@ void AppendShare(std::string& out, std::int64_t part, std::int64_t total) {
 }
 
 // "total": 12, "code": 8, "comment": 2, "blank": 2 and the three shares of runTotal.
-void AppendLineCounts(std::string& out, std::int64_t total, std::int64_t code,
-                      std::int64_t comment, std::int64_t blank, std::int64_t runTotal) {
+void AppendLineCounts(std::string& out, std::int64_t total, std::int64_t code, std::int64_t comment,
+                      std::int64_t blank, std::int64_t runTotal) {
     out += "\"total\": ";
     AppendCount(out, total);
     out += ", \"code\": ";

@@ -57,11 +57,10 @@ TypeSummary SummarizeByType(const IRowSource& rows) {
         row.nComment += ParseCount(rows.CellText(i, kCountCells[2]));
         row.nBlank += ParseCount(rows.CellText(i, kCountCells[3]));
     }
-    std::sort(summary.rows.begin(), summary.rows.end(),
-              [](const SummaryRow& a, const SummaryRow& b) {
-                  return std::tie(b.nCode, b.nTotal, a.strType) <
-                         std::tie(a.nCode, a.nTotal, b.strType);
-              });
+    std::sort(
+        summary.rows.begin(), summary.rows.end(), [](const SummaryRow& a, const SummaryRow& b) {
+            return std::tie(b.nCode, b.nTotal, a.strType) < std::tie(a.nCode, a.nTotal, b.strType);
+        });
     summary.total.strType = "Total";
     for (const SummaryRow& row : summary.rows) AddTo(summary.total, row);
     return summary;

@@ -40,8 +40,8 @@ enum SummaryColumn {
 };
 
 inline const std::string kSummaryHeadings[kSummaryColumnCount] = {
-    "Type",       "Files",  "Total Lines", "Code Lines", "Comment Lines", "Blank Lines",
-    "Code %", "Comment %", "Blank %"};
+    "Type",        "Files",  "Total Lines", "Code Lines", "Comment Lines",
+    "Blank Lines", "Code %", "Comment %",   "Blank %"};
 
 // Rows of equal type name go together, names compared byte for byte. Rows sort by code lines,
 // then total lines, largest first, then by name; the total sums every row. A count that is not

@@ -43,6 +43,9 @@ public:
     // Read once, at the start: whether links to folders are entered too. The window has no such
     // switch: by default a link to a folder is passed over (a link to a file is counted).
     virtual bool FollowLinks() const { return false; }
+    // Read once, at the start: folder names the walk does not enter, as patterns ("node_modules;
+    // .git"). Empty skips nothing; the start folder is always walked.
+    virtual std::string SkipFolders() const { return {}; }
     virtual std::string Pattern() const = 0;               // read for every file entry
     virtual const ExtensionTable& Extensions() const = 0;  // used for every matching file
     virtual CountSettings Settings() const = 0;            // once per matching file, under a lock

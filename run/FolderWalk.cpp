@@ -347,6 +347,7 @@ public:
           m_idle(host.IdleFlag()),
           m_onFile(onFile),
           m_bFollowLinks(host.FollowLinks()),
+          m_strSkipFolders(host.SkipFolders()),
           m_opener(m_bFollowLinks) {}
 
     void Run() {
@@ -389,7 +390,7 @@ private:
             path += name;
             switch (m_opener.KindOf(*folder, type, name)) {
                 case EntryKind::kFolder:
-                    if (m_host.IncludeSubfolders()) {
+                    if (m_host.IncludeSubfolders() && !MatchesAnyPattern(m_strSkipFolders, name)) {
                         auto subfolder = std::make_shared<CFolder>();
                         subfolder->parent = folder;
                         subfolder->name = name;
@@ -416,6 +417,7 @@ private:
     std::atomic<std::int32_t>& m_idle;
     const FileVisitor& m_onFile;
     const bool m_bFollowLinks;
+    const std::string m_strSkipFolders;
     CFolderOpener m_opener;
     std::vector<std::shared_ptr<CFolder>> m_pending;  // folders still to list; the top is back()
     std::set<FolderIdentity> m_visited;

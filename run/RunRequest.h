@@ -21,10 +21,16 @@ struct RunRefusal {
     explicit operator bool() const { return reason != kNone; }
 };
 
+// The folders a run passes over unless told otherwise: those of version control and of
+// package managers, whose names are the same everywhere. Build folders are named by each
+// project, so none is here.
+inline constexpr const char* kDefaultSkipFolders = ".git;.hg;.svn;node_modules";
+
 struct RunRequest {
     std::string pattern;
     std::string folder;  // UTF-8
     bool includeSubfolders = true;
+    std::string skipFolders = kDefaultSkipFolders;  // names of the folders the walk does not enter
     MixedLineMethod method = kDefaultMixedLineMethod;
     std::string logPath;
 

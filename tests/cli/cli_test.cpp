@@ -148,6 +148,47 @@ TEST_F(CliTest, SavesThroughALinkToAPipe) {
 #endif
 }
 
+TEST_F(CliTest, SummaryFollowsTheReportOrStandsAloneWhenTheReportIsSaved) {
+    const std::string summary =
+        "Type           Files  Total Lines  Code Lines  Comment Lines  Blank Lines  Code %  "
+        "Comment %  Blank %\n"
+        "C source file      1            4           2              2            1    22.2  "
+        "     22.2     11.1\n"
+        "C header file      1            3           1              2            0    11.1  "
+        "     22.2      0.0\n"
+        "SQL script         1            2           0              1            0     0.0  "
+        "     11.1      0.0\n"
+        "Total              3            9           3              5            1    33.3  "
+        "     55.6     11.1\n";
+    CliResult result = Run({"--summary", "tree"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, kTextReport + "\n" + summary);
+
+    result = Run({"--summary", "--save", "counts.json", "tree"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, summary);
+    const std::string json = ReadBytes(m_dir.Path() / "counts.json");
+    EXPECT_EQ(json.substr(0, 48), "{\n  \"format\": \"tallix-results\",\n  \"version\": 1,\n");
+    EXPECT_NE(json.find("\"name\": \"query.sql\", \"folder\": "), std::string::npos) << json;
+}
+
+TEST_F(CliTest, SkipsFoldersByNameAndTheEmptyListSkipsNone) {
+    WriteBytes(m_dir.Path() / "tree" / ".git" / "hook.c", "x;\n");
+    WriteBytes(m_dir.Path() / "tree" / "sub" / "Build-Debug" / "gen.c", "x;\n");
+    const auto files = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--save", "skip.csv", "tree"});
+        const CliResult result = Run(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const std::string csv = ReadBytes(m_dir.Path() / "skip.csv");
+        const std::size_t at = csv.find("Total files,");
+        return at == std::string::npos ? std::string() : csv.substr(at, csv.find('\r', at) - at);
+    };
+    EXPECT_EQ(files({}), "Total files,4");  // .git is skipped by default
+    EXPECT_EQ(files({"--skip-folders", ""}), "Total files,5");
+    EXPECT_EQ(files({"--skip-folders=build-*;.GIT"}), "Total files,3");
+    EXPECT_EQ(files({"--skip-folders", "deeper"}), "Total files,4");
+}
+
 TEST_F(CliTest, NoSubfoldersAndPatternChooseTheFiles) {
     CliResult result = Run({"--no-subfolders", "--save", "top.csv", "tree"});
     ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -57,7 +57,7 @@ TEST(JsonFile, NumbersAreNumbersAndNamesStringsAsPythonReadsThem) {
     const CVectorRows rows = {
         {"main.c", "src", "12", "8", "2", "2", "C source file"},
         // A byte that is not UTF-8 in the name, quotes and a backslash in the folder.
-        {"b\xff" "ad.h", "say \"hi\"\\x", "10", "6", "4", "1", "C header file"},
+        {"b\377ad.h", "say \"hi\"\\x", "10", "6", "4", "1", "C header file"},
         {"line\nbreak.c", "", "8", "5", "1", "2", "C source file"},
         {"caf\xc3\xa9.sql", "\xe4\xb8\xad", "10", "6", "3", "2", "SQL script"},
     };

@@ -46,10 +46,8 @@ TEST(TypeSummary, OneRowPerTypeMostCodeFirstAndATotalThatIsTheRunsTotals) {
     const TypeSummary summary = SummarizeByType(rows);
 
     const std::vector<SummaryRow> expected = {
-        {"C source file", 2, 120, 92, 28, 10},
-        {"C header file", 2, 30, 10, 15, 5},
-        {"SQL script", 2, 14, 10, 1, 3},
-        {"Batch file", 1, 0, 0, 0, 0},
+        {"C source file", 2, 120, 92, 28, 10}, {"C header file", 2, 30, 10, 15, 5},
+        {"SQL script", 2, 14, 10, 1, 3},       {"Batch file", 1, 0, 0, 0, 0},
         {"Text file", 1, 0, 0, 0, 0},
     };
     EXPECT_EQ(summary.rows, expected);

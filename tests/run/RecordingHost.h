@@ -28,6 +28,7 @@ public:
     std::string Folder() const override { return m_strFolder; }
     bool IncludeSubfolders() const override { return m_bIncludeSubfolders; }
     bool FollowLinks() const override { return m_bFollowLinks; }
+    std::string SkipFolders() const override { return m_strSkipFolders; }
     std::string Pattern() const override { return m_strPattern; }
     const ExtensionTable& Extensions() const override { return m_extensions; }
     CountSettings Settings() const override {
@@ -79,6 +80,7 @@ public:
     std::string m_strPattern;
     bool m_bIncludeSubfolders;
     bool m_bFollowLinks = false;
+    std::string m_strSkipFolders;
     ExtensionTable m_extensions;
     std::atomic<std::int32_t> m_bIdle{0};
 

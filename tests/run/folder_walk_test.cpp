@@ -11,6 +11,7 @@
 #include "Portable.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
+#include "run/RunRequest.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -84,6 +85,35 @@ TEST(FolderWalkTest, MatchesFilesOnlyNeverFolders) {
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files,
               (std::vector<std::string>{tree.PathOf("main.C"), tree.PathOf("old.c/inside.c")}));
+}
+
+TEST(FolderWalkTest, DoesNotEnterFoldersWhoseNamesMatchTheSkipList) {
+    CTempFolder tree;
+    for (const char* file :
+         {"main.c", ".git/objects/pack.c", "src/.GIT/hook.c", "node_modules/x/index.c",
+          "build-release/gen.c", "build/gen.c", "src/keep.c", "src/build.c", "builder/keep.c",
+          "Build-Debug/cmake/gen.c"}) {
+        tree.Write(file);
+    }
+    const auto walked = [&](const char* skip) {
+        CRecordingHost host(tree.Path().string(), "*.c");
+        host.m_strSkipFolders = skip;
+        std::vector<std::string> files = Walk(host);
+        for (std::string& file : files) file = file.substr(tree.Path().string().size() + 1);
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    using Files = std::vector<std::string>;
+    // Names are patterns, case aside, and a file named like a skipped folder is still counted.
+    EXPECT_EQ(
+        walked(".git; node_modules;build;build-*"),
+        (Files{Native("builder/keep.c"), "main.c", Native("src/build.c"), Native("src/keep.c")}));
+    EXPECT_EQ(walked(kDefaultSkipFolders).size(), 7u);
+    EXPECT_EQ(walked("").size(), 10u);
+    // The start folder is walked whatever its name.
+    CRecordingHost host(tree.PathOf(".git"), "*.c");
+    host.m_strSkipFolders = ".git";
+    EXPECT_EQ(Walk(host), Files{tree.PathOf(".git/objects/pack.c")});
 }
 
 TEST(FolderWalkTest, JoinsWithOneSeparator) {
