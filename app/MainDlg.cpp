@@ -58,6 +58,7 @@ bool CMainDlg::OnInitDialog() {
         const QString about = LoadStringResource(IDS_ABOUTBOX);
         if (!about.isEmpty()) {
             AppendSystemMenuSeparator();
+            AppendSystemMenuItem(IDM_SUMMARY, QStringLiteral("Summary"));
             AppendSystemMenuItem(IDM_ABOUTBOX, about);
         }
     }
@@ -89,6 +90,7 @@ bool CMainDlg::OnInitDialog() {
     m_folderCombo.RefillDropDown();
 
     m_resultList.SetExtendedStyle();
+    connect(&m_resultList, &CResultList::SummaryRequested, this, &CMainDlg::OnSummary);
     const std::pair<int, Qt::Alignment> columns[] = {
         {IDS_COL_FILE_NAME, Qt::AlignLeft}, {IDS_COL_PATH_NAME, Qt::AlignLeft},
         {IDS_COL_TOTAL, Qt::AlignRight},    {IDS_COL_CODE, Qt::AlignRight},
@@ -112,6 +114,8 @@ bool CMainDlg::OnInitDialog() {
 void CMainDlg::OnSysCommand(unsigned nId, qintptr lParam) {
     if ((nId & 0xFFF0) == IDM_ABOUTBOX) {
         OnAbout();
+    } else if ((nId & 0xFFF0) == IDM_SUMMARY) {
+        OnSummary();
     } else {
         CTallixDialog::OnSysCommand(nId, lParam);
     }

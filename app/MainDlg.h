@@ -16,6 +16,7 @@
 #include <chrono>
 
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+inline constexpr unsigned IDM_SUMMARY = 0x0030;
 
 class CMainDlg : public CTallixDialog {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     void OnQuit();
     void OnBrowseFolder();
     void OnBrowseFiles();
+    // The summary by type of the rows, from the list's context menu and the window's menu.
+    void OnSummary();
 
     void ShowTotals();
     void SetStatusText(const QString& text);

@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
@@ -231,6 +233,14 @@ void CResultList::keyPressEvent(QKeyEvent* pEvent) {
         return;
     }
     QTableView::keyPressEvent(pEvent);
+}
+
+void CResultList::contextMenuEvent(QContextMenuEvent* pEvent) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Copy"), QKeySequence::Copy, this, &CResultList::CopySelectedRows)
+        ->setEnabled(selectionModel()->hasSelection());
+    menu.addAction(QStringLiteral("Summary"), this, &CResultList::SummaryRequested);
+    menu.exec(pEvent->globalPos());
 }
 
 void CResultList::mouseDoubleClickEvent(QMouseEvent* pEvent) {

@@ -56,10 +56,16 @@ public:
     // What a double-click does once the row is selected.
     void OnLButtonDblClk();
 
+signals:
+    // "Summary" in the context menu.
+    void SummaryRequested();
+
 protected:
     // Home and End go to the first and last row and select it, with or without Ctrl.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
+    // "Copy" the selected rows and "Summary" of them all.
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void leaveEvent(QEvent* pEvent) override;

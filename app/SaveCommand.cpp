@@ -1,5 +1,5 @@
 // The Save command: the rows of the results list and the run's totals into a text report, a CSV
-// file or an Excel workbook, chosen by the file name's extension.
+// file, an Excel workbook or a JSON document, chosen by the file name's extension.
 #include "app/MainDlg.h"
 
 #include "export/SaveFormat.h"
@@ -37,7 +37,8 @@ void CMainDlg::OnSave() {
     request.strTitle = QStringLiteral("Select one file to save the result");
     request.filters = {{QStringLiteral("Text File(*.txt)"), QStringLiteral("*.txt")},
                        {QStringLiteral("Excel File(*.xls)"), QStringLiteral("*.xls")},
-                       {QStringLiteral("CSV File(*.csv)"), QStringLiteral("*.csv")}};
+                       {QStringLiteral("CSV File(*.csv)"), QStringLiteral("*.csv")},
+                       {QStringLiteral("JSON File(*.json)"), QStringLiteral("*.json")}};
     request.nFilterIndex = 1;
     request.strDefaultExt = QStringLiteral("*.txt");
     request.bMustExist = false;

@@ -174,13 +174,15 @@ private slots:
         QVERIFY(!f.dlg->IsWorkerRunning());
     }
 
-    void systemMenuCarriesTheAboutItem() {
+    void systemMenuCarriesTheSummaryAndAboutItems() {
         MainDlgFixture f;
         const auto& items = f.dlg->GetSystemMenuItems();
-        QCOMPARE(items.size(), std::size_t(2));
+        QCOMPARE(items.size(), std::size_t(3));
         QCOMPARE(items[0].first, 0u);  // the separator
-        QCOMPARE(items[1].first, IDM_ABOUTBOX);
-        QCOMPARE(items[1].second, QString("About Tallix(&A)..."));
+        QCOMPARE(items[1].first, IDM_SUMMARY);
+        QCOMPARE(items[1].second, QString("Summary"));
+        QCOMPARE(items[2].first, IDM_ABOUTBOX);
+        QCOMPARE(items[2].second, QString("About Tallix(&A)..."));
     }
 
     void iconsAnimateWithoutPilingUp() {

@@ -141,7 +141,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_out.filePath("never.txt")));
     }
 
-    void asksWithTheThreeFileTypesAndACancelChangesNothing() {
+    void asksWithTheFourFileTypesAndACancelChangesNothing() {
         MainDlgFixture f;
         CountTree(f);
         MessageBoxRecorder boxes;
@@ -151,10 +151,11 @@ private slots:
         QCOMPARE(dialog.requests.size(), std::size_t(1));
         const FileDialogRequest& request = dialog.requests[0];
         QCOMPARE(request.strTitle, QString("Select one file to save the result"));
-        QCOMPARE(request.filters.size(), std::size_t(3));
-        const QString displays[] = {"Text File(*.txt)", "Excel File(*.xls)", "CSV File(*.csv)"};
-        const QString patterns[] = {"*.txt", "*.xls", "*.csv"};
-        for (int i = 0; i < 3; ++i) {
+        QCOMPARE(request.filters.size(), std::size_t(4));
+        const QString displays[] = {"Text File(*.txt)", "Excel File(*.xls)", "CSV File(*.csv)",
+                                    "JSON File(*.json)"};
+        const QString patterns[] = {"*.txt", "*.xls", "*.csv", "*.json"};
+        for (int i = 0; i < 4; ++i) {
             QCOMPARE(request.filters[i].strDisplay, displays[i]);
             QCOMPARE(request.filters[i].strPattern, patterns[i]);
         }
@@ -176,6 +177,8 @@ private slots:
                              << "csv";
         QTest::newRow("xls") << "result.Xls"
                              << "xls";
+        QTest::newRow("json") << "result.JSON"
+                              << "json";
     }
     void writesTheFormatOfTheExtension() {
         QFETCH(QString, name);
@@ -226,6 +229,8 @@ private slots:
                                             << "plain.txt";
         QTest::newRow("Excel, but typed as text") << 1 << "RESULT.TXT"
                                                   << "RESULT.TXT";
+        QTest::newRow("JSON, no extension") << 3 << "counts"
+                                            << "counts.json";
     }
     void theChosenTypeGivesATypedNameItsExtension() {
         QFETCH(int, type);
@@ -260,10 +265,13 @@ private slots:
         const QByteArray written = ReadAll(path);
         if (saved.endsWith(".xls")) {
             QVERIFY(written.startsWith("\xD0\xCF\x11\xE0"));
+        } else if (saved.endsWith(".json")) {
+            QVERIFY(written.startsWith("{\n  \"format\": \"tallix-results\""));
         } else {
             QCOMPARE(written.contains("one.c,"), saved.endsWith(".csv"));
         }
-        QCOMPARE(types, QStringList({"Text File(*.txt)", "Excel File(*.xls)", "CSV File(*.csv)"}));
+        QCOMPARE(types, QStringList({"Text File(*.txt)", "Excel File(*.xls)", "CSV File(*.csv)",
+                                     "JSON File(*.json)"}));
     }
 
     void aFileOfTheFinalNameIsReplacedOnlyWhenConfirmed() {
