@@ -48,8 +48,9 @@ void CMainDlg::OnCount() {
 
     UpdateData(true);
     const CountSettings settings = Settings();
-    const RunRequest request{m_strPattern.toStdString(), m_strFolder.toStdString(),
-                             m_bIncludeSubfolders != 0, settings.method, settings.logPath};
+    RunRequest request{m_strPattern.toStdString(), m_strFolder.toStdString(),
+                       m_bIncludeSubfolders != 0, settings.method, settings.logPath};
+    request.skipFolders = m_strSkipFolders.toStdString();
     if (const RunRefusal refusal = request.Refusal()) {
         TallixMessageBox(this, QString::fromStdString(refusal.text));
         return;
@@ -71,7 +72,8 @@ void CMainDlg::OnCount() {
     m_nBusyTimer = SetTimer(kBusyTimerId, 200);
     SetStaticIcon(m_busyIcon, LoadIconResource(145));
 
-    m_run.Start({request.folder, request.pattern, request.includeSubfolders, m_extensionTable});
+    m_run.Start({request.folder, request.pattern, request.includeSubfolders, m_extensionTable,
+                 request.skipFolders});
 }
 
 void CMainDlg::OnTimer(unsigned nId) {

@@ -3,10 +3,12 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProcessExit.h"
+#include "platform/ui/Profile.h"
 #include "platform/ui/Resources.h"
 #include "res/Strings.h"
 #include "res/Template102.h"
 #include "run/LogPath.h"
+#include "run/RunRequest.h"
 
 #include <QCoreApplication>
 
@@ -103,6 +105,8 @@ bool CMainDlg::OnInitDialog() {
                                   nWidth);
     }
 
+    m_strSkipFolders = GetProfileString(kSettingsSection, kSkipFoldersKey,
+                                        QString::fromLatin1(kDefaultSkipFolders));
     m_run.ChangeSettings({kDefaultMixedLineMethod,
                           DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
 

@@ -18,6 +18,10 @@
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 inline constexpr unsigned IDM_SUMMARY = 0x0030;
 
+// Where the profile keeps the folders to skip.
+inline const QString kSettingsSection = QStringLiteral("Settings");
+inline const QString kSkipFoldersKey = QStringLiteral("Skip folders");
+
 class CMainDlg : public CTallixDialog {
     Q_OBJECT
 public:
@@ -68,6 +72,8 @@ public:
     QString m_strPattern;
     QString m_strFolder;
     QString m_strSize, m_strComment, m_strBlank, m_strCode, m_strTotal;
+    // The folders a run does not enter, as the Setting dialog shows them; kept in the profile.
+    QString m_strSkipFolders;
     unsigned m_nBusyTimer = 0;
     unsigned m_nIconTimer = 0;
     QIcon m_hIcon;

@@ -43,6 +43,7 @@ public:
         std::string pattern;
         bool includeSubfolders = true;
         ExtensionTable extensions;
+        std::string skipFolders;  // folder names not entered
     };
     // Main thread: the window carries out one batch of the worker's operations, in order. The
     // run's last batch ends with kFinish; once it has been applied the run is over.
@@ -80,6 +81,7 @@ private:
     // ICountHost, on the worker's thread.
     std::string Folder() const override { return m_inputs.folder; }
     bool IncludeSubfolders() const override { return m_inputs.includeSubfolders; }
+    std::string SkipFolders() const override { return m_inputs.skipFolders; }
     std::string Pattern() const override { return m_inputs.pattern; }
     const ExtensionTable& Extensions() const override { return m_inputs.extensions; }
     std::atomic<std::int32_t>& IdleFlag() override { return m_stop.IdleFlag(); }

@@ -6,13 +6,13 @@ const DialogTemplate& GetTemplate167() {
         167,
         "Setting",
         199,
-        152,
+        188,
         "Times New Roman",
         10,
         false,
         {
-            {1, K::DefPushButton, "OK", 42, 131, 50, 14},
-            {2, K::PushButton, "Cancel", 106, 131, 50, 14},
+            {1, K::DefPushButton, "OK", 42, 167, 50, 14},
+            {2, K::PushButton, "Cancel", 106, 167, 50, 14},
             {-1, K::Static, "When code and comment lies on the same lines, we treate it as", 17, 20,
              169, 16},
             {1048, K::RadioButton, "Code line add 1, comment line add 0", 17, 42, 162, 8, CS_GROUP},
@@ -22,6 +22,10 @@ const DialogTemplate& GetTemplate167() {
             {-1, K::GroupBox, "Log file setting", 7, 91, 185, 31},
             {1051, K::Edit, nullptr, 13, 103, 160, 11, CS_AUTOHSCROLL | CS_BORDER},
             {1052, K::PushButton, "…", 176, 103, 16, 11},
+            // One row more than the dialog has always had: the folders a run does not enter.
+            {-1, K::GroupBox, "Folders to skip (names or patterns, separated by ;)", 7, 127, 185,
+             31},
+            {1053, K::Edit, nullptr, 13, 139, 179, 11, CS_AUTOHSCROLL | CS_BORDER},
         },
     };
     return kTemplate;

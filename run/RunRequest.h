@@ -30,9 +30,9 @@ struct RunRequest {
     std::string pattern;
     std::string folder;  // UTF-8
     bool includeSubfolders = true;
-    std::string skipFolders = kDefaultSkipFolders;  // names of the folders the walk does not enter
     MixedLineMethod method = kDefaultMixedLineMethod;
     std::string logPath;
+    std::string skipFolders = kDefaultSkipFolders;  // folder names the walk does not enter
 
     // The first refusal of what was typed: "**" anywhere, then the empty pattern, then the
     // empty folder.

@@ -12,6 +12,7 @@ namespace {
 constexpr int kIdFirstMethod = 1048;
 constexpr int kIdLogPath = 1051;
 constexpr int kIdBrowseLog = 1052;
+constexpr int kIdSkipFolders = 1053;
 
 }  // namespace
 
@@ -36,6 +37,7 @@ void CSettingDlg::DoDataExchange(CDataExchange& dx) {
     CTallixDialog::DoDataExchange(dx);
     DDX_Radio(dx, kIdFirstMethod, m_nMethod);
     DDX_Text(dx, kIdLogPath, m_strLogPath);
+    DDX_Text(dx, kIdSkipFolders, m_strSkipFolders);
 }
 
 void CSettingDlg::OnBrowseLog() {

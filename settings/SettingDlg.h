@@ -1,5 +1,5 @@
-// The Setting dialog: how a line holding both code and a comment is counted, and which file
-// receives the log of suspicious lines.
+// The Setting dialog: how a line holding both code and a comment is counted, which file
+// receives the log of suspicious lines, and which folders a run does not enter.
 #pragma once
 
 #include "platform/ui/Hook.h"
@@ -18,6 +18,7 @@ public:
 
     int m_nMethod = -1;  // the checked radio button of 1048..1050, -1 for none
     QString m_strLogPath;
+    QString m_strSkipFolders;  // folder names as patterns, separated by ';'
 
     void OnBrowseLog();
 

@@ -60,6 +60,7 @@ private:
             : m_inner(inner), m_pState(std::move(state)) {}
         std::string Folder() const override { return m_inner.Folder(); }
         bool IncludeSubfolders() const override { return m_inner.IncludeSubfolders(); }
+        std::string SkipFolders() const override { return m_inner.SkipFolders(); }
         std::string Pattern() const override { return m_inner.Pattern(); }
         const ExtensionTable& Extensions() const override { return m_inner.Extensions(); }
         CountSettings Settings() const override { return m_inner.Settings(); }

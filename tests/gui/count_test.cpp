@@ -214,6 +214,29 @@ private slots:
         QVERIFY(boxes.boxes.empty());
     }
 
+    // The folders to skip are the profile's, or the default; a change applies from the next run.
+    void foldersToSkipAreNotEntered() {
+        QTemporaryDir tree;
+        for (const char* file : {"a.c", ".git/x.c", "sub/.SVN/y.c", "build-rel/gen.c", "sub/b.c"})
+            WriteTextFile(tree.path() + "/" + file, "int x;\n");
+        MainDlgFixture f;
+        const auto counted = [&] {
+            f.TypeAndCount("*.c", tree.path());
+            if (!f.WaitForRunEnd()) return QStringList{"the run did not end"};
+            QStringList paths;
+            for (int row = 0; row < f.dlg->m_resultList.GetItemCount(); ++row)
+                paths << QDir(tree.path()).relativeFilePath(f.dlg->m_resultList.RowPath(row));
+            paths.sort();
+            return paths;
+        };
+        QCOMPARE(f.dlg->m_strSkipFolders, QString(".git;.hg;.svn;node_modules"));
+        QCOMPARE(counted(), QStringList({"a.c", "build-rel/gen.c", "sub/b.c"}));
+        f.dlg->m_strSkipFolders = "BUILD-*";
+        QCOMPARE(counted(), QStringList({".git/x.c", "a.c", "sub/.SVN/y.c", "sub/b.c"}));
+        f.dlg->m_strSkipFolders.clear();
+        QCOMPARE(counted().size(), 5);
+    }
+
     void aFolderThatCannotBeListedChangesNothing() {
         QTemporaryDir tree;
         MakeTree(tree.path());

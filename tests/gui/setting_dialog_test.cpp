@@ -87,6 +87,7 @@ private slots:
     void settingCommandCopiesInAndBackOnOk();
     void settingCommandCancelKeepsMainValues();
     void changeDuringRunAppliesFromTheNextFile();
+    void foldersToSkipSitUnderTheLogAndAreRemembered();
     void defaultLogIsInTheUserDataFolderAndShown_data();
     void defaultLogIsInTheUserDataFolderAndShown();
 
@@ -242,6 +243,50 @@ void SettingDialogTest::settingCommandCancelKeepsMainValues() {
     QCOMPARE(picker.requests.size(), size_t(1));
     QCOMPARE(main.Settings().method, MixedLineMethod::kBoth);
     QCOMPARE(main.Settings().logPath, std::string("before.txt"));
+}
+
+void SettingDialogTest::foldersToSkipSitUnderTheLogAndAreRemembered() {
+    DeleteProfileEntry(kSettingsSection, kSkipFoldersKey);
+    const auto openAndAnswer = [](CMainDlg& main, const QString& typed, int button) {
+        QString shown;
+        const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
+            auto* pEdit = d.GetDlgItemAs<QLineEdit>(1053);
+            shown = pEdit ? pEdit->text() : QStringLiteral("no box");
+            if (pEdit) pEdit->setText(typed);
+            d.ClickButton(button);
+        });
+        main.ClickButton(1040);
+        return shown;
+    };
+    {
+        CMainDlg main;
+        QVERIFY(main.Create());
+        QCOMPARE(openAndAnswer(main, "build*;.git", IDCANCEL),
+                 QString(".git;.hg;.svn;node_modules"));
+        QCOMPARE(main.m_strSkipFolders, QString(".git;.hg;.svn;node_modules"));
+        QCOMPARE(openAndAnswer(main, "build*;.git", IDOK), QString(".git;.hg;.svn;node_modules"));
+        QCOMPARE(main.m_strSkipFolders, QString("build*;.git"));
+    }
+    {
+        CMainDlg main;  // the next start
+        QVERIFY(main.Create());
+        QCOMPARE(openAndAnswer(main, "", IDOK), QString("build*;.git"));
+    }
+    CMainDlg main;  // an empty list is remembered as empty, not as the default
+    QVERIFY(main.Create());
+    QCOMPARE(main.m_strSkipFolders, QString());
+
+    // The new row sits under the log setting; what was above it keeps its place.
+    CSettingDlg dlg;
+    QVERIFY(dlg.Create());
+    const QRect log = dlg.GetDlgItem(1051)->geometry();
+    const QRect skip = dlg.GetDlgItem(1053)->geometry();
+    QCOMPARE(log, dlg.MapDialogRect(QRect(13, 103, 160, 11)));
+    QCOMPARE(dlg.GetDlgItem(1048)->geometry(), dlg.MapDialogRect(QRect(17, 42, 162, 8)));
+    QVERIFY(skip.top() > log.bottom());
+    QCOMPARE(skip.left(), log.left());
+    QVERIFY(dlg.GetDlgItem(IDOK)->geometry().top() > skip.bottom());
+    QVERIFY(dlg.GetDlgItem(IDOK)->geometry().bottom() < dlg.height());
 }
 
 void SettingDialogTest::defaultLogIsInTheUserDataFolderAndShown_data() {

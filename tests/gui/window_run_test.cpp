@@ -73,7 +73,7 @@ CWindowRun::ApplyBatch Recorder(AppliedRun& applied) {
 }
 
 CWindowRun::Inputs InputsFor(const CTempFolder& tree) {
-    return {tree.PathOf("src"), "*.c;*.sql;*.txt", true, MakeExtensionTable()};
+    return {tree.PathOf("src"), "*.c;*.sql;*.txt", true, MakeExtensionTable(), ""};
 }
 
 }  // namespace
