@@ -5,47 +5,17 @@
 #include <ostream>
 
 #include "engine/Records.h"
+#include "engine/Utf8.h"
 #include "export/Formats.h"
 #include "export/OutputFile.h"
 #include "export/TypeSummary.h"
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence at text[i], or 0 when none starts there: no
-// overlong forms, no surrogates, nothing above U+10FFFF.
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < length) return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    return length;
-}
-
 bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = Utf8SequenceAt(text, i);
-        if (length == 0) return false;
-        i += length;
-    }
+    char32_t code;
+    for (std::size_t i = 0; i < text.size();)
+        if (!DecodeUtf8(text, i, code)) return false;
     return true;
 }
 
@@ -97,19 +67,18 @@ bool AppendJsonString(std::string& out, std::string_view text) {
     bool replaced = false;
     out += '"';
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = Utf8SequenceAt(text, i);
-        if (length == 0) {
+        const std::size_t start = i;
+        char32_t code;
+        if (!DecodeUtf8(text, i, code)) {
             out += "\xEF\xBF\xBD";
             replaced = true;
-            ++i;
             continue;
         }
-        if (length > 1) {
-            out.append(text.substr(i, length));
-            i += length;
+        if (code >= 0x80) {
+            out.append(text.substr(start, i - start));
             continue;
         }
-        const char c = text[i++];
+        const char c = static_cast<char>(code);
         switch (c) {
             case '"':
                 out += "\\\"";
