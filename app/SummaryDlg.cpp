@@ -191,6 +191,8 @@ CSummaryDlg::CSummaryDlg(const IRowSource& rows, std::function<bool()> runGoesOn
     m_pTable->setItemDelegateForColumn(CSummaryModel::kBarColumn,
                                        new CSummaryBarDelegate(m_model, m_pTable));
     m_pTable->verticalHeader()->hide();
+    m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setWordWrap(false);

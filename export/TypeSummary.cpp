@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/PrintableText.h"
+#include "engine/Utf8.h"
 #include "export/Formats.h"
 
 namespace {
@@ -32,11 +33,11 @@ void AddTo(SummaryRow& sum, const SummaryRow& row) {
 }
 
 // How many columns a terminal gives the text: one per UTF-8 character, and one per byte that
-// starts none (it is shown as a replacement character).
+// begins none, which it shows as a replacement character.
 std::size_t ShownWidth(std::string_view text) {
     std::size_t width = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++width;
+    char32_t code;
+    for (std::size_t i = 0; i < text.size(); ++width) DecodeUtf8(text, i, code);
     return width;
 }
 

@@ -79,6 +79,8 @@ TEST(TypeSummary, TheTerminalTableAlignsItsColumns) {
             {"C source file", {0, 1234, 1000, 200, 34}},
             // Two characters in five bytes, and a tab that must not move a column.
             {"\xc3\x9c\xe2\x82\xac\t file", {0, 7, 3, 2, 2}},
+            // Bytes that begin no character take a column each, as the terminal shows them.
+            {"\x80\xe9 file", {0, 0, 0, 0, 0}},
         },
         totals));
     std::ostringstream out;
@@ -91,7 +93,9 @@ TEST(TypeSummary, TheTerminalTableAlignsItsColumns) {
               "    80.6       16.1      2.7\n"
               "\xc3\x9c\xe2\x82\xac? file           1            7           3              2"
               "            2     0.2        0.2      0.2\n"
-              "Total              2         1241        1003            202           36"
+              "\x80\xe9 file            1            0           0              0"
+              "            0     0.0        0.0      0.0\n"
+              "Total              3         1241        1003            202           36"
               "    80.8       16.3      2.9\n");
 }
 
