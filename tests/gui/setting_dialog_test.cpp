@@ -2,6 +2,8 @@
 // kept), and the Setting command of the main dialog, also while a run goes on.
 #include "settings/SettingDlg.h"
 
+#include "HeldRuns.h"
+
 #include "app/MainDlg.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Profile.h"
@@ -354,11 +356,15 @@ void SettingDialogTest::changeDuringRunAppliesFromTheNextFile() {
 
     CMainDlg main;
     QVERIFY(main.Create());
+    // Held before row 100, so that the change falls inside the run however fast the machine is
+    // and however late the dialog gets its turn.
+    CHeldRuns held(100);
     main.ChangeSettings(MixedLineMethod::kBoth, QDir::toNativeSeparators(oldLog));
     main.SetDlgItemText(1003, QStringLiteral("*.c"));
     main.SetDlgItemText(1004, QDir::toNativeSeparators(root));
     main.ClickButton(1045);
     QVERIFY(main.IsWorkerRunning());
+    QVERIFY(held.WaitUntilHeld());
 
     const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
         QTest::mouseClick(Radio(d, 2), Qt::LeftButton);
@@ -366,6 +372,7 @@ void SettingDialogTest::changeDuringRunAppliesFromTheNextFile() {
         d.ClickButton(IDOK);
     });
     main.ClickButton(1040);
+    held.Release();
     QTRY_VERIFY_WITH_TIMEOUT(!main.IsWorkerRunning(), 120000);
 
     CResultList& list = main.m_resultList;
