@@ -60,6 +60,19 @@ bool HasPixel(const QImage& image, QColor color) {
     return false;
 }
 
+// Text drawn in black: anti-aliasing and the installed font decide whether any pixel comes out
+// exactly black, so a pixel that is dark in every channel will do.
+bool HasDarkPixel(const QImage& image) {
+    constexpr int kDark = 80;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() <= kDark && c.green() <= kDark && c.blue() <= kDark) return true;
+        }
+    }
+    return false;
+}
+
 QImage Shot(CCreditsScroller& s) {
     return s.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
@@ -172,7 +185,7 @@ void CreditsScrollerTest::UnknownBitmapIsDrawnAsItsText() {
     QVERIFY(!s->IsInBitmap());
     QCOMPARE(s->CurrentLine(), std::string("nosuch^"));
     QCOMPARE(s->Pitch(), 17);  // unchanged by the failed bitmap line
-    QVERIFY(HasPixel(Shot(*s), Qt::black));
+    QVERIFY(HasDarkPixel(Shot(*s)));
     Tick(*s, 2);
     QCOMPARE(s->CurrentLine(), std::string("y"));  // entered after the unchanged pitch
 }
