@@ -10,7 +10,7 @@ const std::vector<OptionInfo>& OptionTable() {
         {"--pattern", "", Option::Pattern, "TEXT",
          "file-name patterns separated by ';', ',' or ':' ('*' and '?' are wildcards, case is "
          "ignored); default, every kind with comments:",
-         kDefaultPattern},
+         DefaultPattern()},
         {"--no-subfolders", "", Option::NoSubfolders, "",
          "count only the files directly in FOLDER"},
         {"--follow-links", "", Option::FollowLinks, "",

@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "engine/Records.h"
+#include "run/KnownExtensions.h"
 #include "run/RunRequest.h"
 
 // The command line of tallix-cli: what to count, how, and where the report goes.
 
-// Every extension with a classifier of its own: the C family, Visual Basic and ASP, SQL.
-inline constexpr const char* kDefaultPattern =
-    "*.c;*.cpp;*.cxx;*.h;*.hpp;*.tli;*.tlh;*.java;*.jsp;*.frm;*.bas;*.ctl;*.cls;*.asp;*.sql";
-
 struct CliOptions {
-    std::string pattern = kDefaultPattern;
+    std::string pattern = DefaultPattern();
     std::string folder;
     bool includeSubfolders = true;
     bool followLinks = false;                       // enter links to folders too

@@ -33,3 +33,7 @@ FileKind GetFileKind(std::string_view path, const ExtensionTable& table);
 // Whether the kind is counted by the C-family classifier, the only one that reads the method and
 // writes to the log.
 bool IsCFamilyKind(FileKind kind);
+
+// Whether the kind has a classifier that knows its comments (the C family, Visual Basic and
+// ASP, SQL), rather than the plain counter.
+bool HasOwnClassifier(FileKind kind);

@@ -105,14 +105,7 @@ QCursor LoadCursorResource(int nId) {
 }
 
 QIcon LoadFileTypeIcon(const QString& family) {
-    static const QString kFamilies[] = {
-        QStringLiteral("c-source"), QStringLiteral("cpp-source"), QStringLiteral("header"),
-        QStringLiteral("java"),     QStringLiteral("jsp"),        QStringLiteral("asp"),
-        QStringLiteral("vb"),       QStringLiteral("sql"),        QStringLiteral("html"),
-        QStringLiteral("text"),     QStringLiteral("other")};
-    QString known = QStringLiteral("other");
-    for (const QString& name : kFamilies) {
-        if (name == family) known = name;
-    }
-    return CachedIcon(QStringLiteral(":/filetypes/%1.svg").arg(known));
+    const QString path = QStringLiteral(":/filetypes/%1.svg").arg(family);
+    const bool bKnown = !family.contains('/') && QFile::exists(path);
+    return CachedIcon(bKnown ? path : QStringLiteral(":/filetypes/other.svg"));
 }

@@ -20,6 +20,6 @@ QSize IconResourceSize(int nId);
 // whose pixmap() is null.
 QCursor LoadCursorResource(int nId);
 
-// Our own 16x16 icon of a language family: "c-source", "cpp-source", "header", "java", "jsp",
-// "asp", "vb", "sql", "html", "text", "other"; an unknown family gets "other".
+// Our own 16x16 icon of a language family, res/filetypes/<family>.svg, the families that
+// run/KnownExtensions.h names; an unknown family gets "other".
 QIcon LoadFileTypeIcon(const QString& family);

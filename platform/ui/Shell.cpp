@@ -2,6 +2,7 @@
 
 #include "engine/AsciiText.h"
 #include "platform/ui/Resources.h"
+#include "run/KnownExtensions.h"
 #include "run/TypeNames.h"
 
 #include <QApplication>
@@ -35,16 +36,11 @@ namespace {
 
 // Our own picture for the language family of an extension, for desktops whose icon theme
 // has none for the file's type.
-const char* FamilyOf(const QString& ext) {
-    static const QHash<QString, const char*> kFamilies = {
-        {"c", "c-source"},     {"cpp", "cpp-source"}, {"cxx", "cpp-source"}, {"cc", "cpp-source"},
-        {"tli", "cpp-source"}, {"rc", "cpp-source"},  {"h", "header"},       {"hpp", "header"},
-        {"hxx", "header"},     {"tlh", "header"},     {"inl", "header"},     {"java", "java"},
-        {"jsp", "jsp"},        {"asp", "asp"},        {"frm", "vb"},         {"bas", "vb"},
-        {"ctl", "vb"},         {"cls", "vb"},         {"vbs", "vb"},         {"sql", "sql"},
-        {"htm", "html"},       {"html", "html"},      {"shtml", "html"},     {"txt", "text"},
-    };
-    return kFamilies.value(ext, "other");
+QString FamilyOf(const QString& ext) {
+    const KnownExtension* known = FindKnownExtension(ext.toStdString());
+    if (!known || known->iconFamily.empty()) return QStringLiteral("other");
+    return QString::fromLatin1(known->iconFamily.data(),
+                               static_cast<qsizetype>(known->iconFamily.size()));
 }
 
 QIcon ResolveIcon(const QString& fileName, const QString& ext) {
@@ -55,7 +51,7 @@ QIcon ResolveIcon(const QString& fileName, const QString& ext) {
             if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
         }
     }
-    QIcon icon = LoadFileTypeIcon(QLatin1String(FamilyOf(ext)));
+    QIcon icon = LoadFileTypeIcon(FamilyOf(ext));
     if (icon.isNull() && qApp) {
         icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     }

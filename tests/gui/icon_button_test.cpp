@@ -5,6 +5,7 @@
 #include "controls/IconButton.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Sound.h"
+#include "run/KnownExtensions.h"
 
 #include <memory>
 #include <optional>
@@ -372,11 +373,13 @@ private slots:
         QCOMPARE(le16(34), 8);  // bits per sample
 
         const QImage other = LoadFileTypeIcon(QStringLiteral("other")).pixmap(16).toImage();
-        for (const char* family : {"c-source", "cpp-source", "header", "java", "jsp", "asp", "vb",
-                                   "sql", "html", "text"}) {
-            const QIcon icon = LoadFileTypeIcon(QString::fromLatin1(family));
-            QVERIFY2(!icon.isNull(), family);
-            QVERIFY2(icon.pixmap(16).toImage() != other, family);
+        for (const KnownExtension& known : KnownExtensions()) {
+            if (known.iconFamily.empty()) continue;
+            const QString family =
+                QString::fromLatin1(known.iconFamily.data(), qsizetype(known.iconFamily.size()));
+            const QIcon icon = LoadFileTypeIcon(family);
+            QVERIFY2(!icon.isNull(), qPrintable(family));
+            QVERIFY2(icon.pixmap(16).toImage() != other, qPrintable(family));
         }
         QCOMPARE(LoadFileTypeIcon(QStringLiteral("cobol")).pixmap(16).toImage(), other);
     }
