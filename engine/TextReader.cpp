@@ -66,11 +66,9 @@ OpenResult OpenRegularFile(int folder, const char* name, int& fd, struct stat& i
         result = OpenResult::kCannotOpen;
     } else if (!S_ISREG(info.st_mode)) {
         result = OpenResult::kNotAFile;
-    } else if (::fcntl(fd, F_SETFL, 0) != 0) {
-        // Reads of a regular file wait for the disk as reads do. The descriptor's other status
-        // flags are all clear, as it was opened, so no F_GETFL is needed to keep them.
-        result = OpenResult::kCannotOpen;
     }
+    // The descriptor keeps O_NONBLOCK, which a regular file's reads do not heed on the usual file
+    // systems; where they do, the first read that would wait clears it (see Fill).
     if (result != OpenResult::kOpened) {
         ::close(fd);
         fd = -1;
@@ -143,6 +141,7 @@ OpenResult CTextReader::OpenFile(const std::string& path, const CNativeFolder* f
     if (opened != OpenResult::kOpened) return opened;
     // Files such as those of /proc report 0 and still hold text: those are read to their end.
     m_nFileSize = static_cast<std::int64_t>(info.st_size);
+    m_bBlocking = false;
 #endif
     m_source = Source::kFile;
     StartBuffered();
@@ -174,6 +173,16 @@ void CTextReader::Close() {
 }
 
 void CTextReader::CFreeBuffer::operator()(char* p) const { std::free(p); }
+
+#ifndef _WIN32
+// The file system heeds O_NONBLOCK for this file, and a read would have waited: from now on its
+// reads wait for the disk as reads do. O_NONBLOCK is the only status flag it was opened with.
+bool CTextReader::Block() {
+    if (m_bBlocking) return false;
+    m_bBlocking = true;
+    return ::fcntl(m_nFd, F_SETFL, 0) == 0;
+}
+#endif
 
 std::int64_t CTextReader::Size() const { return m_nFileSize >= 0 ? m_nFileSize : m_nBytesRead; }
 
@@ -221,10 +230,11 @@ void CTextReader::Fill() {
         }
         got = read;
 #else
-        ssize_t n;
-        do {
+        ssize_t n = ::read(m_nFd, m_pEnd, room);
+        while (n < 0 &&
+               (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) && Block()))) {
             n = ::read(m_nFd, m_pEnd, room);
-        } while (n < 0 && errno == EINTR);
+        }
         if (n <= 0) {
             m_bEof = true;  // end of file or a read error: either ends the file here
         } else {

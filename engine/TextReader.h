@@ -72,6 +72,9 @@ private:
     void StartBuffered();
     void Fill();
     void Close();
+#ifndef _WIN32
+    bool Block();
+#endif
 
     // malloc'ed, so that the spare buffer can pass from reader to reader on a thread.
     struct CFreeBuffer {
@@ -96,5 +99,6 @@ private:
     void* m_pFile = nullptr;  // the HANDLE, or nullptr when closed
 #else
     int m_nFd = -1;
+    bool m_bBlocking = false;  // O_NONBLOCK has been cleared
 #endif
 };

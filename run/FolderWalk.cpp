@@ -219,6 +219,46 @@ private:
     std::list<CFolder*> m_held;  // folders kept open for their subfolders, oldest first
 };
 
+#ifdef __linux__
+
+// One listing of an open folder, read from the folder's own descriptor: opening a file in the
+// folder does not use the descriptor's place in the listing, so no second descriptor is needed,
+// nor the checks that fdopendir makes of it.
+class CFolderListing {
+public:
+    CFolderListing(const CFolder& folder, bool) : m_nFd(folder.state.open->Fd()) {}
+    CFolderListing(const CFolderListing&) = delete;
+    CFolderListing& operator=(const CFolderListing&) = delete;
+
+    // A folder opened with O_DIRECTORY can be listed; a failing read ends the listing.
+    bool IsOpen() const { return true; }
+
+    // The next entry's name, or nullptr at the end (or on a read error, which ends the listing).
+    const char* Next(unsigned char& type) {
+        if (m_nNext >= m_nSize) {
+            ssize_t got;
+            do {
+                got = getdents64(m_nFd, m_entries, sizeof(m_entries));
+            } while (got < 0 && errno == EINTR);
+            if (got <= 0) return nullptr;
+            m_nSize = static_cast<std::size_t>(got);
+            m_nNext = 0;
+        }
+        const auto* entry = reinterpret_cast<const dirent64*>(m_entries + m_nNext);
+        m_nNext += entry->d_reclen;
+        type = entry->d_type;
+        return entry->d_name;
+    }
+
+private:
+    int m_nFd;
+    alignas(dirent64) char m_entries[32 * 1024];
+    std::size_t m_nNext = 0;
+    std::size_t m_nSize = 0;
+};
+
+#else
+
 // One listing of an open folder, through a descriptor of its own, so that the folder's own stays
 // open for the files still to be counted.
 class CFolderListing {
@@ -246,6 +286,8 @@ public:
 private:
     DIR* m_dir = nullptr;
 };
+
+#endif
 
 std::shared_ptr<const CNativeFolder> OpenFolderOf(const CFolder& folder) {
     return folder.state.open;
