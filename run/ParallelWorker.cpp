@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,14 +21,73 @@
 
 namespace {
 
-// A sleeping counting thread is woken once this many files wait for one, not for each file: a
-// wake-up costs the walk more than a small file costs to count. Whenever the reporter has to
-// wait, every file held back is handed out at once.
-constexpr std::int64_t kWakeBatch = 8;
+// A value that threads wait on until it says what they wait for. Reading and changing it cost
+// an atomic access; its lock is taken only while a thread sleeps on it, to wake that thread.
+// (std::atomic::wait would do, but the C++ library of MinGW's GCC 12 can lose a wake-up.)
+class CWaitableValue {
+public:
+    void Store(std::int64_t value) {
+        m_value.store(value);
+        Wake();
+    }
+
+    // Changes the value from expected to value and wakes its waiters, unless it is no longer
+    // expected.
+    bool Exchange(std::int64_t expected, std::int64_t value) {
+        if (!m_value.compare_exchange_strong(expected, value)) return false;
+        Wake();
+        return true;
+    }
+
+    // Waits while stillWaiting(value) holds; returns the value that ended the wait.
+    template <class Predicate>
+    std::int64_t Await(Predicate stillWaiting) {
+        std::int64_t value = m_value.load();
+        if (!stillWaiting(value)) return value;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // A change made once the count is up finds a sleeper, and takes the lock to wake it:
+        // none is missed, since the count and the value are both sequentially consistent.
+        ++m_nSleepers;
+        while (stillWaiting(value = m_value.load())) m_changed.wait(lock);
+        --m_nSleepers;
+        return value;
+    }
+
+private:
+    void Wake() {
+        if (m_nSleepers.load() == 0) return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_changed.notify_all();
+    }
+
+    std::atomic<std::int64_t> m_value{0};
+    std::atomic<int> m_nSleepers{0};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+};
 
 // One file on its way from the walk through a counting thread to the host. Slots are reused
 // round the ring, so their strings and vectors keep their capacity from file to file.
+//
+// The slot's mark tells which file of the run is in it and how far it has come (its sequence
+// number and state). Each thread waits on the mark of the one slot it needs, and whoever changes
+// a mark wakes the threads waiting on it: no lock is shared, and no thread is woken for a file
+// that is not its own.
 struct CFileSlot {
+    enum State : std::int64_t {
+        kListed = 0,    // the walk has put the file here
+        kCounting = 1,  // a counting thread has started on it
+        kCounted = 2,
+        kNone = 3,  // no file: the walk ended before it, or a stop came before it was started
+    };
+    // Counted from a round before the first file, so that no mark is negative.
+    static std::int64_t Mark(std::int64_t sequence, State state) {
+        return (sequence + kParallelWindow) * 4 + state;
+    }
+    static std::int64_t SequenceOf(std::int64_t mark) { return mark / 4 - kParallelWindow; }
+    static std::int64_t StateOf(std::int64_t mark) { return mark % 4; }
+
+    CWaitableValue mark;
     std::string fullPath;
     std::shared_ptr<const CNativeFolder> folder;  // kept open until the file is counted
     FileKind kind = 0;
@@ -33,134 +95,158 @@ struct CFileSlot {
     std::optional<FileStats> stats;  // none: no longer a regular file since it was listed
     FileRow row;  // built by the counting thread, so the reporter only hands it on
     std::vector<std::int64_t> suspiciousLines;
-    bool done = false;
 };
 
+// The mark of every slot once the run closes: later than any file, so every waiting thread goes.
+constexpr std::int64_t kClosedMark = std::numeric_limits<std::int64_t>::max();
+
+// The run: the walk on a thread of its own, listing files into the slots in walk order; the
+// counting threads, each taking the next file; and the calling thread, which gives the host
+// every counted file in walk order. The walk goes as fast as one thread lists folders, and the
+// calling thread does nothing but report, so neither holds up the counting.
 class CParallelRun {
 public:
     CParallelRun(ICountHost& host, int jobs) : m_host(host), m_idle(host.IdleFlag()) {
-        m_threads.reserve(static_cast<std::size_t>(jobs));
+        for (std::size_t i = 0; i < m_slots.size(); ++i) {
+            // As if the file of a round before had been reported.
+            m_slots[i].mark.Store(CFileSlot::Mark(static_cast<std::int64_t>(i) - kParallelWindow,
+                                                  CFileSlot::kCounted));
+        }
+        // The walk starts first, so that it reads its first inputs as soon as the run starts.
         try {
+            m_walker = std::thread([this] { Walk(); });
+            m_threads.reserve(static_cast<std::size_t>(jobs));
             for (int i = 0; i < jobs; ++i) m_threads.emplace_back([this] { CountFiles(); });
         } catch (const std::system_error&) {
-            // Fewer threads than asked for still count; with none the caller counts alone.
+            // Fewer counting threads than asked for still count.
         }
+        // Without a walker or a counting thread the caller counts alone.
+        if (m_threads.empty()) Close();
     }
 
-    bool HasThreads() const { return !m_threads.empty(); }
+    bool IsRunning() const { return !m_threads.empty(); }
 
-    ~CParallelRun() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_bClosing = true;
-        }
-        m_workReady.notify_all();
-        for (std::thread& thread : m_threads) thread.join();
-    }
+    ~CParallelRun() { Close(); }
 
     CParallelRun(const CParallelRun&) = delete;
     CParallelRun& operator=(const CParallelRun&) = delete;
 
+    // Reports every file in walk order, as the single worker would: a stop lets in the file
+    // being reported or counted and nothing after it.
     void Run() {
-        WalkMatchingFiles(m_host, [this](const std::string& fullPath,
-                                         const std::shared_ptr<const CNativeFolder>& folder) {
-            OnFile(fullPath, folder);
-        });
-        while (!m_bStopped && m_nReported < m_nProduced) ReportNext(/*wait=*/true);
+        for (std::int64_t sequence = 0;; ++sequence) {
+            if (!ReportFile(sequence)) break;
+            m_reported.Store(sequence + 1);
+            if (m_idle.load() != 0) break;
+        }
+        Close();
+        if (m_walkFailure) std::rethrow_exception(m_walkFailure);
     }
 
 private:
-    // Called by the walk for each matching file, in walk order.
-    void OnFile(const std::string& fullPath, const std::shared_ptr<const CNativeFolder>& folder) {
-        // Report whatever is ready, and make room when the window is full.
-        while (!m_bStopped && m_nReported < m_nProduced && ReportNext(/*wait=*/false)) {
-        }
-        while (!m_bStopped && m_nProduced - m_nReported == kParallelWindow) ReportNext(true);
-        if (m_bStopped) return;  // the walk sees the flag before its next entry
-
-        // Only the walk and the reporter (this thread) touch a slot that is not yet handed out.
-        CFileSlot& slot = SlotOf(m_nProduced);
-        slot.fullPath = fullPath;
-        slot.folder = folder;
-        slot.kind = GetFileKind(fullPath, m_host.Extensions());
-        if (slot.kind == kKindUnknown) slot.kind = kKindPlain;
-        slot.settings = m_host.Settings();
-        slot.done = false;
-        bool wake = false;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_nProduced;
-            wake = m_nSleeping > 0 && m_nProduced - m_nTaken >= kWakeBatch;
-        }
-        if (wake) m_workReady.notify_one();
-    }
-
-    // Reports the oldest file not yet reported once it is counted; without wait, returns false
-    // at once when it is not counted yet. Returns false too once a stop is seen: as in the single
-    // worker, the file being counted when the stop comes is still let in and nothing after it.
-    // That is the file being reported or waited for, or else the oldest one if a counting thread
-    // has started on it.
-    bool ReportNext(bool wait) {
-        if (m_idle.load() != 0) {
-            m_bStopped = true;
-            if (!OldestIsStarted()) return false;
-            wait = true;
-        }
-        CFileSlot& slot = SlotOf(m_nReported);
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (wait) {
-                if (!slot.done && m_nSleeping > 0 && m_nTaken < m_nProduced) {
-                    // The files held back for a batch are needed now.
-                    lock.unlock();
-                    m_workReady.notify_all();
-                    lock.lock();
-                }
-                m_slotDone.wait(lock, [&] { return slot.done; });
-            } else if (!slot.done) {
-                return false;
-            }
-        }
+    // Gives the host the file of sequence once it is counted. False when there is none: the walk
+    // has ended, or a stop came and no counting thread had started on it.
+    bool ReportFile(std::int64_t sequence) {
+        CFileSlot& slot = SlotOf(sequence);
+        const std::int64_t mark = slot.mark.Await([&](std::int64_t value) {
+            if (CFileSlot::SequenceOf(value) != sequence) return true;  // not yet listed
+            const std::int64_t state = CFileSlot::StateOf(value);
+            if (state == CFileSlot::kCounted || state == CFileSlot::kNone) return false;
+            // Listed or being counted; a stop now lets in only a file that is being counted.
+            return !(state == CFileSlot::kListed && m_idle.load() != 0);
+        });
+        if (CFileSlot::StateOf(mark) != CFileSlot::kCounted) return false;
         m_host.ShowProgress(slot.fullPath);
         if (slot.stats) {
             ReportCountedFile(m_host, slot.settings.logPath, slot.suspiciousLines,
                               std::move(slot.row), *slot.stats);
         }
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            ++m_nReported;
-        }
-        if (m_idle.load() != 0) m_bStopped = true;
-        return !m_bStopped;
+        return true;
     }
 
-    bool OldestIsStarted() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_nTaken > m_nReported;
+    // Ends the walk from inside once the run has closed.
+    struct CClosed {};
+
+    // The walker thread's body.
+    void Walk() {
+        try {
+            WalkMatchingFiles(m_host, [this](const std::string& fullPath,
+                                             const std::shared_ptr<const CNativeFolder>& folder) {
+                ListFile(fullPath, folder);
+            });
+        } catch (const CClosed&) {
+        } catch (...) {
+            m_walkFailure = std::current_exception();  // the caller rethrows it
+        }
+        // The end of the walk stands where the next file would.
+        if (AwaitRoom()) SlotOf(m_nListed).mark.Store(CFileSlot::Mark(m_nListed, CFileSlot::kNone));
+    }
+
+    // Called by the walk for each matching file, in walk order.
+    void ListFile(const std::string& fullPath, const std::shared_ptr<const CNativeFolder>& folder) {
+        if (!AwaitRoom()) throw CClosed();
+        if (m_idle.load() != 0) return;  // the walk itself sees the stop before its next entry
+        // Until its mark says it is listed, the slot is the walker's alone.
+        CFileSlot& slot = SlotOf(m_nListed);
+        slot.fullPath = fullPath;
+        slot.folder = folder;
+        slot.kind = GetFileKind(fullPath, m_host.Extensions());
+        if (slot.kind == kKindUnknown) slot.kind = kKindPlain;
+        slot.settings = m_host.Settings();
+        slot.mark.Store(CFileSlot::Mark(m_nListed, CFileSlot::kListed));
+        ++m_nListed;
+    }
+
+    // Waits until the slot of the next file to list is free, its file of a round before
+    // reported; false once the run closes.
+    bool AwaitRoom() {
+        m_reported.Await([&](std::int64_t reported) {
+            return !m_bClosing.load() && m_nListed - reported >= kParallelWindow;
+        });
+        return !m_bClosing.load();
     }
 
     // The body of each counting thread.
     void CountFiles() {
-        std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            if (!m_bClosing && m_nTaken == m_nProduced) {
-                ++m_nSleeping;
-                m_workReady.wait(lock, [&] { return m_bClosing || m_nTaken < m_nProduced; });
-                --m_nSleeping;
-            }
-            if (m_bClosing) return;
-            const std::int64_t sequence = m_nTaken++;
+            const std::int64_t sequence = m_nNext.fetch_add(1);
             CFileSlot& slot = SlotOf(sequence);
-            lock.unlock();
+            const std::int64_t mark = slot.mark.Await(
+                [&](std::int64_t value) { return CFileSlot::SequenceOf(value) < sequence; });
+            // The walk ended before this file, or the run closes.
+            if (mark != CFileSlot::Mark(sequence, CFileSlot::kListed)) return;
+            if (m_idle.load() != 0) {
+                // A stop came before the file was started: it is not counted, nor any after it.
+                Advance(slot, sequence, CFileSlot::kListed, CFileSlot::kNone);
+                return;
+            }
+            if (!Advance(slot, sequence, CFileSlot::kListed, CFileSlot::kCounting)) return;
             slot.suspiciousLines.clear();
             slot.stats = CountFoundFile(slot.kind, slot.fullPath, slot.folder.get(),
                                         slot.settings.method, slot.suspiciousLines);
             slot.folder.reset();
             if (slot.stats) slot.row = MakeFileRow(slot.fullPath, *slot.stats);
-            lock.lock();
-            slot.done = true;
-            if (sequence == m_nReported) m_slotDone.notify_one();
+            if (!Advance(slot, sequence, CFileSlot::kCounting, CFileSlot::kCounted)) return;
         }
+    }
+
+    // A counting thread moves its file from one state to the next, unless the run has closed
+    // meanwhile: the mark of a closed run must stay, so that every thread waiting on it goes.
+    static bool Advance(CFileSlot& slot, std::int64_t sequence, CFileSlot::State from,
+                        CFileSlot::State to) {
+        return slot.mark.Exchange(CFileSlot::Mark(sequence, from), CFileSlot::Mark(sequence, to));
+    }
+
+    // Ends the run: every thread that waits goes, and all are joined.
+    void Close() {
+        if (m_bClosed) return;
+        m_bClosed = true;
+        m_bClosing.store(true);
+        m_reported.Store(std::numeric_limits<std::int64_t>::max() / 2);
+        if (m_walker.joinable()) m_walker.join();
+        for (CFileSlot& slot : m_slots) slot.mark.Store(kClosedMark);
+        for (std::thread& thread : m_threads) thread.join();
+        m_threads.clear();
     }
 
     CFileSlot& SlotOf(std::int64_t sequence) {
@@ -170,18 +256,14 @@ private:
     ICountHost& m_host;
     std::atomic<std::int32_t>& m_idle;
     std::array<CFileSlot, kParallelWindow> m_slots;
-
-    std::mutex m_mutex;
-    std::condition_variable m_workReady;  // a file to count was produced, or the run closes
-    std::condition_variable m_slotDone;   // the file to report next is counted
-    std::int64_t m_nProduced = 0;         // files handed to the counting threads
-    std::int64_t m_nTaken = 0;            // files a counting thread has started on
-    std::int64_t m_nReported = 0;         // files the host has been given
-    int m_nSleeping = 0;                  // counting threads waiting for a file
-    bool m_bClosing = false;
-    bool m_bStopped = false;  // the reporter saw a stop request; only the calling thread uses it
-
+    std::int64_t m_nListed = 0;            // the walker's own count of files listed
+    std::atomic<std::int64_t> m_nNext{0};  // the next file for a counting thread to take
+    CWaitableValue m_reported;             // files given to the host
+    std::atomic<bool> m_bClosing{false};
+    bool m_bClosed = false;
+    std::exception_ptr m_walkFailure;
     std::vector<std::thread> m_threads;
+    std::thread m_walker;
 };
 
 }  // namespace
@@ -190,7 +272,7 @@ void CountWorkerParallel(ICountHost& host, int jobs) {
     if (jobs <= 1) return CountWorker(host);
     {
         CParallelRun run(host, std::min(jobs, kParallelWindow));
-        if (!run.HasThreads()) return CountWorker(host);
+        if (!run.IsRunning()) return CountWorker(host);
         run.Run();
     }
     FinishRun(host);

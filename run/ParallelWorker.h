@@ -9,11 +9,12 @@
 inline constexpr int kParallelWindow = 256;
 
 // Runs like CountWorker(host), counting on `jobs` threads; jobs <= 1 is CountWorker itself. The
-// walk, the inputs (settings read once per matching file, in walk order) and every operation of
-// the host happen on the calling thread, in the order CountWorker gives them, so the host sees
-// the same sequence of rows, totals and log entries whatever the number of threads. A stop lets
-// in the first file, in walk order, that is being reported or counted, as CountWorker lets in the
-// file it is counting, and drops every file after it.
+// walk runs on a thread of its own, which reads the inputs (settings once per matching file, in
+// walk order); every operation of the host happens on the calling thread, in the order
+// CountWorker gives them, so the host sees the same sequence of rows, totals and log entries
+// whatever the number of threads. A stop lets in the first file, in walk order, that is being
+// reported or counted, as CountWorker lets in the file it is counting, and drops every file after
+// it. A failure of the walk reaches the caller.
 void CountWorkerParallel(ICountHost& host, int jobs);
 
 // One counting thread per processor, as both the window and tallix-cli count by default; 0 when
