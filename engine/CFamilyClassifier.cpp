@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/FileKind.h"
 #include "engine/LineScan.h"
 #include "engine/StringLog.h"
 
@@ -14,7 +15,7 @@ bool IsIdentifierChar(char c) {
 }
 
 // Only the C++ kinds have raw strings; in C and Java R"( is an identifier before a string.
-bool KnowsRawStrings(FileKind kind) { return kind == 1 || kind == 2; }
+bool KnowsRawStrings(FileKind kind) { return kind == kKindCppSource || kind == kKindHeader; }
 
 // The longest delimiter of a raw string, and so the longest closing text, )delimiter".
 constexpr std::size_t kMaxDelimiter = 16;
