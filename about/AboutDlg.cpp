@@ -4,6 +4,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/StaticIcon.h"
 #include "res/About.h"
+#include "res/ResourceIds.h"
 #include "res/Template100.h"
 
 namespace {
@@ -48,11 +49,11 @@ CAboutDlg::~CAboutDlg() = default;
 void CAboutDlg::DoDataExchange(CDataExchange& dx) {
     CTallixDialog::DoDataExchange(dx);
     // Each link takes its dialog text as its target when it is bound.
-    DDX_Control(dx, 1030, m_linkMail);
+    DDX_Control(dx, IDC_EMAIL, m_linkMail);
     m_linkMail.PreSubclassWindow();
-    DDX_Control(dx, 1031, m_linkHome);
+    DDX_Control(dx, IDC_HOMEPAGE, m_linkHome);
     m_linkHome.PreSubclassWindow();
-    DDX_Control(dx, 1014, m_iconFrame);
+    DDX_Control(dx, IDC_ABOUT_ICON, m_iconFrame);
 }
 
 bool CAboutDlg::OnInitDialog() {
@@ -60,21 +61,21 @@ bool CAboutDlg::OnInitDialog() {
     m_linkMail.SetTarget(QStringLiteral("mailto:") + QString::fromUtf8(kAuthorEmail));
     m_linkHome.SetTarget(QString::fromUtf8(kHomepage));
 
-    SubclassDlgItem(1047, m_scroller);
+    SubclassDlgItem(IDC_CREDITS, m_scroller);
     m_scroller.LoadCredits(GetCreditsText(), '|');
     m_scroller.SetColorEntry(0, QColor(0, 0, 255));
     m_scroller.SetBitmapTransparency(true);
     m_scroller.BeginScrolling();
 
-    m_nFrameTimer = SetTimer(kFrameTimerId, kFramePeriodMs);
+    m_nFrameTimer = SetTimer(IDT_ABOUT_FRAME, kFramePeriodMs);
     return true;
 }
 
 void CAboutDlg::OnTimer(unsigned nId) {
     if (nId != m_nFrameTimer || m_nFrameTimer == 0) return;
-    const int frame = s_nFrame % static_cast<int>(g_frameIcons.size());
+    const int frame = s_nFrame % static_cast<int>(IDI_BUSY_FRAMES.size());
     ++s_nFrame;
-    m_nShownIcon = g_frameIcons[static_cast<std::size_t>(frame)];
+    m_nShownIcon = IDI_BUSY_FRAMES[static_cast<std::size_t>(frame)];
     // The icons are loaded once and shared, so frames do not pile up while the box is open.
     const QIcon icon = LoadIconResource(m_nShownIcon);
     if (icon.isNull()) m_nShownIcon = 0;

@@ -5,14 +5,12 @@
 #include "controls/CreditsScroller.h"
 #include "controls/LinkLabel.h"
 #include "platform/ui/TallixDialog.h"
+#include "res/ResourceIds.h"
 
 #include <QLabel>
 
 #include <array>
 #include <string>
-
-// The frames of the icon animation, in order.
-inline constexpr std::array<int, 7> g_frameIcons{144, 145, 146, 147, 148, 149, 150};
 
 // The credits, one line per '|'-separated piece; each line's last byte styles it.
 const std::string& GetCreditsText();
@@ -20,18 +18,17 @@ const std::string& GetCreditsText();
 class CAboutDlg : public CTallixDialog {
     Q_OBJECT
 public:
-    static constexpr unsigned kFrameTimerId = 1002;
     static constexpr int kFramePeriodMs = 200;
 
     explicit CAboutDlg(QWidget* pParent = nullptr);
     ~CAboutDlg() override;
 
-    // Advances the icon animation on timer 1002; other timers are ignored.
+    // Advances the icon animation on timer IDT_ABOUT_FRAME; other timers are ignored.
     void OnTimer(unsigned nId) override;
 
     // The shared frame counter: how many frames all About boxes of this run have shown.
     static int GetFrameCounter() { return s_nFrame; }
-    // The icon resource shown by control 1014 now; 0 before the first frame.
+    // The icon resource shown by control IDC_ABOUT_ICON now; 0 before the first frame.
     int GetShownFrameIcon() const { return m_nShownIcon; }
 
     const CCreditsScroller& GetScroller() const { return m_scroller; }

@@ -3,14 +3,12 @@
 #include "app/MainDlg.h"
 #include "controls/FolderBrowser.h"
 #include "platform/ui/FileDialogs.h"
+#include "res/ResourceIds.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-constexpr int kIdPatternCombo = 1003;
-constexpr int kIdFolderCombo = 1004;
 
 // The display texts stay as they are, even where they name more extensions than they select.
 std::vector<FileFilter> BrowseFileFilters() {
@@ -47,7 +45,7 @@ QString FolderOf(const QString& nativePath) {
 
 void CMainDlg::OnBrowseFolder() {
     CFolderBrowser browser(QString(), CFolderBrowser::kReturnOnlyFsDirs, this);
-    if (browser.DoModal() == IDOK) SetDlgItemText(kIdFolderCombo, browser.GetFolder());
+    if (browser.DoModal() == IDOK) SetDlgItemText(IDC_FOLDER, browser.GetFolder());
 }
 
 void CMainDlg::OnBrowseFiles() {
@@ -70,8 +68,8 @@ void CMainDlg::ShowChosenFiles(const QStringList& paths) {
         const QString native = QDir::toNativeSeparators(path);
         names << native.mid(native.lastIndexOf(QDir::separator()) + 1);
     }
-    SetDlgItemText(kIdPatternCombo, names.join(QLatin1Char(';')));
-    SetDlgItemText(kIdFolderCombo, FolderOf(QDir::toNativeSeparators(paths.front())));
+    SetDlgItemText(IDC_PATTERN, names.join(QLatin1Char(';')));
+    SetDlgItemText(IDC_FOLDER, FolderOf(QDir::toNativeSeparators(paths.front())));
 }
 
 void CMainDlg::OnDropFiles(const QStringList& paths) {
@@ -79,7 +77,7 @@ void CMainDlg::OnDropFiles(const QStringList& paths) {
     // the other files dropped from its folder. Nothing is counted until Count is pressed.
     const QFileInfo first(paths.front());
     if (first.isDir()) {
-        SetDlgItemText(kIdFolderCombo, QDir::toNativeSeparators(QDir::cleanPath(paths.front())));
+        SetDlgItemText(IDC_FOLDER, QDir::toNativeSeparators(QDir::cleanPath(paths.front())));
         return;
     }
     QStringList files;

@@ -8,6 +8,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/StaticIcon.h"
+#include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "run/RunRequest.h"
 
@@ -18,21 +19,17 @@
 
 namespace {
 
-constexpr std::array<int, 10> kWindowIconFrames = {169, 170, 171, 172, 173,
-                                                   174, 175, 176, 177, 178};
-constexpr std::array<int, 7> kBusyFrames = {144, 145, 146, 147, 148, 149, 150};
-
 // Both counters live as long as the process and go on from run to run.
 int s_nWindowIconCounter = 0;
 int s_nBusyCounter = 0;
 
 // The window icon with frame nIndex as its small image, built once per frame.
 const QIcon& WindowIconFrame(const QIcon& largeIcon, int nIndex) {
-    static std::array<QIcon, kWindowIconFrames.size()> frames;
+    static std::array<QIcon, IDI_WINDOW_FRAMES.size()> frames;
     QIcon& frame = frames[static_cast<std::size_t>(nIndex)];
     if (frame.isNull()) {
         for (int nSize : {32, 48}) frame.addPixmap(largeIcon.pixmap(nSize, nSize));
-        frame.addPixmap(LoadIconPixmap(kWindowIconFrames[static_cast<std::size_t>(nIndex)], 16));
+        frame.addPixmap(LoadIconPixmap(IDI_WINDOW_FRAMES[static_cast<std::size_t>(nIndex)], 16));
     }
     return frame;
 }
@@ -59,7 +56,7 @@ void CMainDlg::OnCount() {
         m_folderCombo.AddFolder(m_strFolder);
     }
 
-    m_btnCount.LoadIcons(163, 0);
+    m_btnCount.LoadIcons(IDI_STOP, 0);
     m_btnCount.setText(LoadStringResource(IDS_STOP));
     // Deleting the rows renews the image list of their icons too.
     m_resultList.DeleteAllItems();
@@ -69,8 +66,8 @@ void CMainDlg::OnCount() {
     // and a relative log path keeps meaning the same file from run to run.
     m_totals = RunTotals{};
     ShowTotals();  // the last run's totals do not stand for this one
-    m_nBusyTimer = SetTimer(kBusyTimerId, 200);
-    SetStaticIcon(m_busyIcon, LoadIconResource(145));
+    m_nBusyTimer = SetTimer(IDT_BUSY, 200);
+    SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[1]));
 
     m_run.Start({request.folder, request.pattern, request.includeSubfolders, m_extensionTable,
                  request.skipFolders});
@@ -81,9 +78,10 @@ void CMainDlg::OnTimer(unsigned nId) {
         s_nWindowIconCounter = (s_nWindowIconCounter + 1) % 10;
         setWindowIcon(WindowIconFrame(m_hIcon, s_nWindowIconCounter));
     } else if (nId == m_nBusyTimer && m_nBusyTimer != 0) {
-        const int nIndex = s_nBusyCounter % static_cast<int>(kBusyFrames.size());
+        const int nIndex = s_nBusyCounter % static_cast<int>(IDI_BUSY_FRAMES.size());
         ++s_nBusyCounter;
-        SetStaticIcon(m_busyIcon, LoadIconResource(kBusyFrames[static_cast<std::size_t>(nIndex)]));
+        SetStaticIcon(m_busyIcon,
+                      LoadIconResource(IDI_BUSY_FRAMES[static_cast<std::size_t>(nIndex)]));
     }
 }
 
@@ -93,12 +91,12 @@ void CMainDlg::ShowTotals() {
         if (auto* pField = GetDlgItemAs<QLabel>(nId))
             SetFieldText(*pField, QString::fromStdString(text));
     };
-    show(1009, std::to_string(m_totals.nFiles));
-    show(1011, FormatSizeField(m_totals.nBytes));
-    show(1016, std::to_string(m_totals.nTotal));
-    show(1029, FormatShareField(m_totals.nCode, m_totals.nTotal));
-    show(1014, FormatShareField(m_totals.nComment, m_totals.nTotal));
-    show(1015, FormatShareField(m_totals.nBlank, m_totals.nTotal));
+    show(IDC_FILES, std::to_string(m_totals.nFiles));
+    show(IDC_SIZE, FormatSizeField(m_totals.nBytes));
+    show(IDC_TOTAL_LINES, std::to_string(m_totals.nTotal));
+    show(IDC_CODE_LINES, FormatShareField(m_totals.nCode, m_totals.nTotal));
+    show(IDC_COMMENT_LINES, FormatShareField(m_totals.nComment, m_totals.nTotal));
+    show(IDC_BLANK_LINES, FormatShareField(m_totals.nBlank, m_totals.nTotal));
 }
 
 void CMainDlg::ApplyRunBatch(std::deque<HostOperation>& operations) {
@@ -142,13 +140,13 @@ void CMainDlg::ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QS
             bTotalsChanged = false;
             progress.clear();
             if (m_nBusyTimer != 0) {
-                KillTimer(kBusyTimerId);
+                KillTimer(IDT_BUSY);
                 m_nBusyTimer = 0;
             }
             SetStatusText(QString::fromUtf8(CompletionText(operation.bStoppedByUser)));
-            m_btnCount.LoadIcons(156, 0);
+            m_btnCount.LoadIcons(IDI_COUNT, 0);
             m_btnCount.setText(LoadStringResource(IDS_COUNT));
-            SetStaticIcon(m_busyIcon, LoadIconResource(144));
+            SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[0]));
             break;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/ProcessExit.h"
 #include "platform/ui/Profile.h"
 #include "platform/ui/Resources.h"
+#include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "res/Template102.h"
 #include "run/LogPath.h"
@@ -15,16 +16,16 @@
 CMainDlg::CMainDlg()
     : CTallixDialog(GetTemplate102()),
       m_run([this](std::deque<HostOperation>& operations) { ApplyRunBatch(operations); }) {
-    m_hIcon = LoadIconResource(128);
+    m_hIcon = LoadIconResource(IDI_MAIN);
     RememberPlacement(QStringLiteral("Main window"), QStringLiteral("Placement"));
 
-    MapClick(1002, [this] { OnSave(); });
-    MapClick(1045, [this] { OnCount(); });
-    MapClick(1005, [this] { OnBrowseFolder(); });
-    MapClick(1008, [this] { OnBrowseFiles(); });
-    MapClick(1013, [this] { OnQuit(); });
-    MapClick(1039, [this] { OnAbout(); });
-    MapClick(1040, [this] { OnSetting(); });
+    MapClick(IDC_SAVE, [this] { OnSave(); });
+    MapClick(IDC_COUNT, [this] { OnCount(); });
+    MapClick(IDC_BROWSE_FOLDER, [this] { OnBrowseFolder(); });
+    MapClick(IDC_BROWSE_FILES, [this] { OnBrowseFiles(); });
+    MapClick(IDC_QUIT, [this] { OnQuit(); });
+    MapClick(IDC_ABOUT, [this] { OnAbout(); });
+    MapClick(IDC_SETTING, [this] { OnSetting(); });
 }
 
 // A run still going on is stopped and waited for by m_run, which drops what it had for the
@@ -33,24 +34,24 @@ CMainDlg::~CMainDlg() = default;
 
 void CMainDlg::DoDataExchange(CDataExchange& dx) {
     CTallixDialog::DoDataExchange(dx);
-    DDX_Control(dx, 1041, m_busyIcon);
-    DDX_Control(dx, 1007, m_resultList);
-    DDX_Control(dx, 1004, m_folderCombo);
-    DDX_Control(dx, 1003, m_patternCombo);
-    DDX_Text(dx, 1009, m_strFiles);
-    DDX_Check(dx, 1006, m_bIncludeSubfolders);
-    DDX_Text(dx, 1003, m_strPattern);
-    DDX_Text(dx, 1004, m_strFolder);
-    DDX_Text(dx, 1011, m_strSize);
-    DDX_Text(dx, 1014, m_strComment);
-    DDX_Text(dx, 1015, m_strBlank);
-    DDX_Text(dx, 1029, m_strCode);
-    DDX_Text(dx, 1016, m_strTotal);
-    DDX_Control(dx, 1045, m_btnCount);
-    DDX_Control(dx, 1002, m_btnSave);
-    DDX_Control(dx, 1040, m_btnSetting);
-    DDX_Control(dx, 1039, m_btnAbout);
-    DDX_Control(dx, 1013, m_btnQuit);
+    DDX_Control(dx, IDC_BUSY_ICON, m_busyIcon);
+    DDX_Control(dx, IDC_RESULT_LIST, m_resultList);
+    DDX_Control(dx, IDC_FOLDER, m_folderCombo);
+    DDX_Control(dx, IDC_PATTERN, m_patternCombo);
+    DDX_Text(dx, IDC_FILES, m_strFiles);
+    DDX_Check(dx, IDC_SUBFOLDERS, m_bIncludeSubfolders);
+    DDX_Text(dx, IDC_PATTERN, m_strPattern);
+    DDX_Text(dx, IDC_FOLDER, m_strFolder);
+    DDX_Text(dx, IDC_SIZE, m_strSize);
+    DDX_Text(dx, IDC_COMMENT_LINES, m_strComment);
+    DDX_Text(dx, IDC_BLANK_LINES, m_strBlank);
+    DDX_Text(dx, IDC_CODE_LINES, m_strCode);
+    DDX_Text(dx, IDC_TOTAL_LINES, m_strTotal);
+    DDX_Control(dx, IDC_COUNT, m_btnCount);
+    DDX_Control(dx, IDC_SAVE, m_btnSave);
+    DDX_Control(dx, IDC_SETTING, m_btnSetting);
+    DDX_Control(dx, IDC_ABOUT, m_btnAbout);
+    DDX_Control(dx, IDC_QUIT, m_btnQuit);
 }
 
 bool CMainDlg::OnInitDialog() {
@@ -67,21 +68,21 @@ bool CMainDlg::OnInitDialog() {
 
     QIcon windowIcon;
     for (int nSize : {32, 48}) windowIcon.addPixmap(m_hIcon.pixmap(nSize, nSize));
-    windowIcon.addPixmap(LoadIconPixmap(161, 16));
+    windowIcon.addPixmap(LoadIconPixmap(IDI_MAIN_SMALL, 16));
     setWindowIcon(windowIcon);
 
     m_extensionTable = MakeExtensionTable();
 
     const std::pair<CRoundIconButton*, int> buttons[] = {
-        {&m_btnCount, 156}, {&m_btnSave, 155}, {&m_btnSetting, 166},
-        {&m_btnAbout, 158}, {&m_btnQuit, 157},
+        {&m_btnCount, IDI_COUNT}, {&m_btnSave, IDI_SAVE}, {&m_btnSetting, IDI_SETTING},
+        {&m_btnAbout, IDI_ABOUT}, {&m_btnQuit, IDI_QUIT},
     };
     for (auto [pButton, nIcon] : buttons) {
         pButton->LoadIcons(nIcon, 0);
         pButton->ShiftColor(0, 30, true);
         pButton->SetRoundFrame(true, true);
-        pButton->SetSound(165, false, true);
-        pButton->LoadHoverCursor(162, true);
+        pButton->SetSound(IDW_HOVER, false, true);
+        pButton->LoadHoverCursor(IDU_HAND, true);
     }
 
     m_folderCombo.SetSection("Combobox MRU folder");
@@ -111,7 +112,7 @@ bool CMainDlg::OnInitDialog() {
                           DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
 
     DragAcceptFiles();
-    m_nIconTimer = SetTimer(kIconTimerId, 200);
+    m_nIconTimer = SetTimer(IDT_WINDOW_ICON, 200);
     return true;
 }
 
@@ -152,6 +153,6 @@ void CMainDlg::ChangeSettings(MixedLineMethod method, const QString& logPath) {
     m_run.ChangeSettings({method, logPath.toStdString()});
 }
 
-void CMainDlg::SetStatusText(const QString& text) { SetDlgItemText(1046, text); }
+void CMainDlg::SetStatusText(const QString& text) { SetDlgItemText(IDC_STATUS, text); }
 
-QString CMainDlg::GetStatusText() const { return GetDlgItemText(1046); }
+QString CMainDlg::GetStatusText() const { return GetDlgItemText(IDC_STATUS); }

@@ -25,13 +25,11 @@ inline const QString kSkipFoldersKey = QStringLiteral("Skip folders");
 class CMainDlg : public CTallixDialog {
     Q_OBJECT
 public:
-    static constexpr unsigned kBusyTimerId = 1001;
-    static constexpr unsigned kIconTimerId = 1004;
-
     CMainDlg();
     ~CMainDlg() override;
 
-    // Commands (buttons 1045, 1002, 1040, 1039, 1013, 1005, 1008).
+    // Commands (buttons IDC_COUNT, IDC_SAVE, IDC_SETTING, IDC_ABOUT, IDC_QUIT, IDC_BROWSE_FOLDER,
+    // IDC_BROWSE_FILES).
     void OnCount();
     void OnSave();
     void OnSetting();

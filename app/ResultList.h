@@ -1,5 +1,5 @@
-// The results list (control 1007): one row per counted file, the only store of the rows, read
-// back by the writers as a row source in the order shown. A double-click opens the row's file;
+// The results list (control IDC_RESULT_LIST): one row per counted file, the only store of the rows,
+// read back by the writers as a row source in the order shown. A double-click opens the row's file;
 // a click on a heading sorts by its column. Row numbers are rows as shown.
 #pragma once
 

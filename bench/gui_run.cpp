@@ -9,6 +9,7 @@
 #include "app/MainDlg.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Profile.h"
+#include "res/ResourceIds.h"
 #include "run/ParallelWorker.h"
 
 #include <QApplication>
@@ -56,8 +57,8 @@ int main(int argc, char** argv) {
     CMainDlg dialog;
     dialog.Create();
     dialog.ChangeSettings(MixedLineMethod::kBoth, scratch.filePath("log.txt"));
-    dialog.GetDlgItemAs<QComboBox>(1003)->setEditText(argc > 2 ? argv[2] : "*");
-    dialog.GetDlgItemAs<QComboBox>(1004)->setEditText(QString::fromLocal8Bit(argv[1]));
+    dialog.GetDlgItemAs<QComboBox>(IDC_PATTERN)->setEditText(argc > 2 ? argv[2] : "*");
+    dialog.GetDlgItemAs<QComboBox>(IDC_FOLDER)->setEditText(QString::fromLocal8Bit(argv[1]));
 
     if (nSortColumn >= 0) dialog.m_resultList.OnHeadingClick(nSortColumn);
 
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     wall.start();
     sinceTurn.start();
     probe.start();
-    dialog.ClickButton(1045);
+    dialog.ClickButton(IDC_COUNT);
     loop.exec();
     const qint64 nWallMs = wall.elapsed();
     probe.stop();

@@ -102,7 +102,7 @@ bool CCreditsScroller::BeginScrolling() {
     if (m_lines.empty()) return false;
     m_bmpCanvas = QPixmap();
     m_timer.start(kScrollPeriodMs, Qt::PreciseTimer, this);
-    m_nScrollTimer = kScrollTimerId;
+    m_nScrollTimer = IDT_SCROLL;
     m_posNext = 0;
     m_nTick = 1;
     m_nShown = 0;
@@ -115,14 +115,14 @@ QString CCreditsScroller::BitmapResourcePath(const QString& name) {
 
 void CCreditsScroller::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_timer.timerId()) {
-        OnTimer(kScrollTimerId);
+        OnTimer(IDT_SCROLL);
         return;
     }
     QFrame::timerEvent(event);
 }
 
 void CCreditsScroller::OnTimer(unsigned timerId) {
-    if (timerId != kScrollTimerId) return;
+    if (timerId != IDT_SCROLL) return;
     bool measure = false;
     if (!m_bInBitmap) {
         const int r = m_nTick % m_nPitch;

@@ -2,6 +2,8 @@
 // Each line's last byte picks its colour, font and pitch; a line ending in '^' names a bitmap.
 #pragma once
 
+#include "res/ResourceIds.h"
+
 #include <QBasicTimer>
 #include <QColor>
 #include <QFont>
@@ -18,7 +20,6 @@
 class CCreditsScroller : public QFrame {
     Q_OBJECT
 public:
-    static constexpr unsigned kScrollTimerId = 150;
     static constexpr int kScrollPeriodMs = 40;
     static constexpr QRgb kColorKey = 0xC0C0C0;  // light grey, left out of keyed bitmaps
 
@@ -33,7 +34,7 @@ public:
     void SetBitmapTransparency(bool transparent);
     // Starts from the first line with a fresh canvas; false (and no timer) without lines.
     bool BeginScrolling();
-    // One scroll tick for timer 150; other identifiers are ignored.
+    // One scroll tick for timer IDT_SCROLL; other identifiers are ignored.
     void OnTimer(unsigned timerId);
 
     // Where a bitmap line's name is looked up among the compiled-in resources.

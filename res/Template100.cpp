@@ -1,6 +1,7 @@
 #include "res/Template100.h"
 
 #include "res/About.h"
+#include "res/ResourceIds.h"
 
 #include <string>
 
@@ -10,7 +11,7 @@ const DialogTemplate& GetTemplate100() {
     static const std::string email = std::string("Email: ") + kAuthorEmail;
     static const std::string homepage = std::string("Homepage:") + kHomepage;
     static const DialogTemplate kTemplate{
-        100,
+        IDD_ABOUT,
         "About Tallix",
         229,
         189,
@@ -18,14 +19,14 @@ const DialogTemplate& GetTemplate100() {
         10,
         false,
         {
-            {1014, K::Icon, nullptr, 13, 19, 20, 20, CS_NONE, 128},
+            {IDC_ABOUT_ICON, K::Icon, nullptr, 13, 19, 20, 20, CS_NONE, IDI_MAIN},
             {-1, K::Static, "Tallix ver1.1", 42, 11, 85, 8, CS_NOPREFIX},
             {-1, K::Static, kRightsNotice, 42, 23, 91, 8},
             {1, K::DefPushButton, "OK", 171, 14, 40, 14},
             {-1, K::Static, author.c_str(), 42, 35, 93, 8},
-            {1030, K::Static, email.c_str(), 42, 47, 120, 8},
-            {1031, K::Static, homepage.c_str(), 42, 59, 142, 8},
-            {1047, K::Static, "Static", 7, 71, 215, 111, CS_SUNKEN},
+            {IDC_EMAIL, K::Static, email.c_str(), 42, 47, 120, 8},
+            {IDC_HOMEPAGE, K::Static, homepage.c_str(), 42, 59, 142, 8},
+            {IDC_CREDITS, K::Static, "Static", 7, 71, 215, 111, CS_SUNKEN},
         },
     };
     return kTemplate;

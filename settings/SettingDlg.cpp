@@ -2,22 +2,16 @@
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FileDialogs.h"
+#include "res/ResourceIds.h"
 #include "res/Template167.h"
 
 #include <QDir>
 #include <QTimer>
 
-namespace {
-
-constexpr int kIdFirstMethod = 1048;
-constexpr int kIdLogPath = 1051;
-constexpr int kIdBrowseLog = 1052;
-constexpr int kIdSkipFolders = 1053;
-
-}  // namespace
+namespace {}  // namespace
 
 CSettingDlg::CSettingDlg(QWidget* pParent) : CTallixDialog(GetTemplate167(), pParent) {
-    MapClick(kIdBrowseLog, [this] { OnBrowseLog(); });
+    MapClick(IDC_BROWSE_LOG, [this] { OnBrowseLog(); });
 }
 
 CHook<void(CSettingDlg&)>& CSettingDlg::ModalDriverHook() {
@@ -35,9 +29,9 @@ bool CSettingDlg::OnInitDialog() {
 
 void CSettingDlg::DoDataExchange(CDataExchange& dx) {
     CTallixDialog::DoDataExchange(dx);
-    DDX_Radio(dx, kIdFirstMethod, m_nMethod);
-    DDX_Text(dx, kIdLogPath, m_strLogPath);
-    DDX_Text(dx, kIdSkipFolders, m_strSkipFolders);
+    DDX_Radio(dx, IDC_METHOD_CODE, m_nMethod);
+    DDX_Text(dx, IDC_LOG_PATH, m_strLogPath);
+    DDX_Text(dx, IDC_SKIP_FOLDERS, m_strSkipFolders);
 }
 
 void CSettingDlg::OnBrowseLog() {
@@ -55,5 +49,5 @@ void CSettingDlg::OnBrowseLog() {
     if (!result.bOk || result.paths.isEmpty()) return;
     m_strLogPath = QDir::toNativeSeparators(result.paths.front());
     // Only the path goes back into its control: a method chosen but not yet confirmed stays.
-    SetDlgItemText(kIdLogPath, m_strLogPath);
+    SetDlgItemText(IDC_LOG_PATH, m_strLogPath);
 }

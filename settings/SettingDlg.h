@@ -16,7 +16,8 @@ public:
     // controls and must end it. Tests use it so that DoModal never waits for input.
     static CHook<void(CSettingDlg&)>& ModalDriverHook();
 
-    int m_nMethod = -1;  // the checked radio button of 1048..1050, -1 for none
+    int m_nMethod =
+        -1;  // the checked radio button of IDC_METHOD_CODE..IDC_METHOD_COMMENT, -1 for none
     QString m_strLogPath;
     QString m_strSkipFolders;  // folder names as patterns, separated by ';'
 

@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Profile.h"
 #include "platform/ui/Shell.h"
+#include "res/ResourceIds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,12 +74,12 @@ public:
     }
     // Types the inputs and presses Count.
     void TypeAndCount(const QString& pattern, const QString& folder) {
-        TypeInto(1003, pattern);
-        TypeInto(1004, folder);
+        TypeInto(IDC_PATTERN, pattern);
+        TypeInto(IDC_FOLDER, folder);
         PressCount();
     }
     void PressCount() {
-        QTest::mouseClick(dlg->GetDlgItemAs<QAbstractButton>(1045), Qt::LeftButton);
+        QTest::mouseClick(dlg->GetDlgItemAs<QAbstractButton>(IDC_COUNT), Qt::LeftButton);
     }
     bool WaitForRunEnd(int timeoutMs = 30000) {
         return QTest::qWaitFor([this] { return !dlg->IsWorkerRunning(); }, timeoutMs);

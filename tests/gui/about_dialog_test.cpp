@@ -5,6 +5,7 @@
 #include "MainDlgFixture.h"
 #include "about/AboutDlg.h"
 #include "res/About.h"
+#include "res/ResourceIds.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -23,8 +24,8 @@ int OpenAndClose(QWidget& owner, const std::function<void()>& open) {
             if (!about->isVisible()) continue;
             ++opened;
             QCOMPARE(QApplication::activeModalWidget(), about);
-            QVERIFY(about->IsTimerRunning(CAboutDlg::kFrameTimerId));
-            QCOMPARE(about->GetScroller().ScrollTimer(), CCreditsScroller::kScrollTimerId);
+            QVERIFY(about->IsTimerRunning(IDT_ABOUT_FRAME));
+            QCOMPARE(about->GetScroller().ScrollTimer(), IDT_SCROLL);
             about->ClickButton(IDOK);
         }
     });
@@ -59,7 +60,7 @@ void AboutDialogTest::LinksShowTheirTextButOpenTheirTargets() {
     QCOMPARE(home.GetTarget(), QString(kHomepage));
     // Fitted to the text, so that only the text itself is the link.
     QCOMPARE(home.width(), QFontMetrics(home.font()).horizontalAdvance(home.text()));
-    QCOMPARE(dlg.GetDlgItem(1030), static_cast<const QWidget*>(&mail));
+    QCOMPARE(dlg.GetDlgItem(IDC_EMAIL), static_cast<const QWidget*>(&mail));
     QCOMPARE(dlg.windowTitle(), QString("About Tallix"));
 }
 
@@ -93,7 +94,7 @@ void AboutDialogTest::CreditsScrollOnBlueAndLoop() {
     dlg.Create();
     auto& scroller = const_cast<CCreditsScroller&>(dlg.GetScroller());
     QVERIFY(scroller.frameShape() != QFrame::NoFrame);  // the template's sunken frame
-    for (int i = 0; i < 15 + 31; ++i) scroller.OnTimer(CCreditsScroller::kScrollTimerId);
+    for (int i = 0; i < 15 + 31; ++i) scroller.OnTimer(IDT_SCROLL);
     const QImage shot = scroller.grab(scroller.contentsRect()).toImage();
     QCOMPARE(shot.pixelColor(2, 2), QColor(0, 0, 255));
     // The logo is fully in at the bottom, its grey keyed out.
@@ -110,12 +111,12 @@ void AboutDialogTest::CreditsScrollOnBlueAndLoop() {
     // After the closing empty lines the logo comes round again.
     int ticks = 0;
     while (scroller.IsFirstPass() && ticks < 10000) {
-        scroller.OnTimer(CCreditsScroller::kScrollTimerId);
+        scroller.OnTimer(IDT_SCROLL);
         ++ticks;
     }
     QVERIFY(!scroller.IsFirstPass());
     while (!scroller.IsInBitmap() && ticks < 10000) {
-        scroller.OnTimer(CCreditsScroller::kScrollTimerId);
+        scroller.OnTimer(IDT_SCROLL);
         ++ticks;
     }
     QCOMPARE(scroller.CurrentLine(), std::string(kLogoBitmapName) + "^");
@@ -130,11 +131,11 @@ void AboutDialogTest::IconFramesContinueAcrossOpenings() {
         first.Create();
         QCOMPARE(first.GetShownFrameIcon(), 0);
         for (int i = 0; i < 3; ++i) {
-            first.OnTimer(CAboutDlg::kFrameTimerId);
+            first.OnTimer(IDT_ABOUT_FRAME);
             shown.push_back(first.GetShownFrameIcon());
         }
-        first.OnTimer(CCreditsScroller::kScrollTimerId);  // not the icon's timer
-        first.OnTimer(1004);
+        first.OnTimer(IDT_SCROLL);       // not the icon's timer
+        first.OnTimer(IDT_WINDOW_ICON);  // nor the main dialog's
         QCOMPARE(CAboutDlg::GetFrameCounter(), start + 3);
         first.ClickButton(IDOK);
     }
@@ -142,20 +143,20 @@ void AboutDialogTest::IconFramesContinueAcrossOpenings() {
         CAboutDlg second;
         second.Create();
         for (int i = 0; i < 8; ++i) {
-            second.OnTimer(CAboutDlg::kFrameTimerId);
+            second.OnTimer(IDT_ABOUT_FRAME);
             shown.push_back(second.GetShownFrameIcon());
-            QVERIFY(!second.GetDlgItemAs<QLabel>(1014)->pixmap().isNull());
+            QVERIFY(!second.GetDlgItemAs<QLabel>(IDC_ABOUT_ICON)->pixmap().isNull());
         }
     }
     std::vector<int> expected;
-    for (int i = 0; i < 11; ++i) expected.push_back(g_frameIcons[(start + i) % 7]);
+    for (int i = 0; i < 11; ++i) expected.push_back(IDI_BUSY_FRAMES[(start + i) % 7]);
     QCOMPARE(shown, expected);
 }
 
 void AboutDialogTest::OpensFromTheButtonAndTheSystemMenu() {
     MainDlgFixture main;
     CMainDlg& dlg = *main.dlg;
-    QCOMPARE(OpenAndClose(dlg, [&] { dlg.ClickButton(1039); }), 1);
+    QCOMPARE(OpenAndClose(dlg, [&] { dlg.ClickButton(IDC_ABOUT); }), 1);
     QCOMPARE(OpenAndClose(dlg, [&] { dlg.SendSysCommand(IDM_ABOUTBOX); }), 1);
     QCOMPARE(OpenAndClose(dlg, [&] { dlg.SendSysCommand(IDM_ABOUTBOX | 0xF); }), 1);
     QCOMPARE(OpenAndClose(dlg, [&] { dlg.SendSysCommand(IDM_ABOUTBOX + 16); }), 0);

@@ -3,6 +3,7 @@
 #include "controls/FolderBrowser.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Profile.h"
+#include "res/ResourceIds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,9 +18,6 @@
 #include <QTest>
 
 namespace {
-
-constexpr int kPattern = 1003;
-constexpr int kFolder = 1004;
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
@@ -36,8 +34,8 @@ private slots:
     void init() {
         m_dlg = std::make_unique<CMainDlg>();
         QVERIFY(m_dlg->Create());
-        m_dlg->SetDlgItemText(kPattern, QStringLiteral("*.old"));
-        m_dlg->SetDlgItemText(kFolder, QStringLiteral("old folder"));
+        m_dlg->SetDlgItemText(IDC_PATTERN, QStringLiteral("*.old"));
+        m_dlg->SetDlgItemText(IDC_FOLDER, QStringLiteral("old folder"));
     }
     void cleanup() { m_dlg.reset(); }
 
@@ -67,11 +65,11 @@ void BrowseCommandsTest::folderButtonPutsChosenFolderIntoFolderBox() {
         b.GetDialog()->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         if (b.GetDialog()->isVisible()) b.GetDialog()->reject();  // OK refused: fail, not hang
     });
-    m_dlg->ClickButton(1005);
+    m_dlg->ClickButton(IDC_BROWSE_FOLDER);
     QCOMPARE(owner, m_dlg.get());
     QCOMPARE(firstStatus, QString());  // opened on no folder
-    QCOMPARE(m_dlg->GetDlgItemText(kFolder), chosen);
-    QCOMPARE(m_dlg->GetDlgItemText(kPattern), QStringLiteral("*.old"));
+    QCOMPARE(m_dlg->GetDlgItemText(IDC_FOLDER), chosen);
+    QCOMPARE(m_dlg->GetDlgItemText(IDC_PATTERN), QStringLiteral("*.old"));
     // Only the edit text changes; the member follows at the next transfer.
     QCOMPARE(m_dlg->m_strFolder, QString());
 }
@@ -81,8 +79,8 @@ void BrowseCommandsTest::cancelledFolderBrowserChangesNothing() {
         b.SetSelection(Native(m_dir.path()));
         b.GetDialog()->reject();
     });
-    m_dlg->ClickButton(1005);
-    QCOMPARE(m_dlg->GetDlgItemText(kFolder), QStringLiteral("old folder"));
+    m_dlg->ClickButton(IDC_BROWSE_FOLDER);
+    QCOMPARE(m_dlg->GetDlgItemText(IDC_FOLDER), QStringLiteral("old folder"));
 }
 
 void BrowseCommandsTest::fileButtonPutsNamesAndTheirFolder_data() {
@@ -115,9 +113,9 @@ void BrowseCommandsTest::fileButtonPutsNamesAndTheirFolder() {
         result.nFilterIndex = 1;
         return result;
     });
-    m_dlg->ClickButton(1008);
-    QCOMPARE(m_dlg->GetDlgItemText(kPattern), pattern);
-    QCOMPARE(m_dlg->GetDlgItemText(kFolder), folder);
+    m_dlg->ClickButton(IDC_BROWSE_FILES);
+    QCOMPARE(m_dlg->GetDlgItemText(IDC_PATTERN), pattern);
+    QCOMPARE(m_dlg->GetDlgItemText(IDC_FOLDER), folder);
 }
 
 void BrowseCommandsTest::fileButtonOffersTwelveTypesAndSeveralFiles() {
@@ -126,7 +124,7 @@ void BrowseCommandsTest::fileButtonOffersTwelveTypesAndSeveralFiles() {
         requests.push_back(request);
         return FileDialogResult{};
     });
-    m_dlg->ClickButton(1008);
+    m_dlg->ClickButton(IDC_BROWSE_FILES);
     QCOMPARE(requests.size(), size_t(1));
     const FileDialogRequest& request = requests.front();
     QCOMPARE(request.pOwner, m_dlg.get());
@@ -159,9 +157,9 @@ void BrowseCommandsTest::fileButtonOffersTwelveTypesAndSeveralFiles() {
 void BrowseCommandsTest::cancelledFilePickerChangesNothing() {
     const CHookOverride picker(OpenFileHook(),
                                [](const FileDialogRequest&) { return FileDialogResult{}; });
-    m_dlg->ClickButton(1008);
-    QCOMPARE(m_dlg->GetDlgItemText(kPattern), QStringLiteral("*.old"));
-    QCOMPARE(m_dlg->GetDlgItemText(kFolder), QStringLiteral("old folder"));
+    m_dlg->ClickButton(IDC_BROWSE_FILES);
+    QCOMPARE(m_dlg->GetDlgItemText(IDC_PATTERN), QStringLiteral("*.old"));
+    QCOMPARE(m_dlg->GetDlgItemText(IDC_FOLDER), QStringLiteral("old folder"));
 }
 
 // What a file manager's drop gives: the items' addresses, and their text as well.
@@ -197,7 +195,7 @@ void BrowseCommandsTest::droppedFolderOrFilesFillTheBoxes() {
     data.setUrls(urls);
     data.setText(urls.front().toString());
     QWidget* target = m_dlg.get();
-    if (onFolderBox) target = m_dlg->GetDlgItemAs<QComboBox>(kFolder)->lineEdit();
+    if (onFolderBox) target = m_dlg->GetDlgItemAs<QComboBox>(IDC_FOLDER)->lineEdit();
     const QPoint at = target->rect().center();
 
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -207,8 +205,8 @@ void BrowseCommandsTest::droppedFolderOrFilesFillTheBoxes() {
     QApplication::sendEvent(target, &drop);
     QVERIFY(drop.isAccepted());
 
-    QCOMPARE(m_dlg->GetDlgItemText(kPattern), pattern);
-    QCOMPARE(m_dlg->GetDlgItemText(kFolder), Native(m_dir.filePath(folder)));
+    QCOMPARE(m_dlg->GetDlgItemText(IDC_PATTERN), pattern);
+    QCOMPARE(m_dlg->GetDlgItemText(IDC_FOLDER), Native(m_dir.filePath(folder)));
     QVERIFY(!m_dlg->IsWorkerRunning());  // nothing starts by itself
 
     // Text alone is no file: the dialog leaves it to the box it is dropped on.

@@ -5,6 +5,7 @@
 
 #include "controls/MruComboBox.h"
 #include "platform/ui/ProcessExit.h"
+#include "res/ResourceIds.h"
 
 #include <QCheckBox>
 
@@ -74,7 +75,7 @@ private slots:
         QCOMPARE(boxes.boxes[0].nType, unsigned(MB_OK));
         // Nothing started and nothing remembered.
         QVERIFY(!f.dlg->IsWorkerRunning());
-        QCOMPARE(f.Text(1045), QString("Count"));
+        QCOMPARE(f.Text(IDC_COUNT), QString("Count"));
         QCOMPARE(f.dlg->m_folderCombo.count(), 0);
         // The transfer ran before the checks.
         QCOMPARE(f.dlg->m_strPattern, pattern);
@@ -88,15 +89,15 @@ private slots:
         MessageBoxRecorder boxes;
         f.TypeAndCount("*.c;*.h;*.cpp", tree.path());
         // Running: Stop look, busy timer.
-        QCOMPARE(f.Text(1045), QString("Stop"));
-        QVERIFY(f.dlg->IsTimerRunning(CMainDlg::kBusyTimerId));
+        QCOMPARE(f.Text(IDC_COUNT), QString("Stop"));
+        QVERIFY(f.dlg->IsTimerRunning(IDT_BUSY));
         QVERIFY(f.WaitForRunEnd());
 
         QVERIFY(boxes.boxes.empty());
-        QCOMPARE(f.Text(1046), QString("Counting over!"));
-        QCOMPARE(f.Text(1045), QString("Count"));
+        QCOMPARE(f.Text(IDC_STATUS), QString("Counting over!"));
+        QCOMPARE(f.Text(IDC_COUNT), QString("Count"));
         QCOMPARE(f.dlg->m_nBusyTimer, 0u);
-        QVERIFY(!f.dlg->IsTimerRunning(CMainDlg::kBusyTimerId));
+        QVERIFY(!f.dlg->IsTimerRunning(IDT_BUSY));
 
         const CResultList& list = f.dlg->m_resultList;
         QCOMPARE(list.GetItemCount(), 4);
@@ -122,12 +123,12 @@ private slots:
         }
 
         // 16 + 7 + 14 + 0 bytes; 6 lines: 4 code, 1 comment, 1 blank.
-        QCOMPARE(f.Text(1009), QString("4"));
-        QCOMPARE(f.Text(1011), QString("37.00"));
-        QCOMPARE(f.Text(1016), QString("6"));
-        QCOMPARE(f.Text(1029), QString("4(66.7%)"));
-        QCOMPARE(f.Text(1014), QString("1(16.7%)"));
-        QCOMPARE(f.Text(1015), QString("1(16.7%)"));
+        QCOMPARE(f.Text(IDC_FILES), QString("4"));
+        QCOMPARE(f.Text(IDC_SIZE), QString("37.00"));
+        QCOMPARE(f.Text(IDC_TOTAL_LINES), QString("6"));
+        QCOMPARE(f.Text(IDC_CODE_LINES), QString("4(66.7%)"));
+        QCOMPARE(f.Text(IDC_COMMENT_LINES), QString("1(16.7%)"));
+        QCOMPARE(f.Text(IDC_BLANK_LINES), QString("1(16.7%)"));
 
         // The folder is remembered, and typed in other letters it is not added again.
         QCOMPARE(f.dlg->m_folderCombo.count(), 1);
@@ -159,10 +160,10 @@ private slots:
         QCOMPARE(f.dlg->m_folderCombo.itemText(0), tree.path() + "/kernel");
 
         auto typeAndCount = [&](const QString& pattern, const QString& folder) {
-            f.TypeInto(1003, pattern);
-            f.TypeInto(1004, folder);
+            f.TypeInto(IDC_PATTERN, pattern);
+            f.TypeInto(IDC_FOLDER, folder);
             if (pressEnter) {
-                QTest::keyClick(f.Combo(1004)->lineEdit(), Qt::Key_Return);
+                QTest::keyClick(f.Combo(IDC_FOLDER)->lineEdit(), Qt::Key_Return);
             } else {
                 f.PressCount();
             }
@@ -194,22 +195,22 @@ private slots:
         QDir().mkpath(tree.path() + "/empty");
         MainDlgFixture f;
         MessageBoxRecorder boxes;
-        f.dlg->GetDlgItemAs<QCheckBox>(1006)->setChecked(false);
+        f.dlg->GetDlgItemAs<QCheckBox>(IDC_SUBFOLDERS)->setChecked(false);
         f.TypeAndCount("*.c", tree.path());
         QVERIFY(f.WaitForRunEnd());
         QCOMPARE(f.dlg->m_resultList.GetItemCount(), 1);
-        QCOMPARE(f.Text(1009), QString("1"));
+        QCOMPARE(f.Text(IDC_FILES), QString("1"));
 
         // A new run clears the list and the totals, and shows them cleared from its start.
         f.TypeAndCount("*.c", tree.path() + "/empty");
-        QCOMPARE(f.Text(1009), QString("0"));
+        QCOMPARE(f.Text(IDC_FILES), QString("0"));
         QVERIFY(f.WaitForRunEnd());
         QCOMPARE(f.dlg->m_resultList.GetItemCount(), 0);
-        QCOMPARE(f.Text(1046), QString("Counting over!"));
+        QCOMPARE(f.Text(IDC_STATUS), QString("Counting over!"));
         QCOMPARE(f.dlg->m_totals, RunTotals{});
-        const std::pair<int, QString> zeroed[] = {{1009, "0"},     {1011, "0.00"},
-                                                  {1016, "0"},     {1029, "0(0%)"},
-                                                  {1014, "0(0%)"}, {1015, "0(0%)"}};
+        const std::pair<int, QString> zeroed[] = {
+            {IDC_FILES, "0"},          {IDC_SIZE, "0.00"},           {IDC_TOTAL_LINES, "0"},
+            {IDC_CODE_LINES, "0(0%)"}, {IDC_COMMENT_LINES, "0(0%)"}, {IDC_BLANK_LINES, "0(0%)"}};
         for (const auto& [id, text] : zeroed) QCOMPARE(f.Text(id), text);
         QVERIFY(boxes.boxes.empty());
     }
@@ -244,15 +245,15 @@ private slots:
         MessageBoxRecorder boxes;
         f.TypeAndCount("*.c", tree.path());
         QVERIFY(f.WaitForRunEnd());
-        const QString files = f.Text(1009);
+        const QString files = f.Text(IDC_FILES);
         f.TypeAndCount("*.c", tree.path() + "/missing");
         QCOMPARE(boxes.boxes.size(), std::size_t(1));
         QVERIFY(boxes.boxes[0].strText.contains(tree.path() + "/missing"));
         QVERIFY(!f.dlg->IsWorkerRunning());
         // The last run stays on screen, whole, and the folder is not remembered.
         QCOMPARE(f.dlg->m_resultList.GetItemCount(), 2);
-        QCOMPARE(f.Text(1009), files);
-        QCOMPARE(f.Text(1046), QString("Counting over!"));
+        QCOMPARE(f.Text(IDC_FILES), files);
+        QCOMPARE(f.Text(IDC_STATUS), QString("Counting over!"));
         QCOMPARE(f.dlg->m_folderCombo.count(), 1);
     }
 
@@ -264,14 +265,14 @@ private slots:
         f.TypeAndCount("*.c", tree.path());
         f.PressCount();  // Stop
         QVERIFY(f.dlg->m_run.StopRequested());
-        QCOMPARE(f.Text(1045), QString("Stop"));  // until the worker has finished
-        f.PressCount();                           // stopping: starts nothing
+        QCOMPARE(f.Text(IDC_COUNT), QString("Stop"));  // until the worker has finished
+        f.PressCount();                                // stopping: starts nothing
         QVERIFY(f.dlg->IsWorkerRunning());
         QVERIFY(f.WaitForRunEnd());
 
         QVERIFY(boxes.boxes.empty());
-        QCOMPARE(f.Text(1046), QString("Stopped by the user"));
-        QCOMPARE(f.Text(1045), QString("Count"));
+        QCOMPARE(f.Text(IDC_STATUS), QString("Stopped by the user"));
+        QCOMPARE(f.Text(IDC_COUNT), QString("Count"));
         const int rows = f.dlg->m_resultList.GetItemCount();
         QVERIFY2(rows < 5000, qPrintable(QString::number(rows)));
         // Every file counted has its row.
@@ -279,9 +280,9 @@ private slots:
         // And the next run starts and completes.
         f.PressCount();
         QVERIFY(f.WaitForRunEnd());
-        QCOMPARE(f.Text(1046), QString("Counting over!"));
+        QCOMPARE(f.Text(IDC_STATUS), QString("Counting over!"));
         QCOMPARE(f.dlg->m_resultList.GetItemCount(), 5000);
-        QCOMPARE(f.Text(1009), QString("5000"));
+        QCOMPARE(f.Text(IDC_FILES), QString("5000"));
     }
 
     void rowsKeepCountingOrderThroughAFullQueue() {
@@ -315,7 +316,7 @@ private slots:
         }
         QVERIFY(!f.dlg->IsWorkerRunning());
         QVERIFY(!f.dlg->isVisible());
-        QCOMPARE(f.Text(1046), QString("Stopped by the user"));
+        QCOMPARE(f.Text(IDC_STATUS), QString("Stopped by the user"));
         QCOMPARE(f.dlg->m_totals.nFiles, f.dlg->m_resultList.GetItemCount());
         f.dlg.reset();
     }
@@ -374,11 +375,11 @@ private slots:
         MainDlgFixture f;
         f.dlg->m_totals = RunTotals{7, bytes, total, code, 0, total - code};
         f.dlg->ShowTotals();
-        QCOMPARE(f.Text(1009), QString("7"));
-        QCOMPARE(f.Text(1011), size);
-        QCOMPARE(f.Text(1016), QString::number(total));
-        QCOMPARE(f.Text(1029), codeText);
-        QCOMPARE(f.Text(1014), total ? QString("0(0.0%)") : QString("0(0%)"));
+        QCOMPARE(f.Text(IDC_FILES), QString("7"));
+        QCOMPARE(f.Text(IDC_SIZE), size);
+        QCOMPARE(f.Text(IDC_TOTAL_LINES), QString::number(total));
+        QCOMPARE(f.Text(IDC_CODE_LINES), codeText);
+        QCOMPARE(f.Text(IDC_COMMENT_LINES), total ? QString("0(0.0%)") : QString("0(0%)"));
     }
 
     // Every digit of the widest totals stays visible, and each field's tooltip is its text.
@@ -388,9 +389,10 @@ private slots:
         const std::int64_t kBytes = 1073731339;  // 1023.99 MB
         f.dlg->m_totals = RunTotals{kMany, kBytes, kMany, kMany, kMany, kMany};
         f.dlg->ShowTotals();
-        QCOMPARE(f.Text(1011), QString("1023.99MB"));
-        QCOMPARE(f.Text(1029), QString("999999999(100.0%)"));
-        for (int id : {1009, 1011, 1016, 1029, 1014, 1015}) {
+        QCOMPARE(f.Text(IDC_SIZE), QString("1023.99MB"));
+        QCOMPARE(f.Text(IDC_CODE_LINES), QString("999999999(100.0%)"));
+        for (int id : {IDC_FILES, IDC_SIZE, IDC_TOTAL_LINES, IDC_CODE_LINES, IDC_COMMENT_LINES,
+                       IDC_BLANK_LINES}) {
             const auto* pField = f.dlg->GetDlgItemAs<QLabel>(id);
             QVERIFY(pField);
             const QFontMetrics metrics(pField->font());
@@ -403,17 +405,19 @@ private slots:
                                     .arg(metrics.horizontalAdvance(pField->text()))
                                     .arg(nInside)));
         }
-        for (int id : {1009, 1011, 1016, 1029, 1014, 1015})
+        for (int id : {IDC_FILES, IDC_SIZE, IDC_TOTAL_LINES, IDC_CODE_LINES, IDC_COMMENT_LINES,
+                       IDC_BLANK_LINES})
             QCOMPARE(f.dlg->GetDlgItemAs<QLabel>(id)->toolTip(), f.Text(id));
         // A field that grows with its window takes the room: the text fits in the full font.
-        auto* pCode = f.dlg->GetDlgItemAs<QLabel>(1029);
+        auto* pCode = f.dlg->GetDlgItemAs<QLabel>(IDC_CODE_LINES);
         QVERIFY(pCode->font() != f.dlg->font());
         pCode->resize(pCode->width() * 2, pCode->height());
         QCOMPARE(pCode->font(), f.dlg->font());
         // A short text keeps the dialog's font.
         f.dlg->m_totals = RunTotals{4, 37, 6, 4, 1, 1};
         f.dlg->ShowTotals();
-        for (int id : {1009, 1011, 1016, 1029, 1014, 1015})
+        for (int id : {IDC_FILES, IDC_SIZE, IDC_TOTAL_LINES, IDC_CODE_LINES, IDC_COMMENT_LINES,
+                       IDC_BLANK_LINES})
             QCOMPARE(f.dlg->GetDlgItemAs<QLabel>(id)->font(), f.dlg->font());
     }
 };

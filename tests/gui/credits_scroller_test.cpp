@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "controls/CreditsScroller.h"
+#include "res/ResourceIds.h"
 
 #include <memory>
 #include <optional>
@@ -28,7 +29,7 @@ std::unique_ptr<CCreditsScroller> MakeScroller(std::string_view text, QSize size
 std::vector<int> EntryTicks(CCreditsScroller& s, int ticks) {
     std::vector<int> entries;
     for (int t = 1; t <= ticks; ++t) {
-        s.OnTimer(CCreditsScroller::kScrollTimerId);
+        s.OnTimer(IDT_SCROLL);
         if (s.ShownRows() == 1 && (!s.CurrentLine().empty() || s.IsInBitmap()))
             entries.push_back(t);
     }
@@ -36,7 +37,7 @@ std::vector<int> EntryTicks(CCreditsScroller& s, int ticks) {
 }
 
 void Tick(CCreditsScroller& s, int n) {
-    for (int i = 0; i < n; ++i) s.OnTimer(CCreditsScroller::kScrollTimerId);
+    for (int i = 0; i < n; ++i) s.OnTimer(IDT_SCROLL);
 }
 
 // Rows of the image that hold any pixel other than the background.
@@ -128,7 +129,7 @@ void CreditsScrollerTest::BeginScrollingNeedsLines() {
 
     auto s = MakeScroller("a");
     QVERIFY(s->BeginScrolling());
-    QCOMPARE(s->ScrollTimer(), CCreditsScroller::kScrollTimerId);
+    QCOMPARE(s->ScrollTimer(), IDT_SCROLL);
     // The window's own timer drives the ticks.
     QVERIFY(s->Canvas().isNull());
     QTRY_VERIFY(!s->Canvas().isNull());

@@ -5,6 +5,7 @@
 #include "controls/CreditsScroller.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/StaticIcon.h"
+#include "res/ResourceIds.h"
 
 #include <QApplication>
 
@@ -27,7 +28,7 @@ private slots:
     void iconsAreDrawnFromTheirSourcesAtTheScreensDensity() {
         MainDlgFixture f;
         QVERIFY(IsDrawnAtTwice(f.dlg->m_busyIcon.pixmap(), 32));
-        QVERIFY(IsDrawnAtTwice(LoadIconPixmap(156, 32), 32));                // a button's icon
+        QVERIFY(IsDrawnAtTwice(LoadIconPixmap(IDI_COUNT, 32), 32));          // a button's icon
         QVERIFY(IsDrawnAtTwice(GetFileTypeIcon("a.c").pixmap(16, 16), 16));  // a row's icon
         // A button paints its icon at the density of the window it is in.
         const QPixmap button = f.dlg->m_btnCount.grab();
@@ -41,13 +42,13 @@ private slots:
         scroller.LoadCredits("Tallix\t", '|');
         scroller.SetColorEntry(0, Qt::blue);
         QVERIFY(scroller.BeginScrolling());
-        for (int i = 0; i < 30; ++i) scroller.OnTimer(CCreditsScroller::kScrollTimerId);
+        for (int i = 0; i < 30; ++i) scroller.OnTimer(IDT_SCROLL);
         const QPixmap& canvas = scroller.Canvas();
         QCOMPARE(canvas.devicePixelRatio(), 2.0);
         QCOMPARE(canvas.deviceIndependentSize().toSize(), scroller.contentsRect().size());
         const QImage before = canvas.toImage();
         // One tick moves the text up by one pixel of the screen, two device pixels, unchanged.
-        scroller.OnTimer(CCreditsScroller::kScrollTimerId);
+        scroller.OnTimer(IDT_SCROLL);
         const QImage after = scroller.Canvas().toImage();
         int nInked = 0;
         for (int y = 2; y < before.height() - 4; ++y) {

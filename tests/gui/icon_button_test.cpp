@@ -5,6 +5,7 @@
 #include "controls/IconButton.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/Sound.h"
+#include "res/ResourceIds.h"
 #include "run/KnownExtensions.h"
 
 #include <memory>
@@ -15,9 +16,6 @@
 namespace {
 
 const QColor kFace(212, 208, 200);
-constexpr int kIconCount = 156;
-constexpr int kEnterSound = 165;
-constexpr int kHandCursor = 162;
 
 // A main-dialog button as the dialog configures it, in a palette with a known face colour.
 std::unique_ptr<CRoundIconButton> MakeButton(const QString& caption = QStringLiteral("Count"),
@@ -28,11 +26,11 @@ std::unique_ptr<CRoundIconButton> MakeButton(const QString& caption = QStringLit
     palette.setColor(QPalette::WindowText, Qt::black);
     button->setPalette(palette);
     button->resize(90, 46);
-    button->LoadIcons(kIconCount, 0);
+    button->LoadIcons(IDI_COUNT, 0);
     button->ShiftColor(CIconButton::kHotBackground, 30, true);
     button->SetRoundFrame(true, true);
-    button->SetSound(kEnterSound, false, true);
-    button->LoadHoverCursor(kHandCursor, true);
+    button->SetSound(IDW_HOVER, false, true);
+    button->LoadHoverCursor(IDU_HAND, true);
     return button;
 }
 
@@ -135,15 +133,15 @@ private slots:
 
     void setterResults() {
         CRoundIconButton button(QStringLiteral("Save"));
-        QCOMPARE(button.LoadIcons(155, 0), CIconButton::kDone);
-        QCOMPARE(button.LoadIcons(155, CIconButton::kGreyIdleIcon), CIconButton::kDone);
+        QCOMPARE(button.LoadIcons(IDI_SAVE, 0), CIconButton::kDone);
+        QCOMPARE(button.LoadIcons(IDI_SAVE, CIconButton::kGreyIdleIcon), CIconButton::kDone);
         QCOMPARE(button.SetPressStyle(1, false), CIconButton::kDone);
         QCOMPARE(button.SetPressStyle(2, false), CIconButton::kBadStyle);
         QCOMPARE(button.SetRoundFrame(true, false), CIconButton::kDone);
         QVERIFY(button.IsRoundFrame());
-        QCOMPARE(button.SetSound(kEnterSound, true, true), CIconButton::kDone);
+        QCOMPARE(button.SetSound(IDW_HOVER, true, true), CIconButton::kDone);
 
-        QCOMPARE(button.LoadHoverCursor(kHandCursor, true), CIconButton::kDone);
+        QCOMPARE(button.LoadHoverCursor(IDU_HAND, true), CIconButton::kDone);
         QVERIFY(button.HasHoverCursor());
         QVERIFY(button.testAttribute(Qt::WA_SetCursor));
         QVERIFY(!button.cursor().pixmap().isNull());
@@ -152,7 +150,7 @@ private slots:
         QVERIFY(!button.HasHoverCursor());
         QVERIFY(button.cursor().pixmap().isNull());
 
-        button.LoadHoverCursor(kHandCursor, false);
+        button.LoadHoverCursor(IDU_HAND, false);
         QCOMPARE(button.LoadHoverCursor(0, true), CIconButton::kDone);
         QVERIFY(!button.HasHoverCursor());
         QVERIFY(button.cursor().pixmap().isNull());
@@ -191,7 +189,7 @@ private slots:
         QVERIFY(button->IsHot());
         Move(*button, {20, 12});
         Move(*button, {30, 14});
-        QCOMPARE(m_sounds, (std::vector<std::pair<int, bool>>{{kEnterSound, true}}));
+        QCOMPARE(m_sounds, (std::vector<std::pair<int, bool>>{{IDW_HOVER, true}}));
 
         Leave(*button);
         QVERIFY(!button->IsHot());
@@ -284,7 +282,7 @@ private slots:
         second->move(0, 50);
         for (CRoundIconButton* b : {first, second}) {
             b->resize(66, 46);
-            b->LoadIcons(kIconCount, 0);
+            b->LoadIcons(IDI_COUNT, 0);
             b->ShiftColor(0, 30, true);
         }
         dialog.show();
@@ -335,11 +333,12 @@ private slots:
     void artworkIsComplete_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<int>("size");
-        QTest::newRow("application") << 128 << 32;
-        QTest::newRow("application, small") << 161 << 16;
+        QTest::newRow("application") << IDI_MAIN << 32;
+        QTest::newRow("application, small") << IDI_MAIN_SMALL << 16;
         for (int id = 144; id <= 150; ++id) QTest::addRow("busy frame %d", id) << id << 32;
         for (int id = 169; id <= 178; ++id) QTest::addRow("window frame %d", id) << id << 16;
-        for (int id : {155, 156, 157, 158, 163, 166}) QTest::addRow("button %d", id) << id << 32;
+        for (int id : {IDI_SAVE, IDI_COUNT, IDI_QUIT, IDI_ABOUT, IDI_STOP, IDI_SETTING})
+            QTest::addRow("button %d", id) << id << 32;
     }
     void artworkIsComplete() {
         QFETCH(int, id);
@@ -354,14 +353,14 @@ private slots:
     }
 
     void cursorSoundAndFileTypes() {
-        const QCursor hand = LoadCursorResource(kHandCursor);
+        const QCursor hand = LoadCursorResource(IDU_HAND);
         QCOMPARE(hand.pixmap().size(), QSize(32, 32));
         QCOMPARE(hand.hotSpot(), QPoint(10, 1));
         // The hot spot is on the fingertip's outline.
         QCOMPARE(hand.pixmap().toImage().pixelColor(10, 1), QColor(Qt::black));
         QVERIFY(LoadCursorResource(99999).pixmap().isNull());
 
-        QFile wave(QStringLiteral(":/sounds/%1.wav").arg(kEnterSound));
+        QFile wave(QStringLiteral(":/sounds/%1.wav").arg(IDW_HOVER));
         QVERIFY(wave.open(QIODevice::ReadOnly));
         const QByteArray header = wave.read(44);
         QCOMPARE(header.left(4), QByteArray("RIFF"));
@@ -387,11 +386,11 @@ private slots:
     void clickSoundPlaysOnClickOnly() {
         auto button = MakeButton();
         button->SetSound(0, false, true);
-        button->SetSound(kEnterSound, true, false);
+        button->SetSound(IDW_HOVER, true, false);
         Move(*button, {10, 10});
         QVERIFY(m_sounds.empty());
         QTest::mouseClick(button.get(), Qt::LeftButton, {}, {20, 20});
-        QCOMPARE(m_sounds, (std::vector<std::pair<int, bool>>{{kEnterSound, false}}));
+        QCOMPARE(m_sounds, (std::vector<std::pair<int, bool>>{{IDW_HOVER, false}}));
     }
 };
 

@@ -2,6 +2,7 @@
 // and texts of start-up, the system menu, the animations and the quit question.
 #include "MainDlgFixture.h"
 
+#include "res/ResourceIds.h"
 #include "res/Strings.h"
 #include "res/Template102.h"
 
@@ -47,9 +48,9 @@ private slots:
         }
         QCOMPARE(addressed, 19);
         // The bound controls are the dialog's members, in the template widgets' places.
-        QCOMPARE(f.dlg->GetDlgItem(1045), &f.dlg->m_btnCount);
-        QCOMPARE(f.dlg->GetDlgItem(1007), &f.dlg->m_resultList);
-        QCOMPARE(f.dlg->GetDlgItem(1004), &f.dlg->m_folderCombo);
+        QCOMPARE(f.dlg->GetDlgItem(IDC_COUNT), &f.dlg->m_btnCount);
+        QCOMPARE(f.dlg->GetDlgItem(IDC_RESULT_LIST), &f.dlg->m_resultList);
+        QCOMPARE(f.dlg->GetDlgItem(IDC_FOLDER), &f.dlg->m_folderCombo);
     }
 
     void opensAtTheTemplatesSizeWhichIsItsLeast() {
@@ -103,13 +104,13 @@ private slots:
         const QRect list = f.dlg->m_resultList.geometry();
         QCOMPARE(list.size(),
                  f.dlg->MapDialogRect(QRect(14, 111, 312, 105)).size() + QSize(grownX, grownY));
-        QCOMPARE(f.dlg->GetDlgItem(1045)->pos(),
+        QCOMPARE(f.dlg->GetDlgItem(IDC_COUNT)->pos(),
                  f.dlg->MapDialogRect(QRect(27, 11, 1, 1)).topLeft());
-        QCOMPARE(f.dlg->width() - f.dlg->GetDlgItem(1005)->geometry().right(),
+        QCOMPARE(f.dlg->width() - f.dlg->GetDlgItem(IDC_BROWSE_FOLDER)->geometry().right(),
                  least.width() - f.dlg->MapDialogRect(QRect(271, 82, 12, 11)).right());
-        QCOMPARE(f.dlg->height() - f.dlg->GetDlgItem(1046)->geometry().bottom(),
+        QCOMPARE(f.dlg->height() - f.dlg->GetDlgItem(IDC_STATUS)->geometry().bottom(),
                  least.height() - f.dlg->MapDialogRect(QRect(15, 266, 309, 8)).bottom());
-        QVERIFY(f.dlg->GetDlgItem(1015)->width() >=
+        QVERIFY(f.dlg->GetDlgItem(IDC_BLANK_LINES)->width() >=
                 f.dlg->MapDialogRect(QRect(0, 0, 46, 9)).width() + grownX / 4);
     }
 
@@ -145,16 +146,18 @@ private slots:
                                      "*.asp",
                                      "*.jsp",
                                      "*.sql"};
-        QComboBox* pattern = f.Combo(1003);
+        QComboBox* pattern = f.Combo(IDC_PATTERN);
         QStringList items;
         for (int i = 0; i < pattern->count(); ++i) items << pattern->itemText(i);
         QCOMPARE(items, presets);
         QCOMPARE(pattern->currentText(), QString());
-        QCOMPARE(f.Combo(1004)->currentText(), QString());
-        QVERIFY(f.dlg->GetDlgItemAs<QCheckBox>(1006)->isChecked());
-        QCOMPARE(f.Text(1046), QString("Thank you for using Tallix ver1.1"));
-        QCOMPARE(f.Text(1045), QString("Count"));
-        for (int id : {1009, 1011, 1016, 1029, 1014, 1015}) QCOMPARE(f.Text(id), QString());
+        QCOMPARE(f.Combo(IDC_FOLDER)->currentText(), QString());
+        QVERIFY(f.dlg->GetDlgItemAs<QCheckBox>(IDC_SUBFOLDERS)->isChecked());
+        QCOMPARE(f.Text(IDC_STATUS), QString("Thank you for using Tallix ver1.1"));
+        QCOMPARE(f.Text(IDC_COUNT), QString("Count"));
+        for (int id : {IDC_FILES, IDC_SIZE, IDC_TOTAL_LINES, IDC_CODE_LINES, IDC_COMMENT_LINES,
+                       IDC_BLANK_LINES})
+            QCOMPARE(f.Text(id), QString());
 
         const QHeaderView* header = f.dlg->m_resultList.horizontalHeader();
         const QStringList headings = {"File Name",     "Path Name",   "Total Lines", "Code Lines",
@@ -187,8 +190,8 @@ private slots:
 
     void iconsAnimateWithoutPilingUp() {
         MainDlgFixture f;
-        QVERIFY(f.dlg->IsTimerRunning(CMainDlg::kIconTimerId));
-        QVERIFY(!f.dlg->IsTimerRunning(CMainDlg::kBusyTimerId));
+        QVERIFY(f.dlg->IsTimerRunning(IDT_WINDOW_ICON));
+        QVERIFY(!f.dlg->IsTimerRunning(IDT_BUSY));
         QSignalSpy iconChanges(f.dlg.get(), &QWidget::windowIconChanged);
         QVERIFY(QTest::qWaitFor([&] { return iconChanges.size() >= 21; }, 20000));
         // Ten frames, loaded once: the cycle comes back to the very same icons.
@@ -215,7 +218,8 @@ private slots:
         auto quit = [&] {
             switch (way) {
                 case 0:
-                    QTest::mouseClick(f.dlg->GetDlgItemAs<QAbstractButton>(1013), Qt::LeftButton);
+                    QTest::mouseClick(f.dlg->GetDlgItemAs<QAbstractButton>(IDC_QUIT),
+                                      Qt::LeftButton);
                     break;
                 case 1:
                     QTest::keyClick(f.dlg.get(), Qt::Key_Escape);
@@ -234,25 +238,25 @@ private slots:
         QCOMPARE(boxes.boxes[0].strTitle, QString("Tallix Message"));
         QCOMPARE(boxes.boxes[0].nType, unsigned(MB_YESNO));
         QVERIFY(f.dlg->isVisible());  // No keeps the dialog open
-        QVERIFY(f.dlg->IsTimerRunning(CMainDlg::kIconTimerId));
+        QVERIFY(f.dlg->IsTimerRunning(IDT_WINDOW_ICON));
 
         boxes.Answer(IDYES);
         quit();
         QCOMPARE(boxes.boxes.size(), std::size_t(2));
         QVERIFY(!f.dlg->isVisible());
         QCOMPARE(f.dlg->result(), IDCANCEL);
-        QVERIFY(!f.dlg->IsTimerRunning(CMainDlg::kIconTimerId));
+        QVERIFY(!f.dlg->IsTimerRunning(IDT_WINDOW_ICON));
     }
 
     void enterPressesCount() {
         MainDlgFixture f;
         MessageBoxRecorder boxes;
-        f.Combo(1003)->lineEdit()->setFocus();
-        QTest::keyClick(f.Combo(1003)->lineEdit(), Qt::Key_Return);
+        f.Combo(IDC_PATTERN)->lineEdit()->setFocus();
+        QTest::keyClick(f.Combo(IDC_PATTERN)->lineEdit(), Qt::Key_Return);
         // Count ran: with nothing typed it refuses with the pattern message.
         QCOMPARE(boxes.boxes.size(), std::size_t(1));
         QCOMPARE(boxes.boxes[0].strText, QString("Please input file name or extension to count!"));
-        QCOMPARE(f.Combo(1003)->count(), 13);  // Enter added nothing to the list
+        QCOMPARE(f.Combo(IDC_PATTERN)->count(), 13);  // Enter added nothing to the list
     }
 };
 

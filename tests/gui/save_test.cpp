@@ -4,6 +4,7 @@
 #include "MainDlgFixture.h"
 
 #include "platform/ui/FileDialogs.h"
+#include "res/ResourceIds.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -86,7 +87,7 @@ private:
         QCOMPARE(f.dlg->m_resultList.GetItemCount(), 3);
     }
     void PressSave(MainDlgFixture& f) {
-        QTest::mouseClick(f.dlg->GetDlgItemAs<QAbstractButton>(1002), Qt::LeftButton);
+        QTest::mouseClick(f.dlg->GetDlgItemAs<QAbstractButton>(IDC_SAVE), Qt::LeftButton);
     }
 
     QTemporaryDir m_tree;
@@ -104,7 +105,7 @@ private slots:
         SaveDialogAnswer dialog(m_out.filePath("never.txt"));
         f.dlg->SetStatusText("earlier");
         PressSave(f);  // nothing counted yet
-        QCOMPARE(f.Text(1046), QString("earlier"));
+        QCOMPARE(f.Text(IDC_STATUS), QString("earlier"));
         {
             // A run going on without a row yet: no rows is what is said.
             CHeldRuns held(0);
@@ -165,7 +166,7 @@ private slots:
         QVERIFY(request.pOwner == f.dlg.get());
 
         QVERIFY(boxes.boxes.empty());
-        QCOMPARE(f.Text(1046), QString("Counting over!"));
+        QCOMPARE(f.Text(IDC_STATUS), QString("Counting over!"));
     }
 
     void writesTheFormatOfTheExtension_data() {
@@ -190,7 +191,7 @@ private slots:
         SaveDialogAnswer dialog(path);
         PressSave(f);
 
-        QCOMPARE(f.Text(1046), "Save over:" + path);
+        QCOMPARE(f.Text(IDC_STATUS), "Save over:" + path);
         const QByteArray written = ReadAll(path);
         if (format == "xls") {
             QCOMPARE(boxes.boxes.size(), std::size_t(1));
@@ -260,7 +261,7 @@ private slots:
 
         QVERIFY(bAnswered);
         const QString path = out.filePath(saved);
-        QCOMPARE(f.Text(1046), "Save over:" + path);
+        QCOMPARE(f.Text(IDC_STATUS), "Save over:" + path);
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList({saved}));
         const QByteArray written = ReadAll(path);
         if (saved.endsWith(".xls")) {
@@ -307,7 +308,7 @@ private slots:
 
         QVERIFY2(question.contains("report.xls"), qPrintable(question));
         QCOMPARE(ReadAll(out.filePath("report.xls")), QByteArray("kept"));
-        QCOMPARE(f.Text(1046), QString("Counting over!"));
+        QCOMPARE(f.Text(IDC_STATUS), QString("Counting over!"));
     }
 
     void savesTheRowsInTheOrderShown() {
@@ -348,7 +349,7 @@ private slots:
         QCOMPARE(boxes.boxes[0].strText, QString("wrong extension!"));
         QCOMPARE(boxes.boxes[0].strTitle, QString("Tallix Message"));
         QVERIFY(!QFileInfo::exists(path));
-        QCOMPARE(f.Text(1046), QString("Counting over!"));
+        QCOMPARE(f.Text(IDC_STATUS), QString("Counting over!"));
     }
 
     void showsTheReasonOfAFailedWrite_data() {
@@ -370,7 +371,7 @@ private slots:
         QCOMPARE(boxes.boxes[0].strTitle, QString("Tallix Message"));
         QCOMPARE(boxes.boxes[0].strText,
                  "Cannot create the file " + path + ": No such file or directory");
-        QCOMPARE(f.Text(1046), QString("Counting over!"));
+        QCOMPARE(f.Text(IDC_STATUS), QString("Counting over!"));
     }
 };
 

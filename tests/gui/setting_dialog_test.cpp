@@ -7,6 +7,7 @@
 #include "app/MainDlg.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/Profile.h"
+#include "res/ResourceIds.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kRadioIds[] = {1048, 1049, 1050};
+constexpr int kRadioIds[] = {IDC_METHOD_CODE, IDC_METHOD_BOTH, IDC_METHOD_COMMENT};
 
 QRadioButton* Radio(CSettingDlg& dlg, int method) {
     return dlg.GetDlgItemAs<QRadioButton>(kRadioIds[method]);
@@ -39,7 +40,7 @@ int CheckedMethod(CSettingDlg& dlg) {
     return checked;
 }
 
-QLineEdit* LogEdit(CSettingDlg& dlg) { return dlg.GetDlgItemAs<QLineEdit>(1051); }
+QLineEdit* LogEdit(CSettingDlg& dlg) { return dlg.GetDlgItemAs<QLineEdit>(IDC_LOG_PATH); }
 
 // Answers the open-file picker with `paths` (cancelled when empty) and records the request.
 struct PickerAnswer {
@@ -156,7 +157,7 @@ void SettingDialogTest::browseKeepsTheRadioChoice() {
     int methodAfterBrowse = -3;
     const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
         QTest::mouseClick(Radio(d, 0), Qt::LeftButton);
-        QTest::mouseClick(d.GetDlgItem(1052), Qt::LeftButton);
+        QTest::mouseClick(d.GetDlgItem(IDC_BROWSE_LOG), Qt::LeftButton);
         methodAfterBrowse = CheckedMethod(d);
         d.ClickButton(IDOK);
     });
@@ -173,7 +174,7 @@ void SettingDialogTest::browseOffersOneExistingFileOnly() {
     CSettingDlg dlg;
     dlg.m_strLogPath = QStringLiteral("old.txt");
     QVERIFY(dlg.Create());
-    dlg.ClickButton(1052);
+    dlg.ClickButton(IDC_BROWSE_LOG);
 
     QCOMPARE(picker.requests.size(), size_t(1));
     const FileDialogRequest& request = picker.requests.front();
@@ -201,7 +202,7 @@ void SettingDialogTest::cancelledBrowseKeepsTypedPath() {
     QVERIFY(dlg.Create());
     QTest::mouseClick(Radio(dlg, 2), Qt::LeftButton);
     LogEdit(dlg)->setText(QStringLiteral("typed.txt"));
-    dlg.ClickButton(1052);
+    dlg.ClickButton(IDC_BROWSE_LOG);
     QCOMPARE(picker.requests.size(), size_t(1));
     QCOMPARE(LogEdit(dlg)->text(), QStringLiteral("typed.txt"));
     QCOMPARE(CheckedMethod(dlg), 2);
@@ -223,7 +224,7 @@ void SettingDialogTest::settingCommandCopiesInAndBackOnOk() {
         LogEdit(d)->setText(QStringLiteral("after.txt"));
         d.ClickButton(IDOK);
     });
-    main.ClickButton(1040);
+    main.ClickButton(IDC_SETTING);
     QCOMPARE(owner, &main);
     QCOMPARE(shownMethod, 2);
     QCOMPARE(shownPath, QStringLiteral("before.txt"));
@@ -238,10 +239,10 @@ void SettingDialogTest::settingCommandCancelKeepsMainValues() {
     main.ChangeSettings(MixedLineMethod::kBoth, QStringLiteral("before.txt"));
     const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
         QTest::mouseClick(Radio(d, 2), Qt::LeftButton);
-        d.ClickButton(1052);
+        d.ClickButton(IDC_BROWSE_LOG);
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    main.ClickButton(1040);
+    main.ClickButton(IDC_SETTING);
     QCOMPARE(picker.requests.size(), size_t(1));
     QCOMPARE(main.Settings().method, MixedLineMethod::kBoth);
     QCOMPARE(main.Settings().logPath, std::string("before.txt"));
@@ -252,12 +253,12 @@ void SettingDialogTest::foldersToSkipSitUnderTheLogAndAreRemembered() {
     const auto openAndAnswer = [](CMainDlg& main, const QString& typed, int button) {
         QString shown;
         const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
-            auto* pEdit = d.GetDlgItemAs<QLineEdit>(1053);
+            auto* pEdit = d.GetDlgItemAs<QLineEdit>(IDC_SKIP_FOLDERS);
             shown = pEdit ? pEdit->text() : QStringLiteral("no box");
             if (pEdit) pEdit->setText(typed);
             d.ClickButton(button);
         });
-        main.ClickButton(1040);
+        main.ClickButton(IDC_SETTING);
         return shown;
     };
     {
@@ -281,10 +282,10 @@ void SettingDialogTest::foldersToSkipSitUnderTheLogAndAreRemembered() {
     // The new row sits under the log setting; what was above it keeps its place.
     CSettingDlg dlg;
     QVERIFY(dlg.Create());
-    const QRect log = dlg.GetDlgItem(1051)->geometry();
-    const QRect skip = dlg.GetDlgItem(1053)->geometry();
+    const QRect log = dlg.GetDlgItem(IDC_LOG_PATH)->geometry();
+    const QRect skip = dlg.GetDlgItem(IDC_SKIP_FOLDERS)->geometry();
     QCOMPARE(log, dlg.MapDialogRect(QRect(13, 103, 160, 11)));
-    QCOMPARE(dlg.GetDlgItem(1048)->geometry(), dlg.MapDialogRect(QRect(17, 42, 162, 8)));
+    QCOMPARE(dlg.GetDlgItem(IDC_METHOD_CODE)->geometry(), dlg.MapDialogRect(QRect(17, 42, 162, 8)));
     QVERIFY(skip.top() > log.bottom());
     QCOMPARE(skip.left(), log.left());
     QVERIFY(dlg.GetDlgItem(IDOK)->geometry().top() > skip.bottom());
@@ -321,7 +322,7 @@ void SettingDialogTest::defaultLogIsInTheUserDataFolderAndShown() {
             shownPath = LogEdit(d)->text();
             d.ClickButton(IDCANCEL);
         });
-        main.ClickButton(1040);
+        main.ClickButton(IDC_SETTING);
     }
     QCoreApplication::setApplicationName(oldName);
     qputenv("HOME", oldHome);
@@ -360,9 +361,9 @@ void SettingDialogTest::changeDuringRunAppliesFromTheNextFile() {
     // and however late the dialog gets its turn.
     CHeldRuns held(100);
     main.ChangeSettings(MixedLineMethod::kBoth, QDir::toNativeSeparators(oldLog));
-    main.SetDlgItemText(1003, QStringLiteral("*.c"));
-    main.SetDlgItemText(1004, QDir::toNativeSeparators(root));
-    main.ClickButton(1045);
+    main.SetDlgItemText(IDC_PATTERN, QStringLiteral("*.c"));
+    main.SetDlgItemText(IDC_FOLDER, QDir::toNativeSeparators(root));
+    main.ClickButton(IDC_COUNT);
     QVERIFY(main.IsWorkerRunning());
     QVERIFY(held.WaitUntilHeld());
 
@@ -371,7 +372,7 @@ void SettingDialogTest::changeDuringRunAppliesFromTheNextFile() {
         LogEdit(d)->setText(QDir::toNativeSeparators(newLog));
         d.ClickButton(IDOK);
     });
-    main.ClickButton(1040);
+    main.ClickButton(IDC_SETTING);
     held.Release();
     QTRY_VERIFY_WITH_TIMEOUT(!main.IsWorkerRunning(), 120000);
 
