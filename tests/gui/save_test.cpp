@@ -1,5 +1,6 @@
 // The Save command through the window: its refusals, the save dialog, the writer chosen by
 // the extension, the status line, the workbook's success message and failed writes.
+#include "FileDialogAnswer.h"
 #include "HeldRuns.h"
 #include "MainDlgFixture.h"
 
@@ -17,21 +18,11 @@
 
 namespace {
 
-// Answers the save dialog with a path (or a cancel) and records what it was asked.
-struct SaveDialogAnswer {
+// Answers the save dialog with a path (or a cancel) and the first type.
+struct SaveDialogAnswer : CFileDialogAnswer {
     explicit SaveDialogAnswer(const QString& path)
-        : m_answer(SaveFileHook(), [this, path](const FileDialogRequest& request) {
-              requests.push_back(request);
-              FileDialogResult result;
-              result.bOk = !path.isEmpty();
-              if (result.bOk) result.paths << path;
-              result.nFilterIndex = 1;
-              return result;
-          }) {}
-    std::vector<FileDialogRequest> requests;
-
-private:
-    CHookOverride<FileDialogResult(const FileDialogRequest&)> m_answer;
+        : CFileDialogAnswer(SaveFileHook(), path.isEmpty() ? QStringList() : QStringList{path}, 1) {
+    }
 };
 
 QByteArray ReadAll(const QString& path) {

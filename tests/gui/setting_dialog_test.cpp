@@ -2,6 +2,7 @@
 // kept), and the Setting command of the main dialog, also while a run goes on.
 #include "settings/SettingDlg.h"
 
+#include "FileDialogAnswer.h"
 #include "HeldRuns.h"
 
 #include "app/MainDlg.h"
@@ -42,21 +43,10 @@ int CheckedMethod(CSettingDlg& dlg) {
 
 QLineEdit* LogEdit(CSettingDlg& dlg) { return dlg.GetDlgItemAs<QLineEdit>(IDC_LOG_PATH); }
 
-// Answers the open-file picker with `paths` (cancelled when empty) and records the request.
-struct PickerAnswer {
+// Answers the open-file picker with `paths` (cancelled when empty).
+struct PickerAnswer : CFileDialogAnswer {
     explicit PickerAnswer(QStringList paths)
-        : m_answer(OpenFileHook(), [this, paths](const FileDialogRequest& request) {
-              requests.push_back(request);
-              FileDialogResult result;
-              result.bOk = !paths.isEmpty();
-              result.paths = paths;
-              result.nFilterIndex = request.nFilterIndex;
-              return result;
-          }) {}
-    std::vector<FileDialogRequest> requests;
-
-private:
-    CHookOverride<FileDialogResult(const FileDialogRequest&)> m_answer;
+        : CFileDialogAnswer(OpenFileHook(), std::move(paths)) {}
 };
 
 // The suspicious-line entries of a log: its lines after the header.
