@@ -23,6 +23,7 @@ struct MessageBoxRequest {
 // In place of the real box, answers with IDOK, IDYES or IDNO.
 CHook<int(const MessageBoxRequest&)>& MessageBoxHook();
 
-// Shows text with OK (IDOK) or Yes and No (IDYES, IDNO); an empty title means string 1015.
+// Shows text with OK (IDOK) or Yes and No (IDYES, IDNO); an empty title means string
+// IDS_MESSAGE_TITLE.
 int TallixMessageBox(QWidget* pOwner, const QString& text, unsigned nType = MB_OK,
                      const QString& title = {});

@@ -1,5 +1,7 @@
 #include "platform/ui/Resources.h"
 
+#include "res/ResourceIds.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -63,9 +65,9 @@ struct CursorResource {
     QPoint hotSpot;
 };
 
-// Hot spots, in pixels of the 32x32 image: 162 is a pointing hand; the spot is its fingertip.
+// Hot spots, in pixels of the 32x32 image: the hand's is its fingertip.
 constexpr CursorResource kCursors[] = {
-    {162, QPoint(10, 1)},
+    {IDU_HAND, QPoint(10, 1)},
 };
 
 }  // namespace
