@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "../export/VectorRows.h"
+#include "PythonReadBack.h"
 #include "TempFolder.h"
 #include "engine/Records.h"
 #include "export/ExcelWorkbook.h"
@@ -24,7 +25,7 @@ struct ReadSheet {
     std::map<std::pair<int, int>, std::string> cells;
 };
 
-[[maybe_unused]] std::string FromHex(const std::string& hex) {
+std::string FromHex(const std::string& hex) {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
         bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
@@ -33,37 +34,16 @@ struct ReadSheet {
 
 // Runs tests/db/read_xls.py; an empty result with `skip` set when Python or xlrd is missing.
 std::vector<ReadSheet> ReadWithXlrd(const std::string& path, std::string& skip) {
-#ifdef _WIN32
-    // The writer's bytes are the same on every platform; the Linux run reads them back.
-    (void)path;
-    skip = "the workbook is read back by Python's xlrd, which the Windows run does not have";
-    return {};
-#else
-    const char* python = "/usr/bin/python3";
-    if (!std::filesystem::exists(python)) {
-        skip = "/usr/bin/python3 is missing: the workbook cannot be read back";
-        return {};
-    }
-    const std::string command =
-        std::string(python) + " '" + TALLIX_TEST_SOURCE_DIR + "/db/read_xls.py' '" + path + "'";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        skip = "cannot start " + command;
-        return {};
-    }
-    std::string output;
-    char buffer[65536];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+    const auto read = ReadBackWithPythonScript("db/read_xls.py", path, "workbook", skip);
+    if (!read) return {};
+    if (read->nExitCode == 77) {
         skip = "python3-xlrd is not installed: the workbook cannot be read back";
         return {};
     }
-    EXPECT_EQ(status, 0) << "xlrd could not read " << path << ":\n" << output;
+    EXPECT_EQ(read->nExitCode, 0) << "xlrd could not read " << path << ":\n" << read->output;
 
     std::vector<ReadSheet> sheets;
-    std::istringstream lines(output);
+    std::istringstream lines(read->output);
     for (std::string line; std::getline(lines, line);) {
         std::vector<std::string> fields;
         std::istringstream parts(line);
@@ -78,7 +58,6 @@ std::vector<ReadSheet> ReadWithXlrd(const std::string& path, std::string& skip) 
         }
     }
     return sheets;
-#endif
 }
 
 #define READ_OR_SKIP(sheets, path)                  \

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
+#include "PythonReadBack.h"
 #include "TempFolder.h"
 #include "VectorRows.h"
 #include "engine/Records.h"
@@ -12,40 +11,15 @@
 #include "export/JsonFile.h"
 #include "export/SaveFormat.h"
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
-
 namespace {
 
 // The document as Python's json module reads it back, printed with sorted keys and ASCII
 // escapes; empty with `skip` set where Python is missing.
 std::string ReadBackWithPython(const std::string& path, std::string& skip) {
-#ifdef _WIN32
-    (void)path;
-    skip = "the document is read back by Python, which the Windows run does not have";
-    return {};
-#else
-    const char* python = "/usr/bin/python3";
-    if (!std::filesystem::exists(python)) {
-        skip = "/usr/bin/python3 is missing: the document cannot be read back";
-        return {};
-    }
-    const std::string command = std::string(python) + " '" + TALLIX_TEST_SOURCE_DIR +
-                                "/export/read_json.py' '" + path + "' 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        skip = "cannot start " + command;
-        return {};
-    }
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    return output;
-#endif
+    const auto read = ReadBackWithPythonScript("export/read_json.py", path, "document", skip);
+    if (!read) return {};
+    EXPECT_EQ(read->nExitCode, 0) << read->output;
+    return read->output;
 }
 
 const RunTotals kTotals{
