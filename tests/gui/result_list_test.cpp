@@ -135,10 +135,21 @@ class ResultListTest : public QObject {
     Q_OBJECT
 
 private:
-    static void Fill(CResultList& list) {
+    // Large enough for every column and row to be on screen, where clicks can reach them.
+    static void Show(CResultList& list) {
+        list.resize(600, 300);
+        list.show();
+    }
+
+    // The name column and six numbered ones: one for each field of a row.
+    static void AddColumns(CResultList& list) {
         list.InsertColumn(0, "File Name", Qt::AlignLeft, 120);
         for (int i = 1; i < 7; ++i) list.InsertColumn(i, QString::number(i), Qt::AlignRight, 70);
         list.SetExtendedStyle();
+    }
+
+    static void Fill(CResultList& list) {
+        AddColumns(list);
         list.AddRow(MakeRow("/src/app", "main.c", "C source file", 10), GetFileTypeIcon("main.c"));
         list.AddRow(MakeRow("", "root.h", "C header file", 3), GetFileTypeIcon("root.h"));
         list.AddRow(MakeRow("/src/app", "Ünï cödé.cpp", "C++ source file", 1),
@@ -148,9 +159,7 @@ private:
 
     // Names and line counts that a case-sensitive or a textual sort would put in another order.
     static void FillForSorting(CResultList& list) {
-        list.InsertColumn(0, "File Name", Qt::AlignLeft, 120);
-        for (int i = 1; i < 7; ++i) list.InsertColumn(i, QString::number(i), Qt::AlignRight, 70);
-        list.SetExtendedStyle();
+        AddColumns(list);
         const std::pair<const char*, int> rows[] = {
             {"b.c", 10}, {"A.c", 9}, {"a.c", 100}, {"C.c", 9}, {"B.c", 2}};
         for (const auto& [name, lines] : rows) {
@@ -163,8 +172,7 @@ private slots:
     // First: after QTest's double-clicks, the offscreen platform delivers no plain moves.
     void aRestingPointerSelectsItsRow() {
         CResultList list;
-        list.resize(600, 300);
-        list.show();
+        Show(list);
         Fill(list);
         QCOMPARE(list.GetFirstSelectedRow(), -1);
         const QPoint onRow2 = list.visualRect(list.model()->index(2, 3)).center();
@@ -212,8 +220,7 @@ private slots:
         QFETCH(QStringList, ascending);
         QFETCH(QStringList, descending);
         CResultList list;
-        list.resize(600, 300);
-        list.show();
+        Show(list);
         FillForSorting(list);
         const QStringList counted = Names(list);
         const QHeaderView* header = list.horizontalHeader();
@@ -240,8 +247,7 @@ private slots:
 
     void ctrlCCopiesTheSelectedRowsAsShownUnderTheHeadings() {
         CResultList list;
-        list.resize(600, 300);
-        list.show();
+        Show(list);
         FillForSorting(list);
         list.AddRow(MakeRow("/src", "odd\t\"name\".c", "C source file", 4), GetFileTypeIcon("x.c"));
         list.RedrawNewRows();
@@ -359,8 +365,7 @@ private slots:
         QFETCH(int, launches);
         QFETCH(int, messages);
         CResultList list;
-        list.resize(600, 300);
-        list.show();
+        Show(list);
         Fill(list);
         Launches launched(defaultWorks, editorWorks);
         DoubleClickRow(list, 0);
@@ -377,8 +382,7 @@ private slots:
 
     void doubleClickOnRootFileAndBesideTheRows() {
         CResultList list;
-        list.resize(600, 300);
-        list.show();
+        Show(list);
         Fill(list);
         Launches launched(true, true);
         DoubleClickRow(list, 1);
@@ -457,11 +461,8 @@ private slots:
             file << "the right file\n";
         }
         CResultList list;
-        list.resize(600, 300);
-        list.show();
-        list.InsertColumn(0, "File Name", Qt::AlignLeft, 120);
-        for (int i = 1; i < 7; ++i) list.InsertColumn(i, QString::number(i), Qt::AlignRight, 70);
-        list.SetExtendedStyle();
+        Show(list);
+        AddColumns(list);
         list.AddRow(MakeRow(folder.toStdString(), "bad\xff.c", "C source file", 1),
                     GetFileTypeIcon("x.c"));
         list.RedrawNewRows();
@@ -494,8 +495,7 @@ private slots:
     void homeAndEndGoToTheFirstAndLastRow() {
         QFETCH(int, modifiers);
         CResultList list;
-        list.resize(600, 300);
-        list.show();
+        Show(list);
         Fill(list);
         list.setFocus();
         list.setCurrentIndex(list.model()->index(1, 2));
