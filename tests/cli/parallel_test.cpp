@@ -23,13 +23,8 @@ namespace {
 std::unique_ptr<CUnopenableFile> MakeTree(const fs::path& tree) {
     for (int i = 0; i < 600; ++i) {
         const fs::path folder = tree / Numbered("d", i % 9) / Numbered("e", i % 4);
-        std::string text;
-        for (int line = 0; line <= i % 30; ++line) {
-            text += line % 4 == 0   ? "s = \"open\n"
-                    : line % 4 == 1 ? "int x; // both\n"
-                    : line % 4 == 2 ? "  \n"
-                                    : "/* c */\n";
-        }
+        const std::string text =
+            CycledLines(i % 30 + 1, {"s = \"open\n", "int x; // both\n", "  \n", "/* c */\n"});
         WriteBytes(folder / Numbered("f", i, i % 3 == 0 ? ".cpp" : ".c"), text);
         if (i % 40 == 0) WriteBytes(folder / Numbered("q", i, ".sql"), "-- c\nselect;\n");
         if (i % 70 == 0) WriteBytes(folder / Numbered("m", i, ".bas"), "' c\nDim a\n");

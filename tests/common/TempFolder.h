@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,14 @@ inline std::string Numbered(const std::string& prefix, int number, const char* s
     name += std::to_string(number);
     name += suffix;
     return name;
+}
+
+// A file's text of `count` lines that take the given lines in turn, from the first; a mix of
+// kinds in every file without a fixture spelling each one out.
+inline std::string CycledLines(int count, std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += lines.begin()[i % lines.size()];
+    return text;
 }
 
 class CTempFolder {

@@ -29,13 +29,9 @@ namespace {
 std::unique_ptr<CUnopenableFile> MakeMixedTree(const CTempFolder& tree) {
     for (int i = 0; i < 3 * kParallelWindow; ++i) {
         const std::string folder = Numbered(Numbered("src/d", i % 7, "/e"), i % 3, "/");
-        std::string text;
-        for (int line = 0; line <= i % 40; ++line) {
-            text += line % 5 == 0   ? "char* s = \"open\n"
-                    : line % 5 == 1 ? "int x; // note\n"
-                    : line % 5 == 2 ? "\n"
-                                    : "/* block */ y = 1;\n";
-        }
+        const std::string text =
+            CycledLines(i % 40 + 1, {"char* s = \"open\n", "int x; // note\n", "\n",
+                                     "/* block */ y = 1;\n", "/* block */ y = 1;\n"});
         tree.Write(Numbered(folder + "f", i, ".c"), text);
         if (i % 50 == 0) tree.Write(Numbered(folder + "q", i, ".sql"), "-- c\nselect 1;\n");
         if (i % 60 == 0) tree.Write(Numbered(folder + "v", i, ".bas"), "' c\nDim a\n");
