@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Times tallix-cli (on all processors and with --jobs 1) against the raw-read floor (bench/rawread.cpp), cloc and sloccount on one
-# tree, with a warm cache, in one hyperfine run; then the peak memory of tallix-cli and of the
-# raw read.
+# Times tallix-cli (on all processors and with --jobs 1) against the two floors, the raw read
+# (bench/rawread.cpp, one thread) and the parallel read (bench/parallelread.cpp, as many threads
+# as tallix-cli counts on), and against cloc and sloccount, on one tree, with a warm cache, in one
+# hyperfine run; then the peak memory of tallix-cli and of the floors.
 #
-#   bench/compare.sh [--runs N] [--jobs N] [--no-slow] [TREE]
+#   bench/compare.sh [--runs N] [--jobs N] [--no-slow] [--before CLI] [TREE]
 #
 # Without TREE a tree of 100,000 small files is generated (bench/make-tree.py) under
 # ${TMPDIR:-/tmp} and kept for the next time. For a kernel-sized tree:
@@ -11,33 +12,38 @@
 #   mkdir -p ~/bench && tar -C ~/bench -xf /usr/src/linux-source-*.tar.xz
 #   bench/compare.sh ~/bench/linux-source-*
 # tallix-cli runs with --pattern '*' so that it reads every file the raw read reads.
-# --no-slow leaves out cloc and sloccount (minutes on a kernel tree). Needs hyperfine, cloc,
-# sloccount and /usr/bin/time; builds tallix-cli and rawread in Release (build-release) first.
+# --no-slow leaves out cloc and sloccount (minutes on a kernel tree). --before CLI times another
+# tallix-cli too (a build of an earlier version, say), the same two ways, in the same run. Needs
+# hyperfine, cloc, sloccount and /usr/bin/time; builds tallix-cli, rawread and parallelread in
+# Release (build-release) first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=3
 jobs=
 slow=1
+before=
 tree=
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --no-slow) slow=; shift ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --before) before=$2; shift 2 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "compare.sh: unknown option $1" >&2; exit 2 ;;
     *) tree=$1; shift ;;
   esac
 done
 
-for tool in hyperfine cloc sloccount /usr/bin/time; do
+for tool in hyperfine /usr/bin/time ${slow:+cloc sloccount}; do
   command -v "$tool" >/dev/null || { echo "compare.sh: $tool is missing (apt-get install ${tool##*/})" >&2; exit 2; }
 done
 
 . "$root/bench/common.sh"
-build_release tallix-cli rawread
+build_release tallix-cli rawread parallelread
 cli="$build/cli/tallix-cli"
 rawread="$build/bench/rawread"
+parallelread="$build/bench/parallelread"
 use_tree compare.sh
 
 scratch=$(mktemp -d)
@@ -50,11 +56,19 @@ tallix_single="$cli --pattern '*' --log $log --jobs 1 '$tree'"
 echo "Tree: $tree"
 echo "Processors: $(nproc)"
 echo "Raw read:   $("$rawread" "$tree")"
+echo "Parallel read: $("$parallelread" $jobs_arg "$tree" 2>/dev/null)"
 eval "$tallix" | tail -6 | head -2 | tr -d '\r' | sed 's/^/tallix-cli: /'
 
 # The single worker runs beside the parallel one, so both are measured under the same load.
-commands=("$rawread '$tree'" "$tallix_single" "$tallix")
-names=("raw read" "tallix-cli --jobs 1" "tallix-cli${jobs:+ --jobs $jobs}")
+commands=("$rawread '$tree'" "$parallelread $jobs_arg '$tree'" "$tallix_single" "$tallix")
+names=("raw read" "parallel read${jobs:+ --jobs $jobs}" "tallix-cli --jobs 1"
+       "tallix-cli${jobs:+ --jobs $jobs}")
+if [ -n "$before" ]; then
+  commands+=("$before --pattern '*' --log $log --jobs 1 '$tree'"
+             "$before --pattern '*' --log $log $jobs_arg '$tree'")
+  names+=("before: tallix-cli --jobs 1" "before: tallix-cli${jobs:+ --jobs $jobs}")
+fi
+measured=${#commands[@]}
 if [ -n "$slow" ]; then
   mkdir -p "$scratch/sloc"
   commands+=("cloc --quiet '$tree'" "sloccount --datadir $scratch/sloc '$tree'")
@@ -69,7 +83,7 @@ cat "$scratch/times.md"
 
 echo
 echo "Peak memory (Maximum resident set size):"
-for i in 0 1 2; do
+for ((i = 0; i < measured; i++)); do
   rss=$( { /usr/bin/time -v sh -c "${commands[$i]} > /dev/null"; } 2>&1 | sed -n 's/.*Maximum resident set size (kbytes): //p')
   echo "  ${names[$i]}: $rss KB"
 done

@@ -26,10 +26,14 @@ namespace {
 // (std::atomic::wait would do, but the C++ library of MinGW's GCC 12 can lose a wake-up.)
 class CWaitableValue {
 public:
+    std::int64_t Load() const { return m_value.load(); }
+
     void Store(std::int64_t value) {
         m_value.store(value);
         Wake();
     }
+    // Changes the value but leaves its waiters to a Wake() to come.
+    void StoreQuietly(std::int64_t value) { m_value.store(value); }
 
     // Changes the value from expected to value and wakes its waiters, unless it is no longer
     // expected.
@@ -53,13 +57,14 @@ public:
         return value;
     }
 
-private:
+    // Wakes the threads that sleep on the value, if any.
     void Wake() {
         if (m_nSleepers.load() == 0) return;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_changed.notify_all();
     }
 
+private:
     std::atomic<std::int64_t> m_value{0};
     std::atomic<int> m_nSleepers{0};
     std::mutex m_mutex;
@@ -100,6 +105,15 @@ struct CFileSlot {
 // The mark of every slot once the run closes: later than any file, so every waiting thread goes.
 constexpr std::int64_t kClosedMark = std::numeric_limits<std::int64_t>::max();
 
+// The counting threads are woken for the files listed this many at a time, for the file the
+// reporter waits for at once, and before the walker sleeps or when it ends: a wake-up costs the
+// walk, which sets the pace, far more than listing a file, and woken in bursts the counting
+// threads find the files of the next burst listed before they finish, instead of sleeping after
+// every file. In the same way the walker, once the ring is full, is woken when this many files
+// have been reported since.
+constexpr std::int64_t kWakeBatch = 64;
+constexpr std::int64_t kRoomBatch = 32;
+
 // The run: the walk on a thread of its own, listing files into the slots in walk order; the
 // counting threads, each taking the next file; and the calling thread, which gives the host
 // every counted file in walk order. The walk goes as fast as one thread lists folders, and the
@@ -136,7 +150,11 @@ public:
     void Run() {
         for (std::int64_t sequence = 0;; ++sequence) {
             if (!ReportFile(sequence)) break;
-            m_reported.Store(sequence + 1);
+            if ((sequence + 1) % kRoomBatch == 0) {
+                m_reported.Store(sequence + 1);
+            } else {
+                m_reported.StoreQuietly(sequence + 1);
+            }
             if (m_idle.load() != 0) break;
         }
         Close();
@@ -148,6 +166,9 @@ private:
     // has ended, or a stop came and no counting thread had started on it.
     bool ReportFile(std::int64_t sequence) {
         CFileSlot& slot = SlotOf(sequence);
+        // Listed before the reporter came to it, the file may still wait for its counting thread
+        // to be woken.
+        if (slot.mark.Load() == CFileSlot::Mark(sequence, CFileSlot::kListed)) slot.mark.Wake();
         const std::int64_t mark = slot.mark.Await([&](std::int64_t value) {
             if (CFileSlot::SequenceOf(value) != sequence) return true;  // not yet listed
             const std::int64_t state = CFileSlot::StateOf(value);
@@ -180,6 +201,7 @@ private:
         }
         // The end of the walk stands where the next file would.
         if (AwaitRoom()) SlotOf(m_nListed).mark.Store(CFileSlot::Mark(m_nListed, CFileSlot::kNone));
+        WakeListed();
     }
 
     // Called by the walk for each matching file, in walk order.
@@ -193,41 +215,55 @@ private:
         slot.kind = GetFileKind(fullPath, m_host.Extensions());
         if (slot.kind == kKindUnknown) slot.kind = kKindPlain;
         slot.settings = m_host.Settings();
-        slot.mark.Store(CFileSlot::Mark(m_nListed, CFileSlot::kListed));
+        slot.mark.StoreQuietly(CFileSlot::Mark(m_nListed, CFileSlot::kListed));
+        const bool awaited = m_nListed <= m_reported.Load();  // the reporter waits for it
         ++m_nListed;
+        if (awaited || m_nListed - m_nWoken >= kWakeBatch) WakeListed();
+    }
+
+    // Wakes the counting threads that sleep on files listed since the last time.
+    void WakeListed() {
+        for (; m_nWoken < m_nListed; ++m_nWoken) SlotOf(m_nWoken).mark.Wake();
     }
 
     // Waits until the slot of the next file to list is free, its file of a round before
     // reported; false once the run closes.
     bool AwaitRoom() {
+        if (m_nListed - m_reported.Load() < kParallelWindow) return true;
+        // Full: sleep until a burst of room is free, which the reporter wakes the walker for.
+        WakeListed();  // the reporter may be waiting for one of them
         m_reported.Await([&](std::int64_t reported) {
-            return !m_bClosing.load() && m_nListed - reported >= kParallelWindow;
+            return !m_bClosing.load() && m_nListed - reported > kParallelWindow - kRoomBatch;
         });
         return !m_bClosing.load();
     }
 
     // The body of each counting thread.
     void CountFiles() {
-        for (;;) {
-            const std::int64_t sequence = m_nNext.fetch_add(1);
-            CFileSlot& slot = SlotOf(sequence);
-            const std::int64_t mark = slot.mark.Await(
-                [&](std::int64_t value) { return CFileSlot::SequenceOf(value) < sequence; });
-            // The walk ended before this file, or the run closes.
-            if (mark != CFileSlot::Mark(sequence, CFileSlot::kListed)) return;
-            if (m_idle.load() != 0) {
-                // A stop came before the file was started: it is not counted, nor any after it.
-                Advance(slot, sequence, CFileSlot::kListed, CFileSlot::kNone);
-                return;
-            }
-            if (!Advance(slot, sequence, CFileSlot::kListed, CFileSlot::kCounting)) return;
-            slot.suspiciousLines.clear();
-            slot.stats = CountFoundFile(slot.kind, slot.fullPath, slot.folder.get(),
-                                        slot.settings.method, slot.suspiciousLines);
-            slot.folder.reset();
-            if (slot.stats) slot.row = MakeFileRow(slot.fullPath, *slot.stats);
-            if (!Advance(slot, sequence, CFileSlot::kCounting, CFileSlot::kCounted)) return;
+        while (CountFile(m_nNext.fetch_add(1))) {
         }
+    }
+
+    // Counts the file of sequence once it is listed; false when there is none to count, nor any
+    // after it: the walk has ended, a stop came, or the run closes.
+    bool CountFile(std::int64_t sequence) {
+        CFileSlot& slot = SlotOf(sequence);
+        const std::int64_t mark = slot.mark.Await(
+            [&](std::int64_t value) { return CFileSlot::SequenceOf(value) < sequence; });
+        // The walk ended before this file, or the run closes.
+        if (mark != CFileSlot::Mark(sequence, CFileSlot::kListed)) return false;
+        if (m_idle.load() != 0) {
+            // A stop came before the file was started: it is not counted, nor any after it.
+            Advance(slot, sequence, CFileSlot::kListed, CFileSlot::kNone);
+            return false;
+        }
+        if (!Advance(slot, sequence, CFileSlot::kListed, CFileSlot::kCounting)) return false;
+        slot.suspiciousLines.clear();
+        slot.stats = CountFoundFile(slot.kind, slot.fullPath, slot.folder.get(),
+                                    slot.settings.method, slot.suspiciousLines);
+        slot.folder.reset();
+        if (slot.stats) slot.row = MakeFileRow(slot.fullPath, *slot.stats);
+        return Advance(slot, sequence, CFileSlot::kCounting, CFileSlot::kCounted);
     }
 
     // A counting thread moves its file from one state to the next, unless the run has closed
@@ -257,6 +293,7 @@ private:
     std::atomic<std::int32_t>& m_idle;
     std::array<CFileSlot, kParallelWindow> m_slots;
     std::int64_t m_nListed = 0;            // the walker's own count of files listed
+    std::int64_t m_nWoken = 0;             // files whose counting threads have been woken
     std::atomic<std::int64_t> m_nNext{0};  // the next file for a counting thread to take
     CWaitableValue m_reported;             // files given to the host
     std::atomic<bool> m_bClosing{false};

@@ -5,8 +5,10 @@
 #include "run/CountHost.h"
 #include "run/CountWorker.h"
 
-// The most files counted ahead of the one being reported, which bounds the memory of a run.
-inline constexpr int kParallelWindow = 256;
+// The most files counted ahead of the one being reported, which bounds the memory of a run (a few
+// MB): deep enough that while one thread counts a file of many megabytes, for milliseconds, the
+// others go on counting the files after it instead of waiting for it to be reported.
+inline constexpr int kParallelWindow = 4096;
 
 // Runs like CountWorker(host), counting on `jobs` threads; jobs <= 1 is CountWorker itself. The
 // walk runs on a thread of its own, which reads the inputs (settings once per matching file, in

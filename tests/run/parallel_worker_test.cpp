@@ -81,7 +81,10 @@ TEST(ParallelWorkerTest, GivesTheHostExactlyWhatTheSingleWorkerGives) {
     const auto gone = MakeMixedTree(tree);
     const RunResult single = CountWith(0, tree);
     // Every regular file of the tree has its row, and the one that cannot be opened too.
-    ASSERT_EQ(single.rows.size(), 3u * kParallelWindow + 16 + 13 + 2 + 1);
+    // The .c files, every 50th with an .sql and every 60th with a .bas file, top.txt, empty.h
+    // and gone.c.
+    constexpr std::size_t kFiles = 3 * kParallelWindow;
+    ASSERT_EQ(single.rows.size(), kFiles + (kFiles + 49) / 50 + (kFiles + 59) / 60 + 2 + 1);
     ASSERT_NE(single.log.find("\t1\t"), std::string::npos);
     EXPECT_EQ(single.events.back(), "finish over");
     for (int jobs : {2, 8}) {
