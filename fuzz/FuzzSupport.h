@@ -1,5 +1,5 @@
 // What the fuzz targets share: a check that stops the fuzzer with its reason, the reading rule
-// written out plainly, and a scratch file that the line reader can be made to read in pieces.
+// written out plainly, and a scratch file that the text reader can be made to read in pieces.
 #pragma once
 
 #include <cstddef>
@@ -47,7 +47,7 @@ bool CountsWithin(const FileStats& part, const FileStats& whole);
 // Checks what the reading rule alone decides: size, total and blank lines, nothing negative.
 void CheckReadingRule(std::string_view text, const FileStats& stats);
 
-// How a counted file reaches the line reader: what one read() gives at most.
+// How a counted file reaches the text reader: what one read() gives at most.
 enum class EReadPieces {
     kWhole,    // as much as the reader asks for
     kChunked,  // pieces of 1 to 64 bytes whose sizes follow from the steering byte
