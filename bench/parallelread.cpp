@@ -5,11 +5,6 @@
 // took, on standard error.
 //
 //   parallelread [--jobs N] FOLDER      (N: one thread per processor by default)
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cinttypes>
@@ -21,37 +16,15 @@
 #include <thread>
 #include <vector>
 
+#include "PosixTree.h"
+
 namespace {
 
 constexpr std::size_t kBufferBytes = 1 << 20;
 
 std::vector<std::string> ListFiles(const std::string& start) {
     std::vector<std::string> files;
-    std::vector<std::string> pending{start};
-    while (!pending.empty()) {
-        const std::string folder = std::move(pending.back());
-        pending.pop_back();
-        DIR* dir = opendir(folder.c_str());
-        if (!dir) continue;
-        while (const dirent* entry = readdir(dir)) {
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            std::string path = folder + '/' + name;
-            unsigned char type = entry->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat info;
-                if (lstat(path.c_str(), &info) != 0) continue;
-                type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_LNK;
-            }
-            if (type == DT_DIR) {
-                pending.push_back(std::move(path));
-            } else if (type == DT_REG) {
-                files.push_back(std::move(path));
-            }
-        }
-        closedir(dir);
-    }
+    ForEachRegularFile(start, [&files](std::string path) { files.push_back(std::move(path)); });
     return files;
 }
 
@@ -66,15 +39,7 @@ void ReadFiles(const std::vector<std::string>& paths, std::atomic<std::size_t>& 
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
     for (std::size_t i = next++; i < paths.size(); i = next++) {
-        const int fd = open(paths[i].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
-        ++files;
-        for (;;) {
-            const ssize_t got = read(fd, buffer.data(), buffer.size());
-            if (got <= 0) break;
-            bytes += static_cast<std::uint64_t>(got);
-        }
-        close(fd);
+        if (ReadWholeFile(paths[i], buffer, bytes)) ++files;
     }
     totals.files += files;
     totals.bytes += bytes;
@@ -116,8 +81,7 @@ int main(int argc, char** argv) {
     for (std::thread& thread : threads) thread.join();
     const double read = SecondsSince(start) - listed;
 
-    std::printf("%" PRIu64 " files, %" PRIu64 " bytes\n", totals.files.load(),
-                totals.bytes.load());
+    std::printf("%" PRIu64 " files, %" PRIu64 " bytes\n", totals.files.load(), totals.bytes.load());
     std::fprintf(stderr, "listed in %.3f s, read on %d threads in %.3f s\n", listed, jobs, read);
     return 0;
 }

@@ -12,10 +12,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "PosixTree.h"
 #endif
 
 namespace {
@@ -72,43 +69,10 @@ void Walk(const std::wstring& root, std::vector<char>& buffer, Totals& totals) {
 
 #else
 
-void ReadFile(const std::string& path, std::vector<char>& buffer, Totals& totals) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    ++totals.files;
-    for (;;) {
-        const ssize_t got = read(fd, buffer.data(), buffer.size());
-        if (got <= 0) break;
-        totals.bytes += static_cast<std::uint64_t>(got);
-    }
-    close(fd);
-}
-
 void Walk(const std::string& root, std::vector<char>& buffer, Totals& totals) {
-    std::vector<std::string> pending{root};
-    while (!pending.empty()) {
-        const std::string folder = std::move(pending.back());
-        pending.pop_back();
-        DIR* dir = opendir(folder.c_str());
-        if (!dir) continue;
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + '/' + name;
-            unsigned char type = entry->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat info;
-                if (lstat(path.c_str(), &info) != 0) continue;
-                type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_LNK;
-            }
-            if (type == DT_DIR) {
-                pending.push_back(path);
-            } else if (type == DT_REG) {
-                ReadFile(path, buffer, totals);
-            }
-        }
-        closedir(dir);
-    }
+    ForEachRegularFile(root, [&](const std::string& path) {
+        if (ReadWholeFile(path, buffer, totals.bytes)) ++totals.files;
+    });
 }
 
 #endif

@@ -1,3 +1,0 @@
-String s = "say \"hi\"";  // Java
-char c = '\"';
-/** doc */ int x;
