@@ -1,6 +1,7 @@
 #include "cli/Help.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,9 +88,12 @@ std::string UsageLine() {
     std::vector<std::string> options;
     for (const OptionInfo& info : OptionTable()) {
         if (!IsRunOption(info)) continue;
-        std::string option = "[" + std::string(info.name);
+        // Appended piece by piece: "[" + std::string(...) trips a false -Wrestrict in GCC 12.
+        std::string option = "[";
+        option.append(info.name);
         if (!info.argument.empty()) option.append(" ").append(info.argument);
-        options.push_back(option + "]");
+        option.append("]");
+        options.push_back(std::move(option));
     }
     std::vector<std::string_view> words(options.begin(), options.end());
     words.push_back("FOLDER");
