@@ -52,7 +52,9 @@ private:
         kDecided,     // the line is counted; nothing on the rest of it matters
     };
 
-    const char* QuietLine(const char* lineBegin, const char* p);
+    template <class Use>
+    auto WithLoudBytes(Use use);
+    QuietClass ClassOfQuiet(char first) const;
     const char* StartLine(const char* p);
     const char* JudgeLine(const char* i);
     const char* EndLine(const char* e, bool lastTaken);
@@ -129,25 +131,19 @@ const char* CCFamilyScan<Path>::StartLine(const char* p) {
 
 // Every marker begins or ends with a slash, so a line without a slash cannot close a comment (1),
 // and one without a quote or a slash is plain code (2); a raw string's inner line cannot close it
-// without a ")". The bulk of source text is settled by this one search, before any character scan.
+// without a ")". The bulk of source text is settled by these bytes alone, before any character
+// scan.
 template <class Path>
-const char* CCFamilyScan<Path>::QuietLine(const char* lineBegin, const char*) {
-    const char* lineFeed;
-    if (m_nRawClose != 0) {
-        lineFeed = Base::template Find<')', '\n'>(lineBegin);
-    } else if (m_bInComment) {
-        lineFeed = Base::template Find<'/', '\n'>(lineBegin);
-    } else {
-        lineFeed = Base::template Find<'"', '/', '\n'>(lineBegin);
-    }
-    if (lineFeed >= m_pLimit || *lineFeed != '\n') return nullptr;
-    ++m_stats.nTotal;
-    if (m_nRawClose == 0 && m_bInComment) {
-        CountComment();
-    } else {
-        ++m_stats.nCode;
-    }
-    return lineFeed;
+template <class Use>
+auto CCFamilyScan<Path>::WithLoudBytes(Use use) {
+    if (m_nRawClose != 0) return use.template operator()<')'>();
+    if (m_bInComment) return use.template operator()<'/'>();
+    return use.template operator()<'"', '/'>();
+}
+
+template <class Path>
+QuietClass CCFamilyScan<Path>::ClassOfQuiet(char) const {
+    return m_nRawClose == 0 && m_bInComment ? QuietClass::kComment : QuietClass::kCode;
 }
 
 // Scans on from i to the line's end or the window's limit. Only the characters that can change

@@ -5,6 +5,8 @@
 // classifier, byte by byte as they pass, with a fixed state per line.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Records.h"
@@ -13,21 +15,22 @@
 
 // The part of a classifier that follows lines through the windows, with the search of Search.
 // Judge provides:
-//   const char* QuietLine(const char* b, const char* p)
-//                                          the line begins at b, and p is its first character
-//                                          after the trim; when the line, found whole in the
-//                                          window, holds none of the bytes that its rules look at
-//                                          in the present state, counts it as the rules would and
-//                                          returns its line feed; otherwise returns nullptr and
-//                                          counts nothing. Searching from b, not p, lets the
-//                                          processor search for the line's end and its first
-//                                          character at once.
-//   const char* StartLine(const char* p)   judging of the line that QuietLine left; returns where
-//                                          it goes on
+//   auto WithLoudBytes(Use use)            returns use.template operator()<Loud...>(), where Loud
+//                                          are the bytes that make a line need a closer look in
+//                                          the present state
+//   QuietClass ClassOfQuiet(char first)    what a line is that holds no loud byte and begins
+//                                          with first after the trim, as the rules say, or
+//                                          kJudged when they look closer still
+//   const char* StartLine(const char* p)   judging of a line that is not quiet, from its first
+//                                          character p; returns where it goes on
 //   const char* JudgeLine(const char* p)   judges on from p; either ends the line with EndLineAt
 //                                          and returns what it gives, or returns the position to
 //                                          go on from in the next window (at or after limit)
 // and counts nTotal itself for each line it judges, so that it can log the line by its number.
+// Most lines are quiet; they are found whole in a window and counted without a character scan.
+// What a quiet line counts as.
+enum class QuietClass : std::uint8_t { kCode, kComment, kNeither, kJudged };
+
 template <class Judge, class Search>
 class CLineScan {
 public:
@@ -49,6 +52,10 @@ public:
                 p = Self().JudgeLine(p);
                 if (m_bInLine) return p;  // the line goes on in the next window
                 continue;
+            }
+            bool mayBeQuiet = true;
+            if constexpr (Search::kBlocks) {
+                if (!spaceCarried) p = CountQuietBlocks(p, mayBeQuiet);
             }
             // The leading white space, up to the line's first character or its end: every trimmed
             // white space but the line feed, which ends the line. Spaces and tabs are the ones
@@ -75,7 +82,7 @@ public:
                 ++p;
                 continue;
             }
-            if (const char* const lineFeed = Self().QuietLine(lineBegin, p)) {
+            if (const char* const lineFeed = mayBeQuiet ? QuietLine(lineBegin, p) : nullptr) {
                 p = lineFeed + 1;
                 continue;
             }
@@ -130,6 +137,86 @@ protected:
 private:
     Judge& Self() { return static_cast<Judge&>(*this); }
 
+    // The line begins at b, and p is its first character after the trim. When the line, found
+    // whole in the window, is quiet, counts it and returns its line feed; otherwise returns
+    // nullptr and counts nothing. Searching from b, not p, lets the processor search for the
+    // line's end and its first character at once.
+    const char* QuietLine(const char* b, const char* p) {
+        const char* const lineFeed =
+            Self().WithLoudBytes([&]<char... Loud>() { return Find<Loud..., '\n'>(b); });
+        if (lineFeed >= m_pLimit || *lineFeed != '\n') return nullptr;
+        const QuietClass kind = Self().ClassOfQuiet(*p);
+        if (kind == QuietClass::kJudged) return nullptr;
+        ++m_stats.nTotal;
+        m_stats.nCode += kind == QuietClass::kCode;
+        m_stats.nComment += kind == QuietClass::kComment;
+        return lineFeed;
+    }
+
+    // Counts the lines from p, the start of one, that end in the window and are blank or quiet,
+    // a block at a time; returns the start of the first line that is not, and clears mayBeQuiet
+    // when that line was seen to need a closer look. A line may run over any number of blocks.
+    const char* CountQuietBlocks(const char* p, bool& mayBeQuiet) {
+        // Counted here, not in m_stats, so that no line waits for the store of the one before.
+        std::int64_t lines = 0;
+        std::int64_t blank = 0;
+        std::int64_t code = 0;
+        std::int64_t comment = 0;
+        const auto counted = [&](const char* q) {
+            m_stats.nTotal += lines;
+            m_stats.nBlank += blank;
+            m_stats.nCode += code;
+            m_stats.nComment += comment;
+            return q;
+        };
+        const char* lineStart = p;
+        // Of a line that began in an earlier block: whether it has a character after the trim
+        // yet, and its first one.
+        bool carried = false;
+        bool inked = false;
+        char first = '\0';
+        for (const char* block = p; m_pLimit - block >= static_cast<std::ptrdiff_t>(kBlockBytes);
+             block += kBlockBytes) {
+            std::uint64_t lineFeeds = m_search.template Marks<'\n'>(block);
+            const std::uint64_t ink = m_search.InkMarks(block);
+            const std::uint64_t loud = Self().WithLoudBytes(
+                [&]<char... Loud>() { return m_search.template Marks<Loud...>(block); });
+            std::uint64_t from = ~std::uint64_t{0};  // the bits of the line and after it
+            while (lineFeeds != 0) {
+                const std::uint64_t through = lineFeeds ^ (lineFeeds - 1);  // to its line feed
+                const std::uint64_t line = from & through;
+                if ((loud & line) != 0) break;
+                const std::uint64_t lineInk = ink & line;
+                if (!carried || !inked) {
+                    inked = lineInk != 0;
+                    first = block[std::countr_zero(lineInk | (std::uint64_t{1} << 63))];
+                }
+                const QuietClass kind = inked ? Self().ClassOfQuiet(first) : QuietClass::kNeither;
+                if (kind == QuietClass::kJudged) break;
+                ++lines;
+                blank += !inked;
+                code += kind == QuietClass::kCode;
+                comment += kind == QuietClass::kComment;
+                carried = false;
+                from = ~through;
+                lineFeeds &= lineFeeds - 1;
+                lineStart = block + std::countr_zero(from);
+            }
+            if (lineFeeds != 0 || (loud & from) != 0) {
+                mayBeQuiet = false;
+                return counted(lineStart);
+            }
+            // The rest of the block begins a line, or goes on with one.
+            if (from != 0 && !(carried && inked)) {
+                const std::uint64_t lineInk = ink & from;
+                inked = lineInk != 0;
+                if (inked) first = block[std::countr_zero(lineInk)];
+            }
+            carried = from != 0 || carried;
+        }
+        return counted(lineStart);
+    }
+
     void CountBlankLine() {
         ++m_stats.nTotal;
         ++m_stats.nBlank;
@@ -164,12 +251,12 @@ public:
     explicit CFirstCharacterScan(FileStats& stats) : Base(stats) {}
 
 private:
-    const char* QuietLine(const char* lineBegin, const char* p) {
-        const char* const lineFeed = this->template Find<'\n'>(lineBegin);
-        if (lineFeed >= this->m_pLimit) return nullptr;
-        ++this->m_stats.nTotal;
-        if (IsComment(*p)) ++this->m_stats.nComment;
-        return lineFeed;
+    template <class Use>
+    auto WithLoudBytes(Use use) {
+        return use.template operator()<>();
+    }
+    QuietClass ClassOfQuiet(char first) const {
+        return IsComment(first) ? QuietClass::kComment : QuietClass::kNeither;
     }
     const char* StartLine(const char* p) {
         if (IsComment(*p)) ++this->m_stats.nComment;

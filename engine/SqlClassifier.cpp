@@ -31,13 +31,13 @@ private:
 
     // Without a slash a line neither opens nor closes a block comment, and a line comment needs
     // a "-" first: such a line is a comment inside a block comment and nothing outside one.
-    const char* QuietLine(const char* lineBegin, const char* p) {
-        if (!m_bInComment && *p == '-') return nullptr;
-        const char* const lineFeed = Base::template Find<'/', '\n'>(lineBegin);
-        if (lineFeed >= m_pLimit || *lineFeed != '\n') return nullptr;
-        ++m_stats.nTotal;
-        if (m_bInComment) ++m_stats.nComment;
-        return lineFeed;
+    template <class Use>
+    auto WithLoudBytes(Use use) {
+        return use.template operator()<'/'>();
+    }
+    QuietClass ClassOfQuiet(char first) const {
+        if (m_bInComment) return QuietClass::kComment;
+        return first == '-' ? QuietClass::kJudged : QuietClass::kNeither;
     }
 
     const char* StartLine(const char* p) {
