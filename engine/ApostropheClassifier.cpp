@@ -2,14 +2,8 @@
 
 #include "engine/LineScan.h"
 
-namespace {
-
-bool IsApostrophe(char c) { return c == '\''; }
-
-}  // namespace
-
 FileStats CountApostropheLines(CTextReader& reader, ScanPath path) {
-    return CountByFirstCharacter<IsApostrophe>(reader, path);
+    return CountByFirstCharacter<'\''>(reader, path);
 }
 
 FileStats CountApostropheFile(const std::string& path) {

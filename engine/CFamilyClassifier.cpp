@@ -53,8 +53,7 @@ private:
     };
 
     template <class Use>
-    auto WithLoudBytes(Use use);
-    QuietClass ClassOfQuiet(char first) const;
+    auto WithQuietRule(Use use);
     const char* StartLine(const char* p);
     const char* JudgeLine(const char* i);
     const char* EndLine(const char* e, bool lastTaken);
@@ -135,15 +134,10 @@ const char* CCFamilyScan<Path>::StartLine(const char* p) {
 // scan.
 template <class Path>
 template <class Use>
-auto CCFamilyScan<Path>::WithLoudBytes(Use use) {
-    if (m_nRawClose != 0) return use.template operator()<')'>();
-    if (m_bInComment) return use.template operator()<'/'>();
-    return use.template operator()<'"', '/'>();
-}
-
-template <class Path>
-QuietClass CCFamilyScan<Path>::ClassOfQuiet(char) const {
-    return m_nRawClose == 0 && m_bInComment ? QuietClass::kComment : QuietClass::kCode;
+auto CCFamilyScan<Path>::WithQuietRule(Use use) {
+    if (m_nRawClose != 0) return use(CQuietRule<CBytes<')'>>{QuietClass::kCode});
+    if (m_bInComment) return use(CQuietRule<CBytes<'/'>>{QuietClass::kComment});
+    return use(CQuietRule<CBytes<'"', '/'>>{QuietClass::kCode});
 }
 
 // Scans on from i to the line's end or the window's limit. Only the characters that can change

@@ -13,14 +13,35 @@
 #include "engine/TextReader.h"
 #include "engine/TextScan.h"
 
+// Bytes that a rule names, for a search to find or mark and a character to be tested against.
+template <char... Bytes>
+struct CBytes {};
+
+template <char... Bytes>
+bool IsIn(char c, CBytes<Bytes...>) {
+    return IsAnyOf<Bytes...>(c);
+}
+
+// What a quiet line counts as.
+enum class QuietClass : std::uint8_t { kCode, kComment, kNeither, kJudged };
+
+// How the lines go in one state of a classifier. A line holding none of Loud needs no closer look
+// unless its first character after the trim is one of LoudFirst; then it is a comment when that
+// character is one of CommentFirst, and otherwise what other says.
+template <class Loud, class LoudFirst = CBytes<>, class CommentFirst = CBytes<>>
+struct CQuietRule {
+    QuietClass other;
+
+    QuietClass ClassOf(char first) const {
+        if (IsIn(first, LoudFirst{})) return QuietClass::kJudged;
+        return IsIn(first, CommentFirst{}) ? QuietClass::kComment : other;
+    }
+};
+
 // The part of a classifier that follows lines through the windows, with the search of Search.
 // Judge provides:
-//   auto WithLoudBytes(Use use)            returns use.template operator()<Loud...>(), where Loud
-//                                          are the bytes that make a line need a closer look in
-//                                          the present state
-//   QuietClass ClassOfQuiet(char first)    what a line is that holds no loud byte and begins
-//                                          with first after the trim, as the rules say, or
-//                                          kJudged when they look closer still
+//   auto WithQuietRule(Use use)            returns use(rule), with the CQuietRule of the present
+//                                          state
 //   const char* StartLine(const char* p)   judging of a line that is not quiet, from its first
 //                                          character p; returns where it goes on
 //   const char* JudgeLine(const char* p)   judges on from p; either ends the line with EndLineAt
@@ -28,9 +49,6 @@
 //                                          go on from in the next window (at or after limit)
 // and counts nTotal itself for each line it judges, so that it can log the line by its number.
 // Most lines are quiet; they are found whole in a window and counted without a character scan.
-// What a quiet line counts as.
-enum class QuietClass : std::uint8_t { kCode, kComment, kNeither, kJudged };
-
 template <class Judge, class Search>
 class CLineScan {
 public:
@@ -142,79 +160,97 @@ private:
     // nullptr and counts nothing. Searching from b, not p, lets the processor search for the
     // line's end and its first character at once.
     const char* QuietLine(const char* b, const char* p) {
-        const char* const lineFeed =
-            Self().WithLoudBytes([&]<char... Loud>() { return Find<Loud..., '\n'>(b); });
-        if (lineFeed >= m_pLimit || *lineFeed != '\n') return nullptr;
-        const QuietClass kind = Self().ClassOfQuiet(*p);
-        if (kind == QuietClass::kJudged) return nullptr;
-        ++m_stats.nTotal;
-        m_stats.nCode += kind == QuietClass::kCode;
-        m_stats.nComment += kind == QuietClass::kComment;
-        return lineFeed;
+        return Self().WithQuietRule([&]<class Loud, class LoudFirst, class CommentFirst>(
+                                        CQuietRule<Loud, LoudFirst, CommentFirst> rule) {
+            const char* const lineFeed = FindLineFeedOr(b, Loud{});
+            if (lineFeed >= m_pLimit || *lineFeed != '\n') return static_cast<const char*>(nullptr);
+            const QuietClass kind = rule.ClassOf(*p);
+            if (kind == QuietClass::kJudged) return static_cast<const char*>(nullptr);
+            ++m_stats.nTotal;
+            m_stats.nCode += kind == QuietClass::kCode;
+            m_stats.nComment += kind == QuietClass::kComment;
+            return lineFeed;
+        });
+    }
+    template <char... Loud>
+    const char* FindLineFeedOr(const char* b, CBytes<Loud...>) {
+        return Find<Loud..., '\n'>(b);
+    }
+    template <char... Bytes>
+    std::uint64_t MarksOf(const char* block, CBytes<Bytes...>) const {
+        return m_search.template Marks<Bytes...>(block);
     }
 
     // Counts the lines from p, the start of one, that end in the window and are blank or quiet,
     // a block at a time; returns the start of the first line that is not, and clears mayBeQuiet
     // when that line was seen to need a closer look. A line may run over any number of blocks.
+    //
+    // In a block, with the line feeds marked, ink (what is not trimmed white space) marked and the
+    // blanks the rest, adding a bit at the start of each line to the blanks carries it over them
+    // to the line's first character, or to its line feed when it has none: one addition finds
+    // every line's first character, and so every blank line, at once.
     const char* CountQuietBlocks(const char* p, bool& mayBeQuiet) {
-        // Counted here, not in m_stats, so that no line waits for the store of the one before.
-        std::int64_t lines = 0;
-        std::int64_t blank = 0;
-        std::int64_t code = 0;
-        std::int64_t comment = 0;
-        const auto counted = [&](const char* q) {
+        return Self().WithQuietRule([&]<class Loud, class LoudFirst, class CommentFirst>(
+                                        CQuietRule<Loud, LoudFirst, CommentFirst> rule) {
+            constexpr std::uint64_t kAll = ~std::uint64_t{0};
+            std::int64_t lines = 0;
+            std::int64_t blank = 0;
+            std::int64_t comment = 0;
+            std::int64_t other = 0;
+            const char* lineStart = p;
+            // Of a line that began in an earlier block and has ink there: what it counts as.
+            bool inked = false;
+            QuietClass inkedClass = QuietClass::kNeither;
+            const char* block = p;
+            for (; m_pLimit - block >= static_cast<std::ptrdiff_t>(kBlockBytes);
+                 block += kBlockBytes) {
+                const std::uint64_t lineFeeds = m_search.template Marks<'\n'>(block);
+                const std::uint64_t ink = m_search.InkMarks(block);
+                const std::uint64_t blanks = ~(ink | lineFeeds);
+                const std::uint64_t starts = (lineFeeds << 1) | (inked ? 0 : 1);
+                const std::uint64_t firsts = (blanks + starts) & ~blanks;
+                const std::uint64_t firstInk = firsts & ink;
+                const std::uint64_t loud =
+                    MarksOf(block, Loud{}) | (firstInk & MarksOf(block, LoudFirst{}));
+                // The lines that end before the first loud byte are counted.
+                const std::uint64_t before = loud & (0 - loud);
+                const std::uint64_t ended = lineFeeds & (before - 1);
+                if (ended != 0) {
+                    const int lastFeed = 63 - std::countl_zero(ended);
+                    const std::uint64_t through = kAll >> (63 - lastFeed);
+                    const int n = std::popcount(ended);
+                    const int blankLines = std::popcount(firsts & ended);
+                    const int commentLines =
+                        std::popcount(firstInk & through & MarksOf(block, CommentFirst{}));
+                    lines += n;
+                    blank += blankLines;
+                    comment += commentLines;
+                    other += n - blankLines - commentLines - (inked ? 1 : 0);
+                    if (inked) {
+                        comment += inkedClass == QuietClass::kComment;
+                        other += inkedClass != QuietClass::kComment;
+                    }
+                    inked = false;
+                    lineStart = block + lastFeed + 1;
+                }
+                if (loud != 0) {
+                    mayBeQuiet = false;
+                    break;
+                }
+                // The rest of the block begins a line, or goes on with one.
+                const std::uint64_t rest = lineFeeds == 0 ? kAll : kAll << 1 << (63 - std::countl_zero(lineFeeds));
+                if (!inked && (firstInk & rest) != 0) {
+                    inked = true;
+                    inkedClass = rule.ClassOf(block[std::countr_zero(firstInk & rest)]);
+                }
+            }
             m_stats.nTotal += lines;
             m_stats.nBlank += blank;
-            m_stats.nCode += code;
             m_stats.nComment += comment;
-            return q;
-        };
-        const char* lineStart = p;
-        // Of a line that began in an earlier block: whether it has a character after the trim
-        // yet, and its first one.
-        bool carried = false;
-        bool inked = false;
-        char first = '\0';
-        for (const char* block = p; m_pLimit - block >= static_cast<std::ptrdiff_t>(kBlockBytes);
-             block += kBlockBytes) {
-            std::uint64_t lineFeeds = m_search.template Marks<'\n'>(block);
-            const std::uint64_t ink = m_search.InkMarks(block);
-            const std::uint64_t loud = Self().WithLoudBytes(
-                [&]<char... Loud>() { return m_search.template Marks<Loud...>(block); });
-            std::uint64_t from = ~std::uint64_t{0};  // the bits of the line and after it
-            while (lineFeeds != 0) {
-                const std::uint64_t through = lineFeeds ^ (lineFeeds - 1);  // to its line feed
-                const std::uint64_t line = from & through;
-                if ((loud & line) != 0) break;
-                const std::uint64_t lineInk = ink & line;
-                if (!carried || !inked) {
-                    inked = lineInk != 0;
-                    first = block[std::countr_zero(lineInk | (std::uint64_t{1} << 63))];
-                }
-                const QuietClass kind = inked ? Self().ClassOfQuiet(first) : QuietClass::kNeither;
-                if (kind == QuietClass::kJudged) break;
-                ++lines;
-                blank += !inked;
-                code += kind == QuietClass::kCode;
-                comment += kind == QuietClass::kComment;
-                carried = false;
-                from = ~through;
-                lineFeeds &= lineFeeds - 1;
-                lineStart = block + std::countr_zero(from);
-            }
-            if (lineFeeds != 0 || (loud & from) != 0) {
-                mayBeQuiet = false;
-                return counted(lineStart);
-            }
-            // The rest of the block begins a line, or goes on with one.
-            if (from != 0 && !(carried && inked)) {
-                const std::uint64_t lineInk = ink & from;
-                inked = lineInk != 0;
-                if (inked) first = block[std::countr_zero(lineInk)];
-            }
-            carried = from != 0 || carried;
-        }
-        return counted(lineStart);
+            if (rule.other == QuietClass::kCode) m_stats.nCode += other;
+            if (rule.other == QuietClass::kComment) m_stats.nComment += other;
+            return lineStart;
+        });
     }
 
     void CountBlankLine() {
@@ -238,13 +274,14 @@ void ScanText(CTextReader& reader, Scan& scan, FileStats& stats) {
     stats.nSize = reader.Size();
 }
 
-// The classifier of the kinds that judge a line by its first character alone: IsComment(c) says
-// whether a line that begins with c is a comment, and the rest of the line is passed over.
-template <class Path, bool (*IsComment)(char)>
+// The classifier of the kinds that judge a line by its first character alone: a line that begins
+// with one of CommentFirst is a comment, and the rest of the line is passed over.
+template <class Path, char... CommentFirst>
 class CFirstCharacterScan
-    : public CLineScan<CFirstCharacterScan<Path, IsComment>, typename Path::template Search<'\n'>> {
+    : public CLineScan<CFirstCharacterScan<Path, CommentFirst...>,
+                       typename Path::template Search<'\n'>> {
     using Base =
-        CLineScan<CFirstCharacterScan<Path, IsComment>, typename Path::template Search<'\n'>>;
+        CLineScan<CFirstCharacterScan<Path, CommentFirst...>, typename Path::template Search<'\n'>>;
     friend Base;
 
 public:
@@ -252,14 +289,11 @@ public:
 
 private:
     template <class Use>
-    auto WithLoudBytes(Use use) {
-        return use.template operator()<>();
-    }
-    QuietClass ClassOfQuiet(char first) const {
-        return IsComment(first) ? QuietClass::kComment : QuietClass::kNeither;
+    auto WithQuietRule(Use use) {
+        return use(CQuietRule<CBytes<>, CBytes<>, CBytes<CommentFirst...>>{QuietClass::kNeither});
     }
     const char* StartLine(const char* p) {
-        if (IsComment(*p)) ++this->m_stats.nComment;
+        if (IsAnyOf<CommentFirst...>(*p)) ++this->m_stats.nComment;
         return p;
     }
     const char* JudgeLine(const char* p) {
@@ -272,11 +306,11 @@ private:
 };
 
 // Counts the text of reader with CFirstCharacterScan.
-template <bool (*IsComment)(char)>
+template <char... CommentFirst>
 FileStats CountByFirstCharacter(CTextReader& reader, ScanPath path) {
     FileStats stats;
     WithScanPath(path, [&](auto scanPath) {
-        CFirstCharacterScan<decltype(scanPath), IsComment> scan(stats);
+        CFirstCharacterScan<decltype(scanPath), CommentFirst...> scan(stats);
         ScanText(reader, scan, stats);
     });
     return stats;

@@ -2,14 +2,8 @@
 
 #include "engine/LineScan.h"
 
-namespace {
-
-bool IsNeverComment(char) { return false; }
-
-}  // namespace
-
 FileStats CountPlainLines(CTextReader& reader, ScanPath path) {
-    return CountByFirstCharacter<IsNeverComment>(reader, path);
+    return CountByFirstCharacter<>(reader, path);
 }
 
 FileStats CountPlainFile(const std::string& path) {

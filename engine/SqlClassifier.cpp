@@ -32,12 +32,9 @@ private:
     // Without a slash a line neither opens nor closes a block comment, and a line comment needs
     // a "-" first: such a line is a comment inside a block comment and nothing outside one.
     template <class Use>
-    auto WithLoudBytes(Use use) {
-        return use.template operator()<'/'>();
-    }
-    QuietClass ClassOfQuiet(char first) const {
-        if (m_bInComment) return QuietClass::kComment;
-        return first == '-' ? QuietClass::kJudged : QuietClass::kNeither;
+    auto WithQuietRule(Use use) {
+        if (m_bInComment) return use(CQuietRule<CBytes<'/'>>{QuietClass::kComment});
+        return use(CQuietRule<CBytes<'/'>, CBytes<'-'>>{QuietClass::kNeither});
     }
 
     const char* StartLine(const char* p) {
