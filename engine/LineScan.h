@@ -71,9 +71,15 @@ public:
                 if (m_bInLine) return p;  // the line goes on in the next window
                 continue;
             }
-            bool mayBeQuiet = true;
+            // The first character of a line that the blocks found loud.
+            const char* loudFirst = nullptr;
             if constexpr (Search::kBlocks) {
-                if (!spaceCarried) p = CountQuietBlocks(p, mayBeQuiet);
+                if (!spaceCarried) p = CountQuietBlocks(p, loudFirst);
+            }
+            if (loudFirst != nullptr) {
+                StartJudging(loudFirst);
+                p = Self().StartLine(loudFirst);
+                continue;
             }
             // The leading white space, up to the line's first character or its end: every trimmed
             // white space but the line feed, which ends the line. Spaces and tabs are the ones
@@ -100,12 +106,11 @@ public:
                 ++p;
                 continue;
             }
-            if (const char* const lineFeed = mayBeQuiet ? QuietLine(lineBegin, p) : nullptr) {
+            if (const char* const lineFeed = QuietLine(lineBegin, p)) {
                 p = lineFeed + 1;
                 continue;
             }
-            m_bInLine = true;
-            m_nLineStart = Offset(p);
+            StartJudging(p);
             p = Self().StartLine(p);
         }
     }
@@ -181,15 +186,22 @@ private:
         return m_search.template Marks<Bytes...>(block);
     }
 
+    // The line whose first character is p is judged.
+    void StartJudging(const char* p) {
+        m_bInLine = true;
+        m_nLineStart = Offset(p);
+    }
+
     // Counts the lines from p, the start of one, that end in the window and are blank or quiet,
-    // a block at a time; returns the start of the first line that is not, and clears mayBeQuiet
-    // when that line was seen to need a closer look. A line may run over any number of blocks.
+    // a block at a time; returns the start of the first line that is not, and sets loudFirst to
+    // its first character when that line was seen to need a closer look and begins in the block
+    // that shows it. A line may run over any number of blocks.
     //
     // In a block, with the line feeds marked, ink (what is not trimmed white space) marked and the
     // blanks the rest, adding a bit at the start of each line to the blanks carries it over them
     // to the line's first character, or to its line feed when it has none: one addition finds
     // every line's first character, and so every blank line, at once.
-    const char* CountQuietBlocks(const char* p, bool& mayBeQuiet) {
+    const char* CountQuietBlocks(const char* p, const char*& loudFirst) {
         return Self().WithQuietRule([&]<class Loud, class LoudFirst, class CommentFirst>(
                                         CQuietRule<Loud, LoudFirst, CommentFirst> rule) {
             constexpr std::uint64_t kAll = ~std::uint64_t{0};
@@ -234,12 +246,20 @@ private:
                     lineStart = block + lastFeed + 1;
                 }
                 if (loud != 0) {
-                    mayBeQuiet = false;
+                    // The loud line's first character is the first after the lines counted,
+                    // unless the line began in an earlier block.
+                    const std::uint64_t after =
+                        ended == 0 ? kAll : kAll << 1 << (63 - std::countl_zero(ended));
+                    if (!inked && (firstInk & after) != 0) {
+                        loudFirst = block + std::countr_zero(firstInk & after);
+                    }
                     break;
                 }
-                // The rest of the block begins a line, or goes on with one.
-                const std::uint64_t rest = lineFeeds == 0 ? kAll : kAll << 1 << (63 - std::countl_zero(lineFeeds));
-                if (!inked && (firstInk & rest) != 0) {
+                // The rest of the block begins a line, or goes on with one; a line with ink in an
+                // earlier block has no first character marked here.
+                const std::uint64_t rest =
+                    lineFeeds == 0 ? kAll : kAll << 1 << (63 - std::countl_zero(lineFeeds));
+                if ((firstInk & rest) != 0) {
                     inked = true;
                     inkedClass = rule.ClassOf(block[std::countr_zero(firstInk & rest)]);
                 }

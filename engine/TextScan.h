@@ -8,7 +8,7 @@
 // either returns end when there is none, and p itself when p is at or beyond end. end is at most
 // the window's end, and no byte at or after the window's end is read.
 //
-// The vector paths also mark whole blocks of kBlockBytes bytes (kBlocks): Marks gives bit k for
+// The AVX2 path also marks whole blocks of kBlockBytes bytes (kBlocks): Marks gives bit k for
 // byte p[k] when it is one of Bytes, InkMarks for a byte that is not trimmed white space. Lines
 // of source are short, so a block holds a few of them, and a classifier settles the lines that
 // need no closer look by arithmetic on the marks instead of one search after another.
@@ -145,7 +145,8 @@ inline const char* SplatOf(const CSplatTable& splats) {
 }
 
 struct CSse2Search {
-    static constexpr bool kBlocks = true;
+    // Marking a block sixteen bytes at a time costs about what it saves.
+    static constexpr bool kBlocks = false;
     void Reset(const char*, const char*) {}
 
     template <char... Bytes>
@@ -168,28 +169,6 @@ struct CSse2Search {
         return CScalarSearch().SkipBlanks(p, end);
     }
 
-    template <char... Bytes>
-    std::uint64_t Marks(const char* p) const {
-        if constexpr (sizeof...(Bytes) == 0) {
-            return 0;
-        } else {
-            const CSplatTable& splats = SplatTable();
-            std::uint64_t marks = 0;
-            for (int k = 0; k < 4; ++k) {
-                marks |= std::uint64_t{Matches<Bytes...>(p + 16 * k, splats)} << (16 * k);
-            }
-            return marks;
-        }
-    }
-    std::uint64_t InkMarks(const char* p) const {
-        const CSplatTable& splats = SplatTable();
-        std::uint64_t marks = 0;
-        for (int k = 0; k < 4; ++k) {
-            marks |= std::uint64_t{InkMatches(p + 16 * k, splats)} << (16 * k);
-        }
-        return marks;
-    }
-
     // Bit k is set when byte k of the sixteen at p is one of Bytes.
     template <char... Bytes>
     static unsigned Matches(const char* p, const CSplatTable& splats) {
@@ -197,15 +176,6 @@ struct CSse2Search {
         __m128i hit = _mm_setzero_si128();
         ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(bytes, Splat<Bytes>(splats)))), ...);
         return static_cast<unsigned>(_mm_movemask_epi8(hit));
-    }
-    // Bit k is set when byte k of the sixteen at p is not trimmed white space: a space, or one of
-    // the codes 9 to 13, which are the ones at most 4 above 9.
-    static unsigned InkMatches(const char* p, const CSplatTable& splats) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i fromTab = _mm_sub_epi8(bytes, Splat<'\t'>(splats));
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, Splat<'\r' - '\t'>(splats)), fromTab);
-        const __m128i space = _mm_cmpeq_epi8(bytes, Splat<' '>(splats));
-        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, space))) & 0xffffu;
     }
     template <char C>
     static __m128i Splat(const CSplatTable& splats) {
@@ -267,7 +237,8 @@ struct CAvx2Search {
         ((hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(bytes, Splat<Bytes>(splats)))), ...);
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(hit));
     }
-    // As CSse2Search::InkMatches, for 32 bytes.
+    // Bit k is set when byte k of the 32 at p is not trimmed white space: a space, or one of the
+    // codes 9 to 13, which are the ones at most 4 above 9.
     TALLIX_TARGET_AVX2 static std::uint32_t InkMatches(const char* p, const CSplatTable& splats) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         const __m256i fromTab = _mm256_sub_epi8(bytes, Splat<'\t'>(splats));

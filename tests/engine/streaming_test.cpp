@@ -142,6 +142,22 @@ TEST(Streaming, CountsRandomTextsAsTheWholeLineJudging) {
     }
 }
 
+// The searches that mark 64 bytes at a time follow lines over the edges of their blocks: every
+// place of a block holds, in some text, a line's first character, its loud byte, its carriage
+// return or its line feed, after blank lines and in and out of a comment.
+TEST(Streaming, CountsLinesAtEveryPlaceOfABlockAsTheWholeLineJudging) {
+    for (const char* lead : {"a\n", "/*\n", "\n \n"}) {
+        for (const char* body : {"x", "'x", "-- x", "/x", "\"", "*/", ""}) {
+            for (std::size_t shift = 0; shift < 70 && !HasFailure(); ++shift) {
+                const std::string text = lead + std::string(shift, ' ') + body + "\r\n" +
+                                         std::string(shift % 7, '\t') + "y\n" +
+                                         std::string(100 + shift, 'z') + "\n" + body;
+                for (const FileKind kind : kKinds) ExpectStreamedAsWhole(text, kind);
+            }
+        }
+    }
+}
+
 // A line crosses many windows, with a carriage return before its line feed at the seam between
 // two reads of the file, and lines of one character around it.
 TEST(Streaming, CountsLinesLongerThanTheBufferAsTheWholeLineJudging) {
