@@ -119,7 +119,7 @@ void CWindowRun::ShowProgress(const std::string& fullPath) {
 
 void CWindowRun::ReserveRows() { GatherStep(HostOperation::kReserveRows); }
 
-void CWindowRun::AddRow(FileRow row) { GatherStep(HostOperation::kAddRow).row = std::move(row); }
+void CWindowRun::AddRow(FileRow&& row) { GatherStep(HostOperation::kAddRow).row = std::move(row); }
 
 void CWindowRun::RedrawRow() { GatherStep(HostOperation::kRedrawRow); }
 

@@ -87,7 +87,7 @@ private:
     std::atomic<std::int32_t>& IdleFlag() override { return m_stop.IdleFlag(); }
     void ShowProgress(const std::string& fullPath) override;
     void ReserveRows() override;
-    void AddRow(FileRow row) override;
+    void AddRow(FileRow&& row) override;
     void RedrawRow() override;
     void AddToTotals(const FileStats& stats) override;
     void Finish(bool stoppedByUser) override;

@@ -22,7 +22,7 @@ void CCliHost::ReserveRows() {
     m_rows.Reserve(static_cast<std::size_t>(m_nListCapacity));
 }
 
-void CCliHost::AddRow(FileRow row) { m_rows.Add(row.cells); }
+void CCliHost::AddRow(FileRow&& row) { m_rows.Add(row.cells); }
 
 void CCliHost::AddToTotals(const FileStats& stats) { m_totals.Add(stats); }
 

@@ -25,11 +25,16 @@ public:
     std::string Pattern() const override { return m_request.pattern; }
     const ExtensionTable& Extensions() const override { return m_extensions; }
     CountSettings Settings() const override { return {m_request.method, m_request.logPath}; }
+    void ReadPattern(std::string& pattern) const override { pattern = m_request.pattern; }
+    void ReadSettings(CountSettings& settings) const override {
+        settings.method = m_request.method;
+        settings.logPath = m_request.logPath;
+    }
     std::atomic<std::int32_t>& IdleFlag() override { return m_idle; }
 
     void ShowProgress(const std::string& fullPath) override;
     void ReserveRows() override;
-    void AddRow(FileRow row) override;
+    void AddRow(FileRow&& row) override;  // copies the texts: the worker's row keeps its room
     void RedrawRow() override {}
     void AddToTotals(const FileStats& stats) override;
     void Finish(bool stoppedByUser) override;

@@ -28,10 +28,15 @@ void CRowStore::Add(const std::array<std::string, kColumnCount>& cells) {
 }
 
 std::string CRowStore::CellText(std::size_t row, int column) const {
+    std::string scratch;
+    return std::string(CellView(row, column, scratch));
+}
+
+std::string_view CRowStore::CellView(std::size_t row, int column, std::string&) const {
     if (row >= RowCount() || column < 0 || column >= kColumnCount) return {};
     const std::size_t index = row * kColumnCount + static_cast<std::size_t>(column);
     const std::uint64_t begin = m_offsets[index];
     const std::uint64_t end =
         index + 1 < m_offsets.size() ? m_offsets[index + 1] : m_strText.size();
-    return m_strText.substr(begin, end - begin);
+    return std::string_view(m_strText).substr(begin, end - begin);
 }

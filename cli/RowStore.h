@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/RowSource.h"
@@ -17,6 +18,7 @@ public:
 
     std::size_t RowCount() const override { return m_offsets.size() / kColumnCount; }
     std::string CellText(std::size_t row, int column) const override;
+    std::string_view CellView(std::size_t row, int column, std::string& scratch) const override;
 
 private:
     std::string m_strText;                 // every cell, one after the other

@@ -9,34 +9,49 @@
 
 namespace {
 
-void WriteRecord(std::ostream& out, const std::string (&fields)[kColumnCount]) {
-    std::string record;
-    for (int i = 0; i < kColumnCount; ++i) {
-        if (i > 0) record += ',';
-        record += QuoteCsvField(fields[i]);
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+void AppendQuoted(std::string& text, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        text += field;
+        return;
     }
-    record += "\r\n";
-    out << record;
+    text += '"';
+    for (char c : field) {
+        if (c == '"') text += '"';
+        text += c;
+    }
+    text += '"';
+}
+
+void AppendRecord(std::string& text, const std::string_view (&fields)[kColumnCount]) {
+    for (int i = 0; i < kColumnCount; ++i) {
+        if (i > 0) text += ',';
+        AppendQuoted(text, fields[i]);
+    }
+    text += "\r\n";
 }
 
 }  // namespace
 
 std::string QuoteCsvField(std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
     std::string quoted;
-    quoted.reserve(field.size() + 2);
-    quoted += '"';
-    for (char c : field) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
+    AppendQuoted(quoted, field);
     return quoted;
 }
 
 void WriteCsvFile(std::ostream& out, const IRowSource& rows, const RunTotals& totals) {
-    ForEachRecord(rows,
-                  [&](const std::string(&fields)[kColumnCount]) { WriteRecord(out, fields); });
+    // The records go out in blocks of many, not one stream write each.
+    std::string text;
+    text.reserve(kBlockBytes + 1024);
+    ForEachRecord(rows, [&](const std::string_view(&fields)[kColumnCount]) {
+        AppendRecord(text, fields);
+        if (text.size() >= kBlockBytes) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
+    });
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 
     WriteTotalsBlock(out, totals,
                      {"Total files,%lld", "Total Size,%2.2f%s", "Total Lines,%lld (100%%)",

@@ -17,7 +17,7 @@ namespace {
 constexpr int kCountCells[] = {2, 3, 4, 5};
 constexpr int kTypeCell = 6;
 
-std::int64_t ParseCount(const std::string& text) {
+std::int64_t ParseCount(std::string_view text) {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [last, error] = std::from_chars(text.data(), end, value);
@@ -47,16 +47,21 @@ TypeSummary SummarizeByType(const IRowSource& rows) {
     TypeSummary summary;
     std::unordered_map<std::string, std::size_t> byType;
     const std::size_t count = rows.RowCount();
+    std::string type;     // the row's type, its room kept from row to row
+    std::string scratch;  // for a row source that copies its cells
     for (std::size_t i = 0; i < count; ++i) {
-        std::string type = rows.CellText(i, kTypeCell);
-        auto [it, added] = byType.try_emplace(std::move(type), summary.rows.size());
-        if (added) summary.rows.push_back({it->first});
+        type = rows.CellView(i, kTypeCell, scratch);
+        auto it = byType.find(type);
+        if (it == byType.end()) {
+            it = byType.emplace(type, summary.rows.size()).first;
+            summary.rows.push_back({type});
+        }
         SummaryRow& row = summary.rows[it->second];
         ++row.nFiles;
-        row.nTotal += ParseCount(rows.CellText(i, kCountCells[0]));
-        row.nCode += ParseCount(rows.CellText(i, kCountCells[1]));
-        row.nComment += ParseCount(rows.CellText(i, kCountCells[2]));
-        row.nBlank += ParseCount(rows.CellText(i, kCountCells[3]));
+        row.nTotal += ParseCount(rows.CellView(i, kCountCells[0], scratch));
+        row.nCode += ParseCount(rows.CellView(i, kCountCells[1], scratch));
+        row.nComment += ParseCount(rows.CellView(i, kCountCells[2], scratch));
+        row.nBlank += ParseCount(rows.CellView(i, kCountCells[3], scratch));
     }
     std::sort(
         summary.rows.begin(), summary.rows.end(), [](const SummaryRow& a, const SummaryRow& b) {

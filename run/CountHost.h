@@ -51,12 +51,18 @@ public:
     virtual const ExtensionTable& Extensions() const = 0;  // used for every matching file
     virtual CountSettings Settings() const = 0;            // once per matching file, under a lock
     virtual std::atomic<std::int32_t>& IdleFlag() = 0;     // 1 idle or stop requested, 0 running
+    // Pattern() and Settings() as the workers read them, written over what the worker holds, so
+    // that a host whose inputs are plain values can copy them into the room already there
+    // instead of making new strings for every file.
+    virtual void ReadPattern(std::string& pattern) const { pattern = Pattern(); }
+    virtual void ReadSettings(CountSettings& settings) const { settings = Settings(); }
 
     // The window operations, each completed (or queued in order) before the worker goes on.
     virtual void ShowProgress(const std::string& fullPath) = 0;  // shows "Counting:<fullPath>"
     // Before each row: capacity = GrowListCapacity(capacity, totals.nFiles); reserve capacity.
     virtual void ReserveRows() = 0;
-    virtual void AddRow(FileRow row) = 0;
+    // The host may take the row's texts or copy them; the worker makes its next row anew.
+    virtual void AddRow(FileRow&& row) = 0;
     virtual void RedrawRow() = 0;                          // the row just added
     virtual void AddToTotals(const FileStats& stats) = 0;  // totals.Add(stats), then show them
     // Once, at the end: stop the busy timer, completion text, idle look of the Count button.

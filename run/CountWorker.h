@@ -13,11 +13,14 @@
 // four line counts as plain decimals and its type name.
 FileRow MakeFileRow(const std::string& fullPath, const FileStats& stats);
 
+// The same row, written over row: the room of its texts is used again.
+void FillFileRow(FileRow& row, const std::string& fullPath, const FileStats& stats);
+
 // What follows counting a file: the log entries of its suspicious lines, then the window
 // operations reserve rows, add the row, redraw it, add the file to the totals. The row is the
 // file's MakeFileRow.
 void ReportCountedFile(ICountHost& host, const std::string& logPath,
-                       const std::vector<std::int64_t>& suspiciousLines, FileRow row,
+                       const std::vector<std::int64_t>& suspiciousLines, FileRow&& row,
                        const FileStats& stats);
 
 // Marks the run idle and has the host finish it.

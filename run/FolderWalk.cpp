@@ -442,7 +442,9 @@ private:
                     }
                     break;
                 case EntryKind::kFile:
-                    if (MatchesAnyPattern(m_host.Pattern(), path)) m_onFile(path, open);
+                    // The pattern matches the name alone, so the name is all it is given.
+                    m_host.ReadPattern(m_strPattern);
+                    if (MatchesAnyPattern(m_strPattern, name)) m_onFile(path, open);
                     break;
                 case EntryKind::kOther:
                     break;
@@ -460,6 +462,7 @@ private:
     const FileVisitor& m_onFile;
     const bool m_bFollowLinks;
     const std::string m_strSkipFolders;
+    std::string m_strPattern;  // read anew for each file, into the room of the last one
     CFolderOpener m_opener;
     std::vector<std::shared_ptr<CFolder>> m_pending;  // folders still to list; the top is back()
     std::set<FolderIdentity> m_visited;

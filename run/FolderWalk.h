@@ -19,8 +19,8 @@ using FileVisitor = std::function<void(const std::string& fullPath,
 // folders below it but those whose names match host.SkipFolders(), keeping pending folders on a
 // stack: all files of a folder in the order the file system lists them, then its subfolders, the
 // last-listed first. Calls onFile with the full path of every file whose name matches
-// host.Pattern() (read anew for each file). The idle flag is polled before every entry and after
-// every folder; the walk ends when it is not 0.
+// host.Pattern() (read anew for each file, by host.ReadPattern). The idle flag is polled before
+// every entry and after every folder; the walk ends when it is not 0.
 //
 // A link to a folder is entered only when host.FollowLinks() says so at the start. Folders that
 // cannot be listed are skipped, and a folder already walked (reached again through a link or a

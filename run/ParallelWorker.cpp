@@ -214,7 +214,7 @@ private:
         slot.folder = folder;
         slot.kind = GetFileKind(fullPath, m_host.Extensions());
         if (slot.kind == kKindUnknown) slot.kind = kKindPlain;
-        slot.settings = m_host.Settings();
+        m_host.ReadSettings(slot.settings);
         slot.mark.StoreQuietly(CFileSlot::Mark(m_nListed, CFileSlot::kListed));
         const bool awaited = m_nListed <= m_reported.Load();  // the reporter waits for it
         ++m_nListed;
@@ -262,7 +262,7 @@ private:
         slot.stats = CountFoundFile(slot.kind, slot.fullPath, slot.folder.get(),
                                     slot.settings.method, slot.suspiciousLines);
         slot.folder.reset();
-        if (slot.stats) slot.row = MakeFileRow(slot.fullPath, *slot.stats);
+        if (slot.stats) FillFileRow(slot.row, slot.fullPath, *slot.stats);
         return Advance(slot, sequence, CFileSlot::kCounting, CFileSlot::kCounted);
     }
 

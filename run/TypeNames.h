@@ -9,3 +9,6 @@
 // extension gives its own name ("C source file"), any other "<EXT> file" with the extension in
 // upper case, and a name without an extension "File". Letters are compared without case.
 std::string GetTypeName(std::string_view fileName);
+
+// The same name, written over typeName (whose room is kept).
+void AssignTypeName(std::string& typeName, std::string_view fileName);

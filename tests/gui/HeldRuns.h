@@ -67,7 +67,7 @@ private:
         std::atomic<std::int32_t>& IdleFlag() override { return m_inner.IdleFlag(); }
         void ShowProgress(const std::string& fullPath) override { m_inner.ShowProgress(fullPath); }
         void ReserveRows() override { m_inner.ReserveRows(); }
-        void AddRow(FileRow row) override {
+        void AddRow(FileRow&& row) override {
             if (m_nRows++ == m_pState->nHeldRow) m_pState->Hold();
             m_inner.AddRow(std::move(row));
         }

@@ -53,7 +53,7 @@ public:
         m_capacities.push_back(m_listCapacity);
         m_events.push_back("reserve");
     }
-    void AddRow(FileRow row) override {
+    void AddRow(FileRow&& row) override {
         m_events.push_back("row " + row.fullPath);
         if (m_onRow) m_onRow(row);
         m_rows.push_back(std::move(row));

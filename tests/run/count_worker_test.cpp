@@ -64,6 +64,26 @@ TEST(CountWorkerTest, RowFolderIsThePathUpToTheLastSeparator) {
     EXPECT_EQ(MakeFileRow("/src/lib/Makefile", stats).cells[FileRow::kType], "File");
 }
 
+// A worker whose host copies the rows makes every row in the one it made before: nothing of the
+// earlier, longer texts may show through.
+TEST(CountWorkerTest, ARowFilledOverAnotherIsTheRowMadeAnew) {
+    const FileStats big{123456789, 100000000, 20000000, 3456789, 987654321};
+    const FileStats small{10, 1, 0, 0, 1};
+    const char* const paths[] = {"/a/very/long/folder/name/with/many/parts/source_file_name.java",
+                                 "/b.C", "x", "/src/noext", "/q/r.unknownextension", "/b.C"};
+    FileRow row;
+    for (const char* path : paths) {
+        for (const FileStats& stats : {big, small}) {
+            FillFileRow(row, path, stats);
+            const FileRow fresh = MakeFileRow(path, stats);
+            EXPECT_EQ(row.fullPath, fresh.fullPath);
+            EXPECT_EQ(row.cells, fresh.cells) << path;
+        }
+    }
+    EXPECT_EQ(row.cells[FileRow::kType], "C source file");
+    EXPECT_EQ(row.cells[FileRow::kTotal], "1");
+}
+
 TEST(CountWorkerTest, AFileThatCannotBeOpenedGivesARowOfZerosAndCountsAsAFile) {
     CTempFolder tree;
     tree.Write("real.c", "int x;\n");
