@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/Records.h"
 #include "engine/TextReader.h"
@@ -204,73 +205,71 @@ private:
     const char* CountQuietBlocks(const char* p, const char*& loudFirst) {
         return Self().WithQuietRule([&]<class Loud, class LoudFirst, class CommentFirst>(
                                         CQuietRule<Loud, LoudFirst, CommentFirst> rule) {
-            constexpr std::uint64_t kAll = ~std::uint64_t{0};
+            constexpr bool kCommentFirst = !std::is_same_v<CommentFirst, CBytes<>>;
             std::int64_t lines = 0;
             std::int64_t blank = 0;
             std::int64_t comment = 0;
-            std::int64_t other = 0;
-            const char* lineStart = p;
-            // Of a line that began in an earlier block and has ink there: what it counts as.
+            // The last block where a line ended, and the line feeds that ended lines there.
+            const char* fedBlock = nullptr;
+            std::uint64_t fed = 0;
+            // Of a line that began in an earlier block: whether it has ink there, and whether its
+            // first character makes it a comment.
             bool inked = false;
-            QuietClass inkedClass = QuietClass::kNeither;
+            bool inkedComment = false;
             const char* block = p;
             for (; m_pLimit - block >= static_cast<std::ptrdiff_t>(kBlockBytes);
                  block += kBlockBytes) {
                 const std::uint64_t lineFeeds = m_search.template Marks<'\n'>(block);
                 const std::uint64_t ink = m_search.InkMarks(block);
                 const std::uint64_t blanks = ~(ink | lineFeeds);
-                const std::uint64_t starts = (lineFeeds << 1) | (inked ? 0 : 1);
+                const std::uint64_t starts = (lineFeeds << 1) | !inked;
                 const std::uint64_t firsts = (blanks + starts) & ~blanks;
                 const std::uint64_t firstInk = firsts & ink;
-                const std::uint64_t loud =
-                    MarksOf(block, Loud{}) | (firstInk & MarksOf(block, LoudFirst{}));
-                // The lines that end before the first loud byte are counted.
-                const std::uint64_t before = loud & (0 - loud);
-                const std::uint64_t ended = lineFeeds & (before - 1);
+                std::uint64_t loud = MarksOf(block, Loud{});
+                if constexpr (!std::is_same_v<LoudFirst, CBytes<>>) {
+                    loud |= firstInk & MarksOf(block, LoudFirst{});
+                }
+                // The lines that end before the first loud byte are counted. A line's first
+                // character comes before its line feed, so a line feed above every first
+                // character marked is the last line's, and that one began in an earlier block.
+                const std::uint64_t ended = lineFeeds & ((loud & (0 - loud)) - 1);
+                lines += std::popcount(ended);
+                blank += std::popcount(firsts & ended);
+                if constexpr (kCommentFirst) {
+                    const std::uint64_t comments = firstInk & MarksOf(block, CommentFirst{});
+                    const std::uint64_t belowLast = BelowHighest(ended);
+                    comment += std::popcount(comments & belowLast) + (ended != 0 && inkedComment);
+                    // The rest of the block begins a line, or goes on with one.
+                    if (ended != 0 || !inked) inkedComment = (comments & ~belowLast) != 0;
+                }
                 if (ended != 0) {
-                    const int lastFeed = 63 - std::countl_zero(ended);
-                    const std::uint64_t through = kAll >> (63 - lastFeed);
-                    const int n = std::popcount(ended);
-                    const int blankLines = std::popcount(firsts & ended);
-                    const int commentLines =
-                        std::popcount(firstInk & through & MarksOf(block, CommentFirst{}));
-                    lines += n;
-                    blank += blankLines;
-                    comment += commentLines;
-                    other += n - blankLines - commentLines - (inked ? 1 : 0);
-                    if (inked) {
-                        comment += inkedClass == QuietClass::kComment;
-                        other += inkedClass != QuietClass::kComment;
-                    }
-                    inked = false;
-                    lineStart = block + lastFeed + 1;
+                    fedBlock = block;
+                    fed = ended;
                 }
                 if (loud != 0) {
                     // The loud line's first character is the first after the lines counted,
                     // unless the line began in an earlier block.
-                    const std::uint64_t after =
-                        ended == 0 ? kAll : kAll << 1 << (63 - std::countl_zero(ended));
-                    if (!inked && (firstInk & after) != 0) {
-                        loudFirst = block + std::countr_zero(firstInk & after);
+                    const std::uint64_t after = firstInk & ~BelowHighest(ended);
+                    if ((ended != 0 || !inked) && after != 0) {
+                        loudFirst = block + std::countr_zero(after);
                     }
                     break;
                 }
-                // The rest of the block begins a line, or goes on with one; a line with ink in an
-                // earlier block has no first character marked here.
-                const std::uint64_t rest =
-                    lineFeeds == 0 ? kAll : kAll << 1 << (63 - std::countl_zero(lineFeeds));
-                if ((firstInk & rest) != 0) {
-                    inked = true;
-                    inkedClass = rule.ClassOf(block[std::countr_zero(firstInk & rest)]);
-                }
+                inked = (firstInk > lineFeeds) | ((lineFeeds == 0) & inked);
             }
             m_stats.nTotal += lines;
             m_stats.nBlank += blank;
             m_stats.nComment += comment;
+            const std::int64_t other = lines - blank - comment;
             if (rule.other == QuietClass::kCode) m_stats.nCode += other;
             if (rule.other == QuietClass::kComment) m_stats.nComment += other;
-            return lineStart;
+            return fedBlock == nullptr ? p : fedBlock + (64 - std::countl_zero(fed));
         });
+    }
+
+    // The bits below the highest that is set in marks, none when none is.
+    static std::uint64_t BelowHighest(std::uint64_t marks) {
+        return marks == 0 ? 0 : ~std::uint64_t{0} >> std::countl_zero(marks) >> 1;
     }
 
     void CountBlankLine() {

@@ -5,7 +5,10 @@ namespace {
 ScanPath DetectBestScanPath() {
 #ifdef TALLIX_SCAN_AVX2
     // Also false where the system does not keep the AVX registers across a task switch.
-    if (__builtin_cpu_supports("avx2")) return ScanPath::kAvx2;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+        __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")) {
+        return ScanPath::kAvx2;
+    }
 #endif
 #ifdef TALLIX_SCAN_SSE2
     return ScanPath::kSse2;

@@ -185,7 +185,9 @@ struct CSse2Search {
 #endif
 
 #ifdef TALLIX_SCAN_AVX2
-#define TALLIX_TARGET_AVX2 __attribute__((target("avx2")))
+// With the bit instructions that every processor with AVX2 has, and that the search for lines in
+// a block's marks leans on: counting bits, and finding and clearing the lowest of them.
+#define TALLIX_TARGET_AVX2 __attribute__((target("avx2,bmi,bmi2,popcnt")))
 struct CAvx2Search {
     static constexpr bool kBlocks = true;
     void Reset(const char*, const char*) {}
@@ -225,8 +227,7 @@ struct CAvx2Search {
         }
     }
     TALLIX_TARGET_AVX2 std::uint64_t InkMarks(const char* p) const {
-        const CSplatTable& splats = SplatTable();
-        return InkMatches(p, splats) | (std::uint64_t{InkMatches(p + 32, splats)} << 32);
+        return InkMatches(p) | (std::uint64_t{InkMatches(p + 32)} << 32);
     }
 
     // Bit k is set when byte k of the 32 at p is one of Bytes.
@@ -237,15 +238,16 @@ struct CAvx2Search {
         ((hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(bytes, Splat<Bytes>(splats)))), ...);
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(hit));
     }
-    // Bit k is set when byte k of the 32 at p is not trimmed white space: a space, or one of the
-    // codes 9 to 13, which are the ones at most 4 above 9.
-    TALLIX_TARGET_AVX2 static std::uint32_t InkMatches(const char* p, const CSplatTable& splats) {
+    // Bit k is set when byte k of the 32 at p is not trimmed white space. Each white space byte
+    // (space, tab, CR, LF, vertical tab, form feed) is the only one with its low four bits, so a
+    // table of them by those bits gives each white space byte back, and no other byte.
+    TALLIX_TARGET_AVX2 static std::uint32_t InkMatches(const char* p) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i fromTab = _mm256_sub_epi8(bytes, Splat<'\t'>(splats));
-        const __m256i control =
-            _mm256_cmpeq_epi8(_mm256_min_epu8(fromTab, Splat<'\r' - '\t'>(splats)), fromTab);
-        const __m256i space = _mm256_cmpeq_epi8(bytes, Splat<' '>(splats));
-        return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(control, space)));
+        const __m256i spaces = _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f',
+                                                '\r', 0, 0, ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n',
+                                                '\v', '\f', '\r', 0, 0);
+        const __m256i white = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(spaces, bytes), bytes);
+        return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(white));
     }
     template <char C>
     TALLIX_TARGET_AVX2 static __m256i Splat(const CSplatTable& splats) {
