@@ -98,6 +98,13 @@ constexpr KnownExtension kKnownExtensions[] = {
     {"yml", "YAML document", ""},
 };
 
+constexpr std::size_t kLongestKnownExtension = [] {
+    std::size_t longest = 0;
+    for (const KnownExtension& entry : kKnownExtensions)
+        longest = std::max(longest, entry.extension.size());
+    return longest;
+}();
+
 // Every type name asks for one entry: a search by extension rather than a walk of the table.
 const std::vector<const KnownExtension*>& SortedByExtension() {
     static const std::vector<const KnownExtension*> sorted = [] {
@@ -115,11 +122,16 @@ const std::vector<const KnownExtension*>& SortedByExtension() {
 std::span<const KnownExtension> KnownExtensions() { return kKnownExtensions; }
 
 const KnownExtension* FindKnownExtension(std::string_view extension) {
-    const std::string key = ToLowerAscii(extension);
+    // An extension longer than every known one is none of them; the key of any other is made
+    // without a string of its own.
+    char lower[kLongestKnownExtension];
+    if (extension.size() > sizeof lower) return nullptr;
+    for (std::size_t i = 0; i < extension.size(); ++i) lower[i] = ToLowerAscii(extension[i]);
+    const std::string_view key(lower, extension.size());
     const auto& sorted = SortedByExtension();
     const auto it = std::lower_bound(
         sorted.begin(), sorted.end(), key,
-        [](const KnownExtension* entry, const std::string& k) { return entry->extension < k; });
+        [](const KnownExtension* entry, std::string_view k) { return entry->extension < k; });
     return it != sorted.end() && (*it)->extension == key ? *it : nullptr;
 }
 

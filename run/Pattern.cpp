@@ -6,38 +6,48 @@
 
 namespace {
 
-constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-constexpr std::string_view kSeparators = ";,:";
+// Plain comparisons, not searches of a set: find_first_of and its kin search the set once for
+// every byte they pass, and the walk matches every name it lists.
+constexpr bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+constexpr bool IsPatternSeparator(char c) { return c == ';' || c == ',' || c == ':'; }
 
 #ifdef _WIN32
-constexpr std::string_view kPathSeparators = "/\\";
+constexpr bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 #else
-constexpr std::string_view kPathSeparators = "/";
+constexpr bool IsPathSeparator(char c) { return c == '/'; }
 #endif
 
 std::string_view TrimLeft(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(kWhiteSpace);
-    return first == std::string_view::npos ? std::string_view() : s.substr(first);
+    std::size_t first = 0;
+    while (first < s.size() && IsWhiteSpace(s[first])) ++first;
+    return s.substr(first);
 }
 
 std::string_view Trim(std::string_view s) {
     s = TrimLeft(s);
-    const std::size_t last = s.find_last_not_of(kWhiteSpace);
-    return last == std::string_view::npos ? std::string_view() : s.substr(0, last + 1);
+    std::size_t end = s.size();
+    while (end > 0 && IsWhiteSpace(s[end - 1])) --end;
+    return s.substr(0, end);
 }
 
 }  // namespace
 
 std::string_view FileNameOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of(kPathSeparators);
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (IsPathSeparator(path[i - 1])) return path.substr(i);
+    }
+    return path;
 }
 
 bool NextPattern(std::string_view& rest, std::string_view& pattern) {
     rest = TrimLeft(rest);
     if (rest.empty()) return false;
-    const std::size_t sep = rest.find_first_of(kSeparators);
-    if (sep == std::string_view::npos) {
+    std::size_t sep = 0;
+    while (sep < rest.size() && !IsPatternSeparator(rest[sep])) ++sep;
+    if (sep == rest.size()) {
         pattern = rest;
         rest = std::string_view();
     } else {
