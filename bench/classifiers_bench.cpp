@@ -4,10 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/CountFile.h"
+#include "engine/FileKind.h"
 #include "engine/TextReader.h"
 #include "engine/TextScan.h"
 
@@ -110,6 +114,33 @@ void BM_CountCFamily(benchmark::State& state) {
     SetBytesProcessed(state, text);
 }
 
+// Real source, which has fewer quotes and markers than the generated text: the file named by
+// TALLIX_BENCH_C_FILE (the kernel's .c files put together, say), counted as C in memory.
+void BM_CountCFamilyFile(benchmark::State& state) {
+    static const std::string text = [] {
+        std::string bytes;
+        if (const char* path = std::getenv("TALLIX_BENCH_C_FILE")) {
+            std::ifstream file(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        return bytes;
+    }();
+    if (text.empty()) {
+        state.SkipWithError("TALLIX_BENCH_C_FILE names no file with text");
+        return;
+    }
+    ScanPath path;
+    if (!SetPath(state, path)) return;
+    std::vector<std::int64_t> suspicious;
+    for (auto _ : state) {
+        CTextReader reader(text);
+        benchmark::DoNotOptimize(
+            CountCFamilyLines(reader, kKindCSource, MixedLineMethod::kBoth, suspicious, path));
+        suspicious.clear();
+    }
+    SetBytesProcessed(state, text);
+}
+
 template <FileStats (*Count)(CTextReader&, ScanPath), const std::string& (*Text)()>
 void BM_Count(benchmark::State& state) {
     const std::string& text = Text();
@@ -134,6 +165,7 @@ void EveryPathAndMethod(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_CountCFamily)->Apply(EveryPathAndMethod);
+BENCHMARK(BM_CountCFamilyFile)->Apply(EveryPath);
 BENCHMARK(BM_Count<CountSqlLines, SqlText>)->Name("BM_CountSql")->Apply(EveryPath);
 BENCHMARK(BM_Count<CountApostropheLines, ApostropheText>)
     ->Name("BM_CountApostrophe")

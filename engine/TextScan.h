@@ -8,7 +8,7 @@
 // either returns end when there is none, and p itself when p is at or beyond end. end is at most
 // the window's end, and no byte at or after the window's end is read.
 //
-// The AVX2 path also marks whole blocks of kBlockBytes bytes (kBlocks): Marks gives bit k for
+// The vector paths also mark whole blocks of kBlockBytes bytes (kBlocks): Marks gives bit k for
 // byte p[k] when it is one of Bytes, InkMarks for a byte that is not trimmed white space. Lines
 // of source are short, so a block holds a few of them, and a classifier settles the lines that
 // need no closer look by arithmetic on the marks instead of one search after another.
@@ -145,8 +145,7 @@ inline const char* SplatOf(const CSplatTable& splats) {
 }
 
 struct CSse2Search {
-    // Marking a block sixteen bytes at a time costs about what it saves.
-    static constexpr bool kBlocks = false;
+    static constexpr bool kBlocks = true;
     void Reset(const char*, const char*) {}
 
     template <char... Bytes>
@@ -167,6 +166,38 @@ struct CSse2Search {
             }
         }
         return CScalarSearch().SkipBlanks(p, end);
+    }
+
+    template <char... Bytes>
+    std::uint64_t Marks(const char* p) const {
+        if constexpr (sizeof...(Bytes) == 0) {
+            return 0;
+        } else {
+            const CSplatTable& splats = SplatTable();
+            std::uint64_t marks = 0;
+            for (int k = 0; k < 4; ++k) {
+                marks |= std::uint64_t{Matches<Bytes...>(p + 16 * k, splats)} << (16 * k);
+            }
+            return marks;
+        }
+    }
+    std::uint64_t InkMarks(const char* p) const {
+        const CSplatTable& splats = SplatTable();
+        std::uint64_t marks = 0;
+        for (int k = 0; k < 4; ++k) {
+            marks |= std::uint64_t{InkMatches(p + 16 * k, splats)} << (16 * k);
+        }
+        return marks;
+    }
+    // Bit k is set when byte k of the sixteen at p is not trimmed white space: a space, or one of
+    // the codes 9 to 13, which are the ones at most 4 above 9.
+    static unsigned InkMatches(const char* p, const CSplatTable& splats) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i fromTab = _mm_sub_epi8(bytes, Splat<'\t'>(splats));
+        const __m128i control =
+            _mm_cmpeq_epi8(_mm_min_epu8(fromTab, Splat<'\r' - '\t'>(splats)), fromTab);
+        const __m128i space = _mm_cmpeq_epi8(bytes, Splat<' '>(splats));
+        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, space))) & 0xffffu;
     }
 
     // Bit k is set when byte k of the sixteen at p is one of Bytes.
