@@ -41,9 +41,7 @@ void FillFileRow(FileRow& row, const std::string& fullPath, const FileStats& sta
 void ReportCountedFile(ICountHost& host, const std::string& logPath,
                        const std::vector<std::int64_t>& suspiciousLines, FileRow&& row,
                        const FileStats& stats) {
-    for (const std::int64_t line : suspiciousLines) {
-        AppendStringLogEntry(logPath, row.fullPath, line);
-    }
+    AppendStringLogEntries(logPath, row.fullPath, suspiciousLines);
     host.ReserveRows();
     host.AddRow(std::move(row));
     host.RedrawRow();

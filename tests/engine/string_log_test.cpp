@@ -31,6 +31,29 @@ TEST(StringLog, WritesTheHeaderOnlyIntoAnEmptyLogAndEndsLinesWithCrLf) {
     EXPECT_EQ(ReadBytes(empty), "File\tLine\tWrong\r\n/src/a.c\t1\ta string return without \\\r\n");
 }
 
+TEST(StringLog, TheEntriesOfAFileAtOnceAreTheEntriesOneByOne) {
+    CTempFolder folder;
+    const std::string name = "/src/a\tb.c";
+    // Enough lines that the entries take more than one block.
+    std::vector<std::int64_t> many;
+    for (std::int64_t line = 1; line <= 5000; line += 2) many.push_back(line);
+    const std::vector<std::int64_t> cases[] = {{}, {7}, {3, 3, 12}, many};
+    int index = 0;
+    for (const std::vector<std::int64_t>& lines : cases) {
+        for (const char* earlier : {"", "old entry\r\n"}) {
+            const std::string tag = std::to_string(index++);
+            const std::string together = folder.Write("together" + tag + ".txt", earlier);
+            const std::string apart = folder.Write("apart" + tag + ".txt", earlier);
+            AppendStringLogEntries(together, name, lines);
+            for (const std::int64_t line : lines) AppendStringLogEntry(apart, name, line);
+            EXPECT_EQ(ReadBytes(together), ReadBytes(apart)) << lines.size() << " lines";
+        }
+    }
+    // No entries open nothing: a missing log stays missing.
+    AppendStringLogEntries(folder.PathOf("missing.txt"), name, {});
+    EXPECT_FALSE(std::filesystem::exists(folder.PathOf("missing.txt")));
+}
+
 TEST(StringLog, WritesControlCharactersOfTheNameAsQuestionMarks) {
     CTempFolder folder;
     const std::string logPath = folder.PathOf("log.txt");
