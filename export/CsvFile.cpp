@@ -11,8 +11,16 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
+bool NeedsQuotes(std::string_view field) {
+    // Not find_first_of, which searches its set once for every byte it passes.
+    for (const char c : field) {
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    }
+    return false;
+}
+
 void AppendQuoted(std::string& text, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (!NeedsQuotes(field)) {
         text += field;
         return;
     }
