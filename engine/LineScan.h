@@ -168,10 +168,10 @@ private:
     const char* QuietLine(const char* b, const char* p) {
         return Self().WithQuietRule([&]<class Loud, class LoudFirst, class CommentFirst>(
                                         CQuietRule<Loud, LoudFirst, CommentFirst> rule) {
-            const char* const lineFeed = FindLineFeedOr(b, Loud{});
-            if (lineFeed >= m_pLimit || *lineFeed != '\n') return static_cast<const char*>(nullptr);
             const QuietClass kind = rule.ClassOf(*p);
             if (kind == QuietClass::kJudged) return static_cast<const char*>(nullptr);
+            const char* const lineFeed = FindLineFeedOr(b, Loud{});
+            if (lineFeed >= m_pLimit || *lineFeed != '\n') return static_cast<const char*>(nullptr);
             ++m_stats.nTotal;
             m_stats.nCode += kind == QuietClass::kCode;
             m_stats.nComment += kind == QuietClass::kComment;
