@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <ostream>
+#include <vector>
 
-#include "engine/PrintableText.h"
 #include "engine/Records.h"
 #include "export/Formats.h"
 #include "export/OutputFile.h"
@@ -34,17 +34,13 @@ std::size_t Utf8SequenceLength(char c) {
     return 1;
 }
 
-// Appends text fitted to width, as FitToWidth gives it.
-void AppendFitted(std::string& line, std::string_view text, int width, bool leftAlign) {
-    if (width <= 0) return;
-    const std::size_t target = static_cast<std::size_t>(width);
-    if (text.size() < target) {
-        if (!leftAlign) line.append(target - text.size(), ' ');
-        line += text;
-        if (leftAlign) line.append(target - text.size(), ' ');
-    } else {
+// Writes text fitted to width (at least 1) from out on, as FitToWidth gives it; returns the end.
+char* PutFitted(char* out, std::string_view text, std::size_t width, bool leftAlign) {
+    std::size_t keep = text.size();
+    std::size_t dots = 0;
+    if (text.size() >= width) {
         // Widths below 3 cannot hold the whole ellipsis; the result still keeps the exact width.
-        std::size_t keep = target >= 3 ? target - 3 : 0;
+        keep = width >= 3 ? width - 3 : 0;
         if (keep < text.size() && IsUtf8Continuation(text[keep])) {
             // Back to the lead byte of the character the cut falls in, if it is one; a name that
             // is not UTF-8 is cut by bytes as it stands.
@@ -52,48 +48,66 @@ void AppendFitted(std::string& line, std::string_view text, int width, bool left
             while (lead > 0 && keep - lead < 3 && IsUtf8Continuation(text[lead])) --lead;
             if (lead + Utf8SequenceLength(text[lead]) > keep) keep = lead;
         }
-        const std::size_t cut = keep + std::min<std::size_t>(3, target);
-        if (!leftAlign) line.append(target - cut, ' ');
-        line.append(text.substr(0, keep));
-        line.append("...", std::min<std::size_t>(3, target));
-        if (leftAlign) line.append(target - cut, ' ');
+        dots = std::min<std::size_t>(3, width);
     }
+    const std::size_t padding = width - keep - dots;
+    if (!leftAlign) out = std::fill_n(out, padding, ' ');
+    out = std::copy_n(text.data(), keep, out);
+    out = std::copy_n("...", dots, out);
+    if (leftAlign) out = std::fill_n(out, padding, ' ');
+    return out;
 }
 
-// Appends one line of the report to text.
-void AppendLine(std::string& text, const std::string_view (&cells)[kColumnCount]) {
-    const std::size_t start = text.size();
-    for (int i = 0; i < FileRow::kType; ++i)
-        AppendFitted(text, cells[i], kSegments[i].width, kSegments[i].leftAlign);
-    text += "  ";
-    AppendFitted(text, cells[FileRow::kType], kTypeSegment.width, kTypeSegment.leftAlign);
+// Every line has the same length: each cell is fitted to its width.
+constexpr std::size_t kLineBytes = [] {
+    std::size_t bytes = 0;
+    for (const Segment& segment : kSegments) bytes += static_cast<std::size_t>(segment.width);
+    return bytes + 2 + static_cast<std::size_t>(kTypeSegment.width) + 2;
+}();
+
+// Writes one line of the report, kLineBytes long, from out on; returns the end.
+char* PutLine(char* out, const std::string_view (&cells)[kColumnCount]) {
+    char* const start = out;
+    for (int i = 0; i < FileRow::kType; ++i) {
+        out = PutFitted(out, cells[i], static_cast<std::size_t>(kSegments[i].width),
+                        kSegments[i].leftAlign);
+    }
+    out = std::fill_n(out, 2, ' ');
+    out = PutFitted(out, cells[FileRow::kType], static_cast<std::size_t>(kTypeSegment.width),
+                    kTypeSegment.leftAlign);
     // A name with a CR LF would otherwise write a line of its own, totals included. Masking
     // keeps every byte's length, and no byte of a UTF-8 character is a control character, so
     // the cuts fall where they would in the masked text.
-    MaskControlCharactersFrom(text, start);
-    text += "\r\n";
+    for (char* c = start; c != out; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F) *c = '?';
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
 }
 
 }  // namespace
 
 std::string FitToWidth(std::string_view text, int width, bool leftAlign) {
-    std::string fitted;
-    AppendFitted(fitted, text, width, leftAlign);
+    if (width <= 0) return {};
+    std::string fitted(static_cast<std::size_t>(width), ' ');
+    PutFitted(fitted.data(), text, fitted.size(), leftAlign);
     return fitted;
 }
 
 void WriteTextReport(std::ostream& out, const IRowSource& rows, const RunTotals& totals) {
     // The lines go out in blocks of many, not one stream write each.
-    std::string text;
-    text.reserve(kBlockBytes + 1024);
+    constexpr std::size_t kBlockLines = kBlockBytes / kLineBytes;
+    std::vector<char> block(kBlockLines * kLineBytes);
+    char* end = block.data();
     ForEachRecord(rows, [&](const std::string_view(&cells)[kColumnCount]) {
-        AppendLine(text, cells);
-        if (text.size() >= kBlockBytes) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            text.clear();
+        end = PutLine(end, cells);
+        if (end == block.data() + block.size()) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            end = block.data();
         }
     });
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.write(block.data(), end - block.data());
 
     WriteTotalsBlock(out, totals,
                      {"Total files: %lld", "Total Size: %2.2f%s", "Total Lines: %lld (100%%)",
