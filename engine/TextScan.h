@@ -223,15 +223,17 @@ struct CAvx2Search {
     static constexpr bool kBlocks = true;
     void Reset(const char*, const char*) {}
 
-    // Most searches end within a line, so its first 32 bytes are looked at sixteen at a time, as
-    // SSE2 does; past them a long stretch of nothing costs one branch per 64 bytes.
+    // Most searches end within a line, so its first 32 bytes are looked at in one go; past them a
+    // long stretch of nothing costs one branch per 64 bytes. (Sixteen bytes at a time first, as
+    // SSE2 does, suits short generated lines but costs a twelfth on the kernel's sources.)
     template <char... Bytes>
     TALLIX_TARGET_AVX2 const char* Find(const char* p, const char* end) const {
         const CSplatTable& splats = SplatTable();
-        for (int k = 0; k < 2 && end - p >= 16; ++k, p += 16) {
-            if (const unsigned found = CSse2Search::Matches<Bytes...>(p, splats)) {
+        if (end - p >= 32) {
+            if (const std::uint32_t found = Matches<Bytes...>(p, splats)) {
                 return p + std::countr_zero(found);
             }
+            p += 32;
         }
         for (; end - p >= 64; p += 64) {
             const std::uint64_t low = Matches<Bytes...>(p, splats);
