@@ -89,6 +89,12 @@ CountSettings CWindowRun::Settings() const {
     return m_settings;
 }
 
+void CWindowRun::ReadSettings(CountSettings& settings) const {
+    std::lock_guard lock(m_settingsMutex);
+    settings.method = m_settings.method;
+    settings.logPath = m_settings.logPath;
+}
+
 void CWindowRun::ChangeSettings(CountSettings settings) {
     std::lock_guard lock(m_settingsMutex);
     m_settings = std::move(settings);

@@ -83,6 +83,10 @@ private:
     bool IncludeSubfolders() const override { return m_inputs.includeSubfolders; }
     std::string SkipFolders() const override { return m_inputs.skipFolders; }
     std::string Pattern() const override { return m_inputs.pattern; }
+    // Copied into the worker's own strings, which keep their room: the walk reads the pattern
+    // for every file entry, and the window's default pattern is long.
+    void ReadPattern(std::string& pattern) const override { pattern = m_inputs.pattern; }
+    void ReadSettings(CountSettings& settings) const override;
     const ExtensionTable& Extensions() const override { return m_inputs.extensions; }
     std::atomic<std::int32_t>& IdleFlag() override { return m_stop.IdleFlag(); }
     void ShowProgress(const std::string& fullPath) override;
