@@ -229,9 +229,7 @@ private:
                 if constexpr (!std::is_same_v<LoudFirst, CBytes<>>) {
                     loud |= firstInk & MarksOf(block, LoudFirst{});
                 }
-                // The lines that end before the first loud byte are counted. A line's first
-                // character comes before its line feed, so a line feed above every first
-                // character marked is the last line's, and that one began in an earlier block.
+                // The lines that end before the first loud byte are counted here.
                 const std::uint64_t ended = lineFeeds & ((loud & (0 - loud)) - 1);
                 lines += std::popcount(ended);
                 blank += std::popcount(firsts & ended);
@@ -239,7 +237,8 @@ private:
                     const std::uint64_t comments = firstInk & MarksOf(block, CommentFirst{});
                     const std::uint64_t belowLast = BelowHighest(ended);
                     comment += std::popcount(comments & belowLast) + (ended != 0 && inkedComment);
-                    // The rest of the block begins a line, or goes on with one.
+                    // The rest of the block begins a line, or goes on with one; a line with ink
+                    // in an earlier block keeps what its first character made it.
                     if (ended != 0 || !inked) inkedComment = (comments & ~belowLast) != 0;
                 }
                 if (ended != 0) {
@@ -255,6 +254,9 @@ private:
                     }
                     break;
                 }
+                // The rest of the block, after its last line feed, has ink when a first
+                // character is marked above that line feed: as no first character is a line
+                // feed, exactly when firstInk > lineFeeds.
                 inked = (firstInk > lineFeeds) | ((lineFeeds == 0) & inked);
             }
             m_stats.nTotal += lines;
@@ -263,7 +265,7 @@ private:
             const std::int64_t other = lines - blank - comment;
             if (rule.other == QuietClass::kCode) m_stats.nCode += other;
             if (rule.other == QuietClass::kComment) m_stats.nComment += other;
-            return fedBlock == nullptr ? p : fedBlock + (64 - std::countl_zero(fed));
+            return fedBlock == nullptr ? p : fedBlock + (kBlockBytes - std::countl_zero(fed));
         });
     }
 
