@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -116,6 +117,38 @@ TEST(TextScan, EveryPathSkipsSpacesAndTabsOnly) {
                 });
             }
         }
+    }
+}
+
+// The marks of a block on the paths that have them, for every byte value at every place of it:
+// the ink marks against the trim rule, the byte marks against a plain comparison.
+TEST(TextScan, EveryPathWithBlocksMarksEachByteOfABlock) {
+    for (const ScanPath path : RunnableScanPaths()) {
+        WithScanPath(path, [&](auto scanPath) {
+            using Search = typename decltype(scanPath)::template Search<'\n'>;
+            if constexpr (Search::kBlocks) {
+                for (int shift = 0; shift < 256; shift += 64) {
+                    std::string bytes(kBlockBytes, '\0');
+                    for (std::size_t k = 0; k < kBlockBytes; ++k) {
+                        bytes[k] = static_cast<char>(shift + static_cast<int>(k));
+                    }
+                    const CExactText text(bytes);
+                    Search search;
+                    search.Reset(text.bytes.get(), text.bytes.get() + text.size);
+                    const std::uint64_t ink = search.InkMarks(text.bytes.get());
+                    const std::uint64_t quotesAndSlashes =
+                        search.template Marks<'"', '/'>(text.bytes.get());
+                    for (std::size_t k = 0; k < kBlockBytes; ++k) {
+                        const char c = bytes[k];
+                        EXPECT_EQ((ink >> k) & 1, IsTrimSpace(c) ? 0u : 1u)
+                            << ScanPathName(path) << " byte " << (shift + k);
+                        EXPECT_EQ((quotesAndSlashes >> k) & 1, c == '"' || c == '/' ? 1u : 0u)
+                            << ScanPathName(path) << " byte " << (shift + k);
+                    }
+                    EXPECT_EQ(search.template Marks<>(text.bytes.get()), 0u);
+                }
+            }
+        });
     }
 }
 
