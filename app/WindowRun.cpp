@@ -11,8 +11,11 @@ namespace {
 
 // Applying the worker's queue this often keeps the window lively without repainting per file.
 constexpr int kApplyIntervalMs = 30;
-// Five operations per file: room for a few thousand files between two applications.
-constexpr std::size_t kQueueCapacity = 16384;
+// A file takes two operations, its progress text and its steps after the count. A full queue is
+// then about 2,000 files, which the window applies in some 25 ms: the worker waits for the window
+// now and then, and no batch holds up the event loop much longer than the timer's interval (with
+// 16,384 a batch took up to 75 ms once the counting had become fast enough to fill it).
+constexpr std::size_t kQueueCapacity = 4096;
 
 }  // namespace
 
