@@ -12,7 +12,7 @@
 #include "run/RunRequest.h"
 
 // The command line's side of a counting run: fixed inputs from the options, the rows kept in
-// a CRowStore, progress on a terminal line. The worker calls it on one thread.
+// a CRowStore, progress on a terminal line. The worker calls its operations on one thread.
 class CCliHost : public ICountHost {
 public:
     CCliHost(RunRequest request, bool followLinks, std::atomic<std::int32_t>& idle, CRowStore& rows,

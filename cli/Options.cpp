@@ -37,8 +37,8 @@ const std::vector<OptionInfo>& OptionTable() {
          "blank lines and their shares of all lines, most code first; with --save, print only "
          "this table"},
         {"--jobs", "", Option::Jobs, "N",
-         "count on N threads (default: one per processor); the rows and totals are the same "
-         "for every N"},
+         "count on N threads (default: one per processor; with 1, another thread finds and "
+         "reads the files ahead); the rows and totals are the same for every N"},
         {"--help", "-h", Option::Help, "", "show this help and exit"},
         {"--version", "", Option::Version, "", "show the version and exit"},
     };

@@ -205,7 +205,11 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     g_idleFlag.store(0);
     InstallInterruptHandler();
     const int jobs = options.jobs > 0 ? options.jobs : DefaultJobCount();
-    CountWorkerParallel(host, jobs);
+    if (jobs == 1) {
+        CountWorkerReadingAhead(host);
+    } else {
+        CountWorkerParallel(host, jobs);
+    }
 
     const int written = WriteReport(options, format, rows, host.Totals());
     if (written != kExitDone) return written;

@@ -158,6 +158,7 @@ void CTextReader::StartBuffered() {
     m_nOffset = 0;
     m_nBytesRead = 0;
     m_bStarted = false;
+    m_bPrefetched = false;
     m_bEof = false;
     m_bDone = false;
 }
@@ -206,11 +207,22 @@ bool CTextReader::NextWindow(CTextWindow& window, const char* resume) {
         m_pEnd = m_pBuffer.get() + kWindowLookbehind + kept;
     }
     m_bStarted = true;
+    if (!std::exchange(m_bPrefetched, false)) FillWindow();
+    window = {m_pBegin, m_bEof ? m_pEnd : m_pEnd - kWindowLookahead, m_pEnd, m_nOffset, m_bEof};
+    return true;
+}
+
+void CTextReader::Prefetch() {
+    if (m_bDone || m_bStarted || m_bPrefetched || m_source == Source::kInPlace) return;
+    FillWindow();
+    m_bPrefetched = true;
+}
+
+// Reads until the window holds more than its lookahead, or the text has ended.
+void CTextReader::FillWindow() {
     do {
         Fill();
     } while (!m_bEof && static_cast<std::size_t>(m_pEnd - m_pBegin) <= kWindowLookahead);
-    window = {m_pBegin, m_bEof ? m_pEnd : m_pEnd - kWindowLookahead, m_pEnd, m_nOffset, m_bEof};
-    return true;
 }
 
 // Appends what the next read gives.

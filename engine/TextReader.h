@@ -62,6 +62,10 @@ public:
     // a read that fails ends the text where it failed.
     bool NextWindow(CTextWindow& window, const char* resume);
 
+    // Reads the first window of a file just opened now, so that the first NextWindow hands it
+    // out without a read: the file can be read on one thread and counted on another.
+    void Prefetch();
+
     // The length in bytes: what the file system reported when the file was opened, where it
     // tells one, otherwise the bytes read so far.
     std::int64_t Size() const;
@@ -70,6 +74,7 @@ private:
     enum class Source : std::uint8_t { kNone, kInPlace, kFile, kPieces };
 
     void StartBuffered();
+    void FillWindow();
     void Fill();
     void Close();
 #ifndef _WIN32
@@ -89,6 +94,7 @@ private:
     char* m_pEnd = nullptr;  // end of the bytes read
     std::int64_t m_nOffset = 0;
     bool m_bStarted = false;
+    bool m_bPrefetched = false;  // the first window is in the buffer
     bool m_bEof = true;
     bool m_bDone = true;
     std::int64_t m_nBytesRead = 0;

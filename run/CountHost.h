@@ -23,10 +23,11 @@ struct CountSettings {
 // Implemented by the main dialog (which queues the six operations onto the main thread, in order)
 // and by tallix-cli (which carries them out directly).
 //
-// Threads: CountWorker calls everything on the thread that runs it. CountWorkerParallel calls the
-// six operations on its calling thread too, in the same order CountWorker would; the inputs are
-// read on the thread that walks the folders, so they must be safe to read from another thread
-// (Settings() is read under a lock, the others do not change during a run).
+// Threads: CountWorker calls everything on the thread that runs it. CountWorkerParallel and
+// CountWorkerReadingAhead call the six operations on their calling thread too, in the same order
+// CountWorker would; the inputs are read on the thread that walks the folders, so they must be
+// safe to read from another thread (Settings() is read under a lock, the others do not change
+// during a run).
 //
 // The idle flag: the host sets it to 0 before starting a run and to 1 to ask for a stop. At its
 // end the worker itself sets it to 1 (an atomic exchange, so a stop request is never lost) and

@@ -303,12 +303,160 @@ private:
     std::thread m_walker;
 };
 
+// The run of CountWorkerReadingAhead: the walk on a thread of its own, which also opens each
+// file and reads its first window into a slot of a small ring; the calling thread counts the
+// files in walk order from there and reports them. The two threads wake each other only once
+// every kAheadBurst files, as a wake-up costs more than reading a small file.
+class CReadAheadRun {
+public:
+    explicit CReadAheadRun(ICountHost& host) : m_host(host), m_idle(host.IdleFlag()) {
+        try {
+            m_walker = std::thread([this] { Walk(); });
+        } catch (const std::system_error&) {
+            // Without a thread of its own the caller counts alone.
+        }
+    }
+    ~CReadAheadRun() { Close(); }
+    CReadAheadRun(const CReadAheadRun&) = delete;
+    CReadAheadRun& operator=(const CReadAheadRun&) = delete;
+
+    bool IsRunning() const { return m_walker.joinable(); }
+
+    // Counts and reports every file in walk order, as CountWorker would; a stop lets in the
+    // file being counted and nothing after it.
+    void Run() {
+        for (std::int64_t sequence = 0;; ++sequence) {
+            const std::int64_t listed = m_listed.Await(
+                [&](std::int64_t value) { return value / 2 <= sequence && value % 2 == 0; });
+            if (listed / 2 <= sequence) break;  // the walk has ended before this file
+            CountAndReport(m_slots[static_cast<std::size_t>(sequence % kAheadSlots)]);
+            if ((sequence + 1) % kAheadBurst == 0) {
+                m_consumed.Store(sequence + 1);
+            } else {
+                m_consumed.StoreQuietly(sequence + 1);
+            }
+            if (m_idle.load() != 0) break;
+        }
+        Close();
+        if (m_walkFailure) std::rethrow_exception(m_walkFailure);
+    }
+
+private:
+    static constexpr std::int64_t kAheadSlots = 16;
+    static constexpr std::int64_t kAheadBurst = 8;
+    static_assert(kAheadSlots >= 2 * kAheadBurst, "neither thread may wait for the other's burst");
+
+    // One file on its way from the walk to the calling thread. The reader and the strings keep
+    // their buffers from file to file.
+    struct CSlot {
+        std::string fullPath;
+        FileKind kind = 0;
+        CountSettings settings;
+        OpenResult opened = OpenResult::kNotAFile;
+        CTextReader reader;
+        std::vector<std::int64_t> suspiciousLines;
+        FileRow row;
+    };
+
+    struct CClosed {};
+
+    void CountAndReport(CSlot& slot) {
+        m_host.ShowProgress(slot.fullPath);
+        std::optional<FileStats> stats;
+        slot.suspiciousLines.clear();
+        switch (slot.opened) {
+            case OpenResult::kOpened:
+                stats = CountLines(slot.kind, slot.reader, slot.settings.method,
+                                   slot.suspiciousLines);
+                break;
+            case OpenResult::kCannotOpen:
+                stats = FileStats{};
+                break;
+            case OpenResult::kNotAFile:
+                break;  // no longer a regular file since it was listed
+        }
+        if (!stats) return;
+        FillFileRow(slot.row, slot.fullPath, *stats);
+        ReportCountedFile(m_host, slot.settings.logPath, slot.suspiciousLines, std::move(slot.row),
+                          *stats);
+    }
+
+    // The walker thread's body. The listed count is published as count * 2, plus 1 once the
+    // walk has ended.
+    void Walk() {
+        try {
+            WalkMatchingFiles(m_host, [this](const std::string& fullPath,
+                                             const std::shared_ptr<const CNativeFolder>& folder) {
+                ListFile(fullPath, folder.get());
+            });
+        } catch (const CClosed&) {
+        } catch (...) {
+            m_walkFailure = std::current_exception();  // the caller rethrows it
+        }
+        m_listed.Store(m_nListed * 2 + 1);
+    }
+
+    void ListFile(const std::string& fullPath, const CNativeFolder* folder) {
+        if (m_bClosing.load()) throw CClosed();
+        if (m_nListed - m_consumed.Load() >= kAheadSlots) {
+            // Full: sleep until a burst of room is free, which the caller wakes the walker for.
+            m_consumed.Await([&](std::int64_t consumed) {
+                return !m_bClosing.load() && m_nListed - consumed > kAheadSlots - kAheadBurst;
+            });
+            if (m_bClosing.load()) throw CClosed();
+        }
+        if (m_idle.load() != 0) return;  // the walk itself sees the stop before its next entry
+        // Until the count says it is listed, the slot is the walker's alone.
+        CSlot& slot = m_slots[static_cast<std::size_t>(m_nListed % kAheadSlots)];
+        slot.fullPath = fullPath;
+        slot.kind = GetFileKind(fullPath, m_host.Extensions());
+        if (slot.kind == kKindUnknown) slot.kind = kKindPlain;
+        m_host.ReadSettings(slot.settings);
+        slot.opened = slot.reader.OpenFile(fullPath, folder);
+        if (slot.opened == OpenResult::kOpened) slot.reader.Prefetch();
+        ++m_nListed;
+        if (m_nListed % kAheadBurst == 0) {
+            m_listed.Store(m_nListed * 2);
+        } else {
+            m_listed.StoreQuietly(m_nListed * 2);
+        }
+    }
+
+    void Close() {
+        if (m_bClosed) return;
+        m_bClosed = true;
+        m_bClosing.store(true);
+        m_consumed.Store(std::numeric_limits<std::int64_t>::max() / 2);
+        if (m_walker.joinable()) m_walker.join();
+    }
+
+    ICountHost& m_host;
+    std::atomic<std::int32_t>& m_idle;
+    std::array<CSlot, kAheadSlots> m_slots;
+    std::int64_t m_nListed = 0;  // the walker's own count of files listed
+    CWaitableValue m_listed;     // files listed, * 2, + 1 once the walk has ended
+    CWaitableValue m_consumed;   // files counted and reported
+    std::atomic<bool> m_bClosing{false};
+    bool m_bClosed = false;
+    std::exception_ptr m_walkFailure;
+    std::thread m_walker;
+};
+
 }  // namespace
 
 void CountWorkerParallel(ICountHost& host, int jobs) {
     if (jobs <= 1) return CountWorker(host);
     {
         CParallelRun run(host, std::min(jobs, kParallelWindow));
+        if (!run.IsRunning()) return CountWorker(host);
+        run.Run();
+    }
+    FinishRun(host);
+}
+
+void CountWorkerReadingAhead(ICountHost& host) {
+    {
+        CReadAheadRun run(host);
         if (!run.IsRunning()) return CountWorker(host);
         run.Run();
     }

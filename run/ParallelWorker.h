@@ -19,6 +19,12 @@ inline constexpr int kParallelWindow = 4096;
 // it. A failure of the walk reaches the caller.
 void CountWorkerParallel(ICountHost& host, int jobs);
 
+// Runs like CountWorker(host), counting on the calling thread, with the walk and the opening and
+// first read of each file on a thread of its own, a few files ahead: so the reading overlaps the
+// counting. As in CountWorkerParallel the inputs are read on the walking thread, and every
+// operation of the host happens on the calling thread, in the order CountWorker gives them.
+void CountWorkerReadingAhead(ICountHost& host);
+
 // One counting thread per processor, as both the window and tallix-cli count by default; 0 when
 // the number of processors is not known (the single worker then counts).
 int DefaultJobCount();

@@ -85,9 +85,20 @@ TEST(TextReader, GivesEveryByteOnceThroughWindowsOfAnySeam) {
                 EXPECT_EQ(pieces.Size(), std::int64_t(length));
             }
             CTextReader file(150);
-            ASSERT_TRUE(file.Open(folder.Write("text.txt", text)));
+            const std::string path = folder.Write("text.txt", text);
+            ASSERT_TRUE(file.Open(path));
             EXPECT_EQ(ReadAll(file, text, resume), text) << length;
             EXPECT_EQ(file.Size(), std::int64_t(length));
+
+            // The first window read ahead, as by the walk of a run reading ahead; a file read
+            // ahead and then left unread leaves nothing behind for the next one.
+            CTextReader ahead(150);
+            ASSERT_EQ(ahead.OpenFile(folder.Write("other.txt", "other\n")), OpenResult::kOpened);
+            ahead.Prefetch();
+            ASSERT_EQ(ahead.OpenFile(path), OpenResult::kOpened);
+            ahead.Prefetch();
+            EXPECT_EQ(ReadAll(ahead, text, resume), text) << length;
+            EXPECT_EQ(ahead.Size(), std::int64_t(length));
         }
     }
 }

@@ -54,14 +54,26 @@ struct RunResult {
     int settingsReads = 0;
 };
 
-// jobs 0 runs the single worker.
+// jobs 0 runs the single worker, kReadingAhead the single worker reading ahead.
+constexpr int kReadingAhead = -1;
+
+void RunWorker(int jobs, ICountHost& host) {
+    if (jobs == 0) {
+        CountWorker(host);
+    } else if (jobs == kReadingAhead) {
+        CountWorkerReadingAhead(host);
+    } else {
+        CountWorkerParallel(host, jobs);
+    }
+}
+
 RunResult CountWith(int jobs, const CTempFolder& tree,
                     const std::function<void(CRecordingHost&)>& setup = nullptr) {
-    const std::string log = tree.PathOf(Numbered("jobs", jobs, ".log"));
+    const std::string log = tree.PathOf(Numbered("jobs", jobs + 1, ".log"));
     CRecordingHost host(tree.PathOf("src"));
     host.SetSettings({MixedLineMethod::kBoth, log});
     if (setup) setup(host);
-    jobs == 0 ? CountWorker(host) : CountWorkerParallel(host, jobs);
+    RunWorker(jobs, host);
     EXPECT_EQ(host.m_bIdle.load(), 1);
     return {host.m_events, host.m_rows, host.m_totals, ReadBytes(log), host.m_nSettingsReads};
 }
@@ -87,7 +99,7 @@ TEST(ParallelWorkerTest, GivesTheHostExactlyWhatTheSingleWorkerGives) {
     ASSERT_EQ(single.rows.size(), kFiles + (kFiles + 49) / 50 + (kFiles + 59) / 60 + 2 + 1);
     ASSERT_NE(single.log.find("\t1\t"), std::string::npos);
     EXPECT_EQ(single.events.back(), "finish over");
-    for (int jobs : {2, 8}) {
+    for (int jobs : {kReadingAhead, 2, 8}) {
         SCOPED_TRACE(jobs);
         const RunResult parallel = CountWith(jobs, tree);
         ExpectSameRun(single, parallel);
@@ -108,22 +120,29 @@ TEST(ParallelWorkerTest, AStopReportsNothingAfterTheFileBeingReported) {
         const RunResult single = CountWith(0, tree, stopDuringProgress);
         ASSERT_EQ(single.rows.size(), static_cast<std::size_t>(stopAt));
         EXPECT_EQ(single.events.back(), "finish stopped");
-        ExpectSameRun(single, CountWith(8, tree, stopDuringProgress));
+        for (const int jobs : {kReadingAhead, 8}) {
+            SCOPED_TRACE(jobs);
+            ExpectSameRun(single, CountWith(jobs, tree, stopDuringProgress));
+        }
     }
 }
 
 TEST(ParallelWorkerTest, AStopRequestedBeforeTheRunCountsNothing) {
     CTempFolder tree;
     const auto gone = MakeMixedTree(tree);
-    const RunResult parallel = CountWith(4, tree, [](CRecordingHost& host) { host.m_bIdle = 1; });
-    EXPECT_EQ(parallel.events, std::vector<std::string>{"finish stopped"});
-    EXPECT_EQ(parallel.totals.nFiles, 0);
+    for (const int jobs : {kReadingAhead, 4}) {
+        const RunResult parallel =
+            CountWith(jobs, tree, [](CRecordingHost& host) { host.m_bIdle = 1; });
+        EXPECT_EQ(parallel.events, std::vector<std::string>{"finish stopped"}) << jobs;
+        EXPECT_EQ(parallel.totals.nFiles, 0) << jobs;
+    }
 }
 
 // The stop comes from another thread while the first file of the walk is held: in its opening by
 // a lease on it, that is while it is being counted, or by the host as it is given its row. Either
-// way both workers let that file in and nothing after it, though the counting threads of the
-// parallel one may have counted files ahead of it.
+// way every worker lets that file in and nothing after it, though the counting threads of the
+// parallel one may have counted files ahead of it, and the walk of the one reading ahead read
+// them.
 TEST(ParallelWorkerTest, AStopWhileTheFirstFileIsHeldLetsItInAndNothingAfterIt) {
     CTempFolder tree;
     const std::string first = tree.Write("src/first.c", "int a;\n// c\n");
@@ -131,8 +150,9 @@ TEST(ParallelWorkerTest, AStopWhileTheFirstFileIsHeldLetsItInAndNothingAfterIt) 
 
     for (const bool inOpening : {false, true}) {
         SCOPED_TRACE(inOpening ? "held in its opening" : "held at its row");
-        RunResult results[2];
-        for (const int jobs : {0, 8}) {
+        RunResult results[3];
+        int run = 0;
+        for (const int jobs : {0, kReadingAhead, 8}) {
             SCOPED_TRACE(jobs);
             CRecordingHost host(tree.PathOf("src"));
             host.SetSettings({MixedLineMethod::kBoth, tree.PathOf("unused.log")});
@@ -146,8 +166,7 @@ TEST(ParallelWorkerTest, AStopWhileTheFirstFileIsHeldLetsItInAndNothingAfterIt) 
                     if (row.fullPath == first) hold.Enter();
                 };
             }
-            std::thread run(
-                [&] { jobs == 0 ? CountWorker(host) : CountWorkerParallel(host, jobs); });
+            std::thread worker([&] { RunWorker(jobs, host); });
             EXPECT_TRUE(inOpening ? lease->AwaitOpener() : hold.AwaitArrival());
             host.m_bIdle = 1;  // whatever the outcome above, the run ends
             if (inOpening) {
@@ -155,14 +174,15 @@ TEST(ParallelWorkerTest, AStopWhileTheFirstFileIsHeldLetsItInAndNothingAfterIt) 
             } else {
                 hold.Release();
             }
-            run.join();
-            results[jobs == 0 ? 0 : 1] = {host.m_events, host.m_rows, host.m_totals, "", 0};
+            worker.join();
+            results[run++] = {host.m_events, host.m_rows, host.m_totals, "", 0};
         }
         ASSERT_EQ(results[0].rows.size(), 1u);
         EXPECT_EQ(results[0].rows[0].fullPath, first);
         EXPECT_EQ(results[0].rows[0].cells[FileRow::kTotal], "2");
         EXPECT_EQ(results[0].events.back(), "finish stopped");
         ExpectSameRun(results[0], results[1]);
+        ExpectSameRun(results[0], results[2]);
     }
 }
 
@@ -175,6 +195,7 @@ TEST(ParallelWorkerTest, CountsEveryFileOfATreeDeeperThanAPathCanBeLong) {
     ASSERT_GT(files.back().size(), 40u * kDeepTreeLevels);
     const RunResult single = CountWith(0, tree);
     const RunResult parallel = CountWith(8, tree);
+    const RunResult readingAhead = CountWith(kReadingAhead, tree);
     RemoveTreeUnder(tree.PathOf("src"));
     EXPECT_EQ(single.totals, (RunTotals{2 * kDeepTreeLevels, kDeepTreeLevels * 9,
                                         2 * kDeepTreeLevels, 2 * kDeepTreeLevels, 0, 0}));
@@ -186,6 +207,7 @@ TEST(ParallelWorkerTest, CountsEveryFileOfATreeDeeperThanAPathCanBeLong) {
     EXPECT_EQ(deepest->cells[FileRow::kFolder] + Native("/f.c"), files.back());
     EXPECT_EQ(deepest->cells[FileRow::kCode], "1");
     ExpectSameRun(single, parallel);
+    ExpectSameRun(single, readingAhead);
 }
 
 }  // namespace
