@@ -1,5 +1,6 @@
 // The counting run on several threads: the same walk, rows, totals and log as CountWorker, with
-// the files counted ahead of the one being reported by a pool of counting threads.
+// the files counted ahead of the one being reported by a pool of counting threads, or, on one
+// counting thread, read ahead by the thread that walks.
 #pragma once
 
 #include "run/CountHost.h"
