@@ -25,9 +25,10 @@ struct CountSettings {
 //
 // Threads: CountWorker calls everything on the thread that runs it. CountWorkerParallel and
 // CountWorkerReadingAhead call the six operations on their calling thread too, in the same order
-// CountWorker would; the inputs are read on the thread that walks the folders, so they must be
-// safe to read from another thread (Settings() is read under a lock, the others do not change
-// during a run).
+// CountWorker would; the inputs are read on the thread that walks the folders (but for
+// Extensions() and Settings() in CountWorkerReadingAhead, read on its calling thread as each
+// file is counted), so they must be safe to read from another thread (Settings() is read under
+// a lock, the others do not change during a run).
 //
 // The idle flag: the host sets it to 0 before starting a run and to 1 to ask for a stop. At its
 // end the worker itself sets it to 1 (an atomic exchange, so a stop request is never lost) and

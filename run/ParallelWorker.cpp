@@ -362,6 +362,11 @@ private:
 
     void CountAndReport(CSlot& slot) {
         m_host.ShowProgress(slot.fullPath);
+        // Here rather than on the walking thread, which sets the pace, and so at the moment
+        // CountWorker reads them.
+        slot.kind = GetFileKind(slot.fullPath, m_host.Extensions());
+        if (slot.kind == kKindUnknown) slot.kind = kKindPlain;
+        m_host.ReadSettings(slot.settings);
         std::optional<FileStats> stats;
         slot.suspiciousLines.clear();
         switch (slot.opened) {
@@ -409,9 +414,6 @@ private:
         // Until the count says it is listed, the slot is the walker's alone.
         CSlot& slot = m_slots[static_cast<std::size_t>(m_nListed % kAheadSlots)];
         slot.fullPath = fullPath;
-        slot.kind = GetFileKind(fullPath, m_host.Extensions());
-        if (slot.kind == kKindUnknown) slot.kind = kKindPlain;
-        m_host.ReadSettings(slot.settings);
         slot.opened = slot.reader.OpenFile(fullPath, folder);
         if (slot.opened == OpenResult::kOpened) slot.reader.Prefetch();
         ++m_nListed;

@@ -22,8 +22,9 @@ void CountWorkerParallel(ICountHost& host, int jobs);
 
 // Runs like CountWorker(host), counting on the calling thread, with the walk and the opening and
 // first read of each file on a thread of its own, a few files ahead: so the reading overlaps the
-// counting. As in CountWorkerParallel the inputs are read on the walking thread, and every
-// operation of the host happens on the calling thread, in the order CountWorker gives them.
+// counting. The settings are read on the calling thread as each file is counted, as CountWorker
+// reads them, the other inputs on the walking thread; every operation of the host happens on the
+// calling thread, in the order CountWorker gives them.
 void CountWorkerReadingAhead(ICountHost& host);
 
 // One counting thread per processor, as both the window and tallix-cli count by default; 0 when
