@@ -393,6 +393,6 @@ FileStats CountCFamilyFile(FileKind kind, const std::string& path, MixedLineMeth
                            const std::string& logPath) {
     std::vector<std::int64_t> suspiciousLines;
     const FileStats stats = CountCFamilyFile(kind, path, method, suspiciousLines);
-    for (const std::int64_t line : suspiciousLines) AppendStringLogEntry(logPath, path, line);
+    AppendStringLogEntries(logPath, path, suspiciousLines);
     return stats;
 }
