@@ -19,7 +19,14 @@ std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
                                         const CNativeFolder* folder, MixedLineMethod method,
                                         std::vector<std::int64_t>& suspiciousLines) {
     CTextReader reader;
-    switch (reader.OpenFile(path, folder)) {
+    const OpenResult opened = reader.OpenFile(path, folder);
+    return CountOpenedFile(opened, kind, reader, method, suspiciousLines);
+}
+
+std::optional<FileStats> CountOpenedFile(OpenResult opened, FileKind kind, CTextReader& reader,
+                                         MixedLineMethod method,
+                                         std::vector<std::int64_t>& suspiciousLines) {
+    switch (opened) {
         case OpenResult::kOpened:
             return CountLines(kind, reader, method, suspiciousLines);
         case OpenResult::kCannotOpen:

@@ -28,6 +28,12 @@ std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
                                         const CNativeFolder* folder, MixedLineMethod method,
                                         std::vector<std::int64_t>& suspiciousLines);
 
+// Counts a file that reader has tried to open, as CountFoundFile does: what OpenFile gave decides
+// whether it is counted, as zeros, or not at all.
+std::optional<FileStats> CountOpenedFile(OpenResult opened, FileKind kind, CTextReader& reader,
+                                         MixedLineMethod method,
+                                         std::vector<std::int64_t>& suspiciousLines);
+
 // Counts the file with the classifier of its kind; only the C-family classifier reads the method
 // and writes to the log. What is not a regular file counts as zeros.
 FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,

@@ -367,20 +367,10 @@ private:
         slot.kind = GetFileKind(slot.fullPath, m_host.Extensions());
         if (slot.kind == kKindUnknown) slot.kind = kKindPlain;
         m_host.ReadSettings(slot.settings);
-        std::optional<FileStats> stats;
         slot.suspiciousLines.clear();
-        switch (slot.opened) {
-            case OpenResult::kOpened:
-                stats = CountLines(slot.kind, slot.reader, slot.settings.method,
-                                   slot.suspiciousLines);
-                break;
-            case OpenResult::kCannotOpen:
-                stats = FileStats{};
-                break;
-            case OpenResult::kNotAFile:
-                break;  // no longer a regular file since it was listed
-        }
-        if (!stats) return;
+        const std::optional<FileStats> stats = CountOpenedFile(
+            slot.opened, slot.kind, slot.reader, slot.settings.method, slot.suspiciousLines);
+        if (!stats) return;  // no longer a regular file since it was listed
         FillFileRow(slot.row, slot.fullPath, *stats);
         ReportCountedFile(m_host, slot.settings.logPath, slot.suspiciousLines, std::move(slot.row),
                           *stats);
