@@ -62,8 +62,7 @@ void CountWorker(ICountHost& host) {
     WalkMatchingFiles(
         host, [&](const std::string& fullPath, const std::shared_ptr<const CNativeFolder>& folder) {
             host.ShowProgress(fullPath);
-            FileKind kind = GetFileKind(fullPath, host.Extensions());
-            if (kind == kKindUnknown) kind = kKindPlain;
+            const FileKind kind = GetFileKind(fullPath, host.Extensions());
             host.ReadSettings(settings);
             suspiciousLines.clear();
             const std::optional<FileStats> stats =

@@ -213,7 +213,6 @@ private:
         slot.fullPath = fullPath;
         slot.folder = folder;
         slot.kind = GetFileKind(fullPath, m_host.Extensions());
-        if (slot.kind == kKindUnknown) slot.kind = kKindPlain;
         m_host.ReadSettings(slot.settings);
         slot.mark.StoreQuietly(CFileSlot::Mark(m_nListed, CFileSlot::kListed));
         const bool awaited = m_nListed <= m_reported.Load();  // the reporter waits for it
@@ -365,7 +364,6 @@ private:
         // Here rather than on the walking thread, which sets the pace, and so at the moment
         // CountWorker reads them.
         slot.kind = GetFileKind(slot.fullPath, m_host.Extensions());
-        if (slot.kind == kKindUnknown) slot.kind = kKindPlain;
         m_host.ReadSettings(slot.settings);
         slot.suspiciousLines.clear();
         const std::optional<FileStats> stats = CountOpenedFile(
