@@ -225,10 +225,8 @@ private:
                 const std::uint64_t starts = (lineFeeds << 1) | !inked;
                 const std::uint64_t firsts = (blanks + starts) & ~blanks;
                 const std::uint64_t firstInk = firsts & ink;
-                std::uint64_t loud = MarksOf(block, Loud{});
-                if constexpr (!std::is_same_v<LoudFirst, CBytes<>>) {
-                    loud |= firstInk & MarksOf(block, LoudFirst{});
-                }
+                const std::uint64_t loud =
+                    MarksOf(block, Loud{}) | (firstInk & MarksOf(block, LoudFirst{}));
                 // The lines that end before the first loud byte are counted here.
                 const std::uint64_t ended = lineFeeds & ((loud & (0 - loud)) - 1);
                 lines += std::popcount(ended);
