@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/CountFile.h"
-#include "engine/FileKind.h"
-#include "engine/TextReader.h"
-#include "engine/TextScan.h"
+#include "core/engine/CountFile.h"
+#include "core/engine/FileKind.h"
+#include "core/engine/TextReader.h"
+#include "core/engine/TextScan.h"
 
 namespace {
 

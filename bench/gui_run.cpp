@@ -6,11 +6,11 @@
 // run, to look at.
 //
 //   gui_run [--sort N] [--grab PNG] FOLDER [PATTERN]   (PATTERN defaults to "*", every file)
-#include "app/MainDlg.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Profile.h"
-#include "res/ResourceIds.h"
-#include "run/ParallelWorker.h"
+#include "gui/app/MainDlg.h"
+#include "gui/ui/MessageBox.h"
+#include "gui/ui/Profile.h"
+#include "gui/res/ResourceIds.h"
+#include "core/run/ParallelWorker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,10 +6,10 @@
 
 #include "cli/ProgressLine.h"
 #include "cli/RowStore.h"
-#include "engine/ExtensionTable.h"
-#include "engine/Records.h"
-#include "run/CountHost.h"
-#include "run/RunRequest.h"
+#include "core/engine/ExtensionTable.h"
+#include "core/engine/Records.h"
+#include "core/run/CountHost.h"
+#include "core/run/RunRequest.h"
 
 // The command line's side of a counting run: fixed inputs from the options, the rows kept in
 // a CRowStore, progress on a terminal line. The worker calls its operations on one thread.

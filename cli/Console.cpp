@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/NativeFile.h"
+#include "core/engine/NativeFile.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Records.h"
-#include "run/KnownExtensions.h"
-#include "run/RunRequest.h"
+#include "core/engine/Records.h"
+#include "core/run/KnownExtensions.h"
+#include "core/run/RunRequest.h"
 
 // The command line of tallix-cli: what to count, how, and where the report goes.
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "cli/Console.h"
-#include "engine/PrintableText.h"
+#include "core/text/PrintableText.h"
 
 #if defined(_WIN32)
 #include <io.h>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/RowSource.h"
+#include "core/export/RowSource.h"
 
 // The CLI's store of the rows a run produces, read back by the writers. All cell texts share
 // one buffer, so a row costs its text and seven offsets, and no allocation of its own.

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Records.h"
+#include "core/engine/Records.h"
 
 // Aborts with the failed condition, so that libFuzzer keeps the input that broke it.
 #define FUZZ_CHECK(condition) \

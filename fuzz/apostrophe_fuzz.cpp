@@ -1,6 +1,6 @@
 // The Visual Basic and ASP counter: a comment is a line that begins with an apostrophe once its
 // leading white space is gone; nothing is code.
-#include "engine/ApostropheClassifier.h"
+#include "core/engine/ApostropheClassifier.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-#include "engine/CFamilyClassifier.h"
+#include "core/engine/CFamilyClassifier.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

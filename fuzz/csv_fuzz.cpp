@@ -10,7 +10,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "export/CsvFile.h"
+#include "core/export/CsvFile.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "run/Pattern.h"
+#include "core/run/Pattern.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The plain counter: total and blank lines only, exactly as the reading rule gives them, however
 // the file arrives.
-#include "engine/PlainClassifier.h"
+#include "core/engine/PlainClassifier.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

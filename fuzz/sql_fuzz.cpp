@@ -1,7 +1,7 @@
 // The SQL counter: nothing is code, a comment is a line that is not blank, without the markers
 // "--", "/*" and "*/" nothing is a comment, and no line is judged by the lines after it; the same
 // however the file arrives.
-#include "engine/SqlClassifier.h"
+#include "core/engine/SqlClassifier.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 // wherever the steering byte puts them.
 #include <vector>
 
-#include "engine/CountFile.h"
+#include "core/engine/CountFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "tests/common/WholeLineCount.h"
 

@@ -1,5 +1,5 @@
 // The default log path shared by the window and tallix-cli.
-#include "run/LogPath.h"
+#include "core/run/LogPath.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "TempFolder.h"
-#include "engine/NativeFile.h"
+#include "core/engine/NativeFile.h"
 #else
 #include <dirent.h>
 #include <fcntl.h>

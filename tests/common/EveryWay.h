@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/CountFile.h"
+#include "core/engine/CountFile.h"
 
 struct CCount {
     FileStats stats;

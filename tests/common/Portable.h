@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/NativeFile.h"
+#include "core/engine/NativeFile.h"
 
 #ifdef _WIN32
 #include <windows.h>

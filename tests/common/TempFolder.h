@@ -11,7 +11,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/NativeFile.h"
+#include "core/engine/NativeFile.h"
 
 #ifdef _WIN32
 #include <random>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Records.h"
+#include "core/engine/Records.h"
 
 // Counts text as CountFile counts a file of kind (the method matters to the C-family kinds
 // only); the lines that deserve a log entry are appended to suspiciousLines.

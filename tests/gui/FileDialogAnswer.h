@@ -2,7 +2,7 @@
 // picker was asked.
 #pragma once
 
-#include "platform/ui/FileDialogs.h"
+#include "gui/ui/FileDialogs.h"
 
 #include <QStringList>
 

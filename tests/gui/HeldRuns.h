@@ -5,8 +5,8 @@
 // held goes on after it is gone, so the worker shares the holding state rather than borrowing it.
 #pragma once
 
-#include "app/WindowRun.h"
-#include "run/ParallelWorker.h"
+#include "gui/app/WindowRun.h"
+#include "core/run/ParallelWorker.h"
 
 #include <condition_variable>
 #include <memory>

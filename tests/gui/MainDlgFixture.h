@@ -2,11 +2,11 @@
 // recorded, and a small source tree to count.
 #pragma once
 
-#include "app/MainDlg.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Profile.h"
-#include "platform/ui/Shell.h"
-#include "res/ResourceIds.h"
+#include "gui/app/MainDlg.h"
+#include "gui/ui/MessageBox.h"
+#include "gui/ui/Profile.h"
+#include "gui/ui/Shell.h"
+#include "gui/res/ResourceIds.h"
 
 #include <QAbstractButton>
 #include <QApplication>

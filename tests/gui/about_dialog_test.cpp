@@ -3,9 +3,9 @@
 #include <QtTest>
 
 #include "MainDlgFixture.h"
-#include "about/AboutDlg.h"
-#include "res/About.h"
-#include "res/ResourceIds.h"
+#include "gui/about/AboutDlg.h"
+#include "gui/res/About.h"
+#include "gui/res/ResourceIds.h"
 
 #include <QApplication>
 #include <QTimer>

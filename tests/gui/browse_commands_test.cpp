@@ -1,9 +1,9 @@
 // The two browse buttons of the main dialog, with the pickers answered by the test.
-#include "app/MainDlg.h"
-#include "controls/FolderBrowser.h"
-#include "platform/ui/FileDialogs.h"
-#include "platform/ui/Profile.h"
-#include "res/ResourceIds.h"
+#include "gui/app/MainDlg.h"
+#include "gui/controls/FolderBrowser.h"
+#include "gui/ui/FileDialogs.h"
+#include "gui/ui/Profile.h"
+#include "gui/res/ResourceIds.h"
 
 #include <QApplication>
 #include <QComboBox>

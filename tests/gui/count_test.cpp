@@ -3,9 +3,9 @@
 #include "HeldRuns.h"
 #include "MainDlgFixture.h"
 
-#include "controls/MruComboBox.h"
-#include "platform/ui/ProcessExit.h"
-#include "res/ResourceIds.h"
+#include "gui/controls/MruComboBox.h"
+#include "gui/ui/ProcessExit.h"
+#include "gui/res/ResourceIds.h"
 
 #include <QCheckBox>
 

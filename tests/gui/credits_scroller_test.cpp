@@ -2,8 +2,8 @@
 // scrolling column, and what the panel shows on its canvas.
 #include <QtTest>
 
-#include "controls/CreditsScroller.h"
-#include "res/ResourceIds.h"
+#include "gui/controls/CreditsScroller.h"
+#include "gui/res/ResourceIds.h"
 
 #include <memory>
 #include <optional>

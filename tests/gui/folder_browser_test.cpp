@@ -1,5 +1,5 @@
 // The folder picker driven through its own widgets: status text, OK, Cancel, folders only.
-#include "controls/FolderBrowser.h"
+#include "gui/controls/FolderBrowser.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -2,10 +2,10 @@
 // for every pixel of the screen, not drawn at their own size and blown up.
 #include "MainDlgFixture.h"
 
-#include "controls/CreditsScroller.h"
-#include "platform/ui/Resources.h"
-#include "platform/ui/StaticIcon.h"
-#include "res/ResourceIds.h"
+#include "gui/controls/CreditsScroller.h"
+#include "gui/ui/Resources.h"
+#include "gui/ui/StaticIcon.h"
+#include "gui/res/ResourceIds.h"
 
 #include <QApplication>
 

@@ -2,11 +2,11 @@
 // press shift, double clicks and what a paint shows in each state.
 #include <QtTest>
 
-#include "controls/IconButton.h"
-#include "platform/ui/Resources.h"
-#include "platform/ui/Sound.h"
-#include "res/ResourceIds.h"
-#include "run/KnownExtensions.h"
+#include "gui/controls/IconButton.h"
+#include "gui/ui/Resources.h"
+#include "gui/ui/Sound.h"
+#include "gui/res/ResourceIds.h"
+#include "core/run/KnownExtensions.h"
 
 #include <memory>
 #include <optional>

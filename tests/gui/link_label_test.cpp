@@ -2,9 +2,9 @@
 // fallbacks and the error box.
 #include <QtTest>
 
-#include "controls/LinkLabel.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Shell.h"
+#include "gui/controls/LinkLabel.h"
+#include "gui/ui/MessageBox.h"
+#include "gui/ui/Shell.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 // and texts of start-up, the system menu, the animations and the quit question.
 #include "MainDlgFixture.h"
 
-#include "res/ResourceIds.h"
-#include "res/Strings.h"
-#include "res/Template102.h"
+#include "gui/res/ResourceIds.h"
+#include "gui/res/Strings.h"
+#include "gui/res/MainDialogTemplate.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -2,8 +2,8 @@
 // profile entries and the save at destruction, across lifetimes of the combo box.
 #include <QtTest>
 
-#include "controls/MruComboBox.h"
-#include "platform/ui/Profile.h"
+#include "gui/controls/MruComboBox.h"
+#include "gui/ui/Profile.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

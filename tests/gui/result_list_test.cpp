@@ -1,11 +1,11 @@
 // The results list: rows read back exactly as written, the double-click's three steps, and
 // the queue that hands the worker's operations to the window.
-#include "app/HostQueue.h"
-#include "app/ResultList.h"
-#include "platform/ui/DialogIds.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/Shell.h"
-#include "run/TypeNames.h"
+#include "gui/app/HostQueue.h"
+#include "gui/app/ResultList.h"
+#include "gui/ui/DialogIds.h"
+#include "gui/ui/MessageBox.h"
+#include "gui/ui/Shell.h"
+#include "core/run/TypeNames.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,8 +4,8 @@
 #include "HeldRuns.h"
 #include "MainDlgFixture.h"
 
-#include "platform/ui/FileDialogs.h"
-#include "res/ResourceIds.h"
+#include "gui/ui/FileDialogs.h"
+#include "gui/res/ResourceIds.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,14 +1,14 @@
 // The Setting dialog: copy-in, OK and Cancel, the log browser (one file only, the radio choice
 // kept), and the Setting command of the main dialog, also while a run goes on.
-#include "settings/SettingDlg.h"
+#include "gui/settings/SettingDlg.h"
 
 #include "FileDialogAnswer.h"
 #include "HeldRuns.h"
 
-#include "app/MainDlg.h"
-#include "platform/ui/FileDialogs.h"
-#include "platform/ui/Profile.h"
-#include "res/ResourceIds.h"
+#include "gui/app/MainDlg.h"
+#include "gui/ui/FileDialogs.h"
+#include "gui/ui/Profile.h"
+#include "gui/res/ResourceIds.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // shares, sorting with the total kept last, Copy, the two ways in, and a run still going on.
 #include "HeldRuns.h"
 #include "MainDlgFixture.h"
-#include "app/SummaryDlg.h"
+#include "gui/app/SummaryDlg.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // The window layer: a dialog from a template, data exchange both ways, bound controls taking
 // the template's place, clicks, OK and Cancel, timers by number, and the answered message box.
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/TallixDialog.h"
+#include "gui/ui/DataExchange.h"
+#include "gui/ui/MessageBox.h"
+#include "gui/ui/TallixDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

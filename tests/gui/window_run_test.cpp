@@ -4,8 +4,8 @@
 #include "RecordingHost.h"
 #include "TempFolder.h"
 
-#include "app/WindowRun.h"
-#include "run/ParallelWorker.h"
+#include "gui/app/WindowRun.h"
+#include "core/run/ParallelWorker.h"
 
 #include <QTest>
 

@@ -1,7 +1,0 @@
-#include "app/LineCountApp.h"
-
-int main(int argc, char** argv) {
-    CLineCountApp app(argc, argv);
-    app.InitInstance();
-    return 0;
-}

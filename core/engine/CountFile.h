@@ -1,0 +1,46 @@
+// Counting a file with the classifier of its kind: the engine's entry points. Includes the whole
+// engine vocabulary.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/engine/ApostropheClassifier.h"
+#include "core/engine/CFamilyClassifier.h"
+#include "core/engine/FileKind.h"
+#include "core/engine/PlainClassifier.h"
+#include "core/engine/Records.h"
+#include "core/engine/SqlClassifier.h"
+#include "core/engine/StringLog.h"
+
+// Counts the text of reader with the classifier of kind; the numbers of the lines that deserve a
+// log entry are appended, in order, to suspiciousLines.
+FileStats CountLines(FileKind kind, CTextReader& reader, MixedLineMethod method,
+                     std::vector<std::int64_t>& suspiciousLines, ScanPath path = BestScanPath());
+
+// Counts a file that a folder walk found, with the classifier of its kind, as the form below
+// does; folder is the open folder that holds it, if any (see CTextReader::OpenFile). No value
+// when it is no regular file nor a link to one (a pipe, a device, a socket, a folder): that is
+// not read, and the walk gives it no row.
+std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
+                                        const CNativeFolder* folder, MixedLineMethod method,
+                                        std::vector<std::int64_t>& suspiciousLines);
+
+// Counts a file that reader has tried to open, as CountFoundFile does: what OpenFile gave decides
+// whether it is counted, as zeros, or not at all.
+std::optional<FileStats> CountOpenedFile(OpenResult opened, FileKind kind, CTextReader& reader,
+                                         MixedLineMethod method,
+                                         std::vector<std::int64_t>& suspiciousLines);
+
+// Counts the file with the classifier of its kind; only the C-family classifier reads the method
+// and writes to the log. What is not a regular file counts as zeros.
+FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
+                    const std::string& logPath);
+
+// Counts exactly like the form above but writes no log: the numbers of the lines that would get a
+// log entry are appended, in order, to suspiciousLines, for the caller to log later with
+// AppendStringLogEntry.
+FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,
+                    std::vector<std::int64_t>& suspiciousLines);

@@ -1,0 +1,265 @@
+#include "core/engine/TextReader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "core/engine/NativeFile.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace {
+
+// Large enough that almost every source file arrives in one read, small enough to stay in cache.
+constexpr std::size_t kBufferBytes = 256 * 1024;
+// A window must hold more than its lookahead, or it could judge nothing.
+constexpr std::size_t kSmallestBuffer = 2 * kWindowLookahead;
+
+// One spare buffer per thread, so counting many small files allocates nothing per file.
+struct CSpareBuffer {
+    char* pBuffer = nullptr;
+    ~CSpareBuffer() { std::free(pBuffer); }
+};
+thread_local CSpareBuffer t_spare;
+
+char* AllocateOrThrow(std::size_t size) {
+    void* p = std::malloc(size);
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<char*>(p);
+}
+
+#ifndef _WIN32
+int OpenForReading(int folder, const char* name, int flags) {
+    int fd;
+    do {
+        fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | flags);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Opens name (relative to the open folder, or to the working folder with AT_FDCWD) when it is a
+// regular file or a link to one. The open does not wait: a pipe would wait for a writer for
+// ever. What is not a regular file is closed unread, so that a device such as /dev/zero cannot
+// feed a line without end. info is the open file's own.
+OpenResult OpenRegularFile(int folder, const char* name, int& fd, struct stat& info) {
+    fd = OpenForReading(folder, name, O_NONBLOCK);
+    if (fd < 0 && errno == EWOULDBLOCK) {
+        // Another program holds a lease on the file, and only a regular file has one: open it
+        // as any reader would, waiting until the lease is given up.
+        if (::fstatat(folder, name, &info, 0) != 0) return OpenResult::kCannotOpen;
+        if (!S_ISREG(info.st_mode)) return OpenResult::kNotAFile;
+        fd = OpenForReading(folder, name, 0);
+    }
+    if (fd < 0) return OpenResult::kCannotOpen;
+    OpenResult result = OpenResult::kOpened;
+    if (::fstat(fd, &info) != 0) {
+        result = OpenResult::kCannotOpen;
+    } else if (!S_ISREG(info.st_mode)) {
+        result = OpenResult::kNotAFile;
+    }
+    // The descriptor keeps O_NONBLOCK, which a regular file's reads do not heed on the usual file
+    // systems; where they do, the first read that would wait clears it (see Fill).
+    if (result != OpenResult::kOpened) {
+        ::close(fd);
+        fd = -1;
+    }
+    return result;
+}
+#endif
+
+}  // namespace
+
+CTextReader::CTextReader() : m_nCapacity(kBufferBytes) {}
+
+CTextReader::CTextReader(std::size_t bufferBytes)
+    : m_nCapacity(std::max(bufferBytes, kSmallestBuffer)) {}
+
+CTextReader::CTextReader(std::string_view text)
+    : m_source(Source::kInPlace),
+      m_nCapacity(kBufferBytes),
+      m_bDone(false),
+      m_nBytesRead(static_cast<std::int64_t>(text.size())),
+      m_text(text) {}
+
+CTextReader::CTextReader(std::string_view text, std::size_t bufferBytes, std::size_t pieceBytes)
+    : m_source(Source::kPieces),
+      m_nCapacity(std::max(bufferBytes, kSmallestBuffer)),
+      m_text(text),
+      m_nPieceBytes(std::max<std::size_t>(pieceBytes, 1)) {
+    StartBuffered();
+}
+
+CTextReader::~CTextReader() {
+    Close();
+    if (m_pBuffer && m_nCapacity == kBufferBytes && t_spare.pBuffer == nullptr) {
+        t_spare.pBuffer = m_pBuffer.release();
+    }
+}
+
+OpenResult CTextReader::OpenFile(const std::string& path, const CNativeFolder* folder) {
+    Close();
+#ifdef _WIN32
+    (void)folder;  // there is none on Windows
+    // Shared for reading, writing and deleting, so that an editor or a build holding the file
+    // neither stops the count nor is stopped by it.
+    const std::wstring native = ExtendedLengthPath(path);
+    const HANDLE file = CreateFileW(native.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS.
+        const DWORD attributes = GetFileAttributesW(native.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                   ? OpenResult::kNotAFile
+                   : OpenResult::kCannotOpen;
+    }
+    // Only a file on a disk is read: a console, a port or a pipe could hold the read for ever,
+    // or never end.
+    LARGE_INTEGER size;
+    const bool onDisk = GetFileType(file) == FILE_TYPE_DISK;
+    if (!onDisk || !GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        return onDisk ? OpenResult::kCannotOpen : OpenResult::kNotAFile;
+    }
+    m_pFile = file;
+    m_nFileSize = static_cast<std::int64_t>(size.QuadPart);
+#else
+    struct stat info;
+    const OpenResult opened =
+        folder ? OpenRegularFile(folder->Fd(), path.c_str() + path.rfind('/') + 1, m_nFd, info)
+               : OpenRegularFile(AT_FDCWD, path.c_str(), m_nFd, info);
+    if (opened != OpenResult::kOpened) return opened;
+    // Files such as those of /proc report 0 and still hold text: those are read to their end.
+    m_nFileSize = static_cast<std::int64_t>(info.st_size);
+    m_bBlocking = false;
+#endif
+    m_source = Source::kFile;
+    StartBuffered();
+    return OpenResult::kOpened;
+}
+
+void CTextReader::StartBuffered() {
+    if (!m_pBuffer) {
+        char* spare =
+            m_nCapacity == kBufferBytes ? std::exchange(t_spare.pBuffer, nullptr) : nullptr;
+        m_pBuffer.reset(spare ? spare : AllocateOrThrow(kWindowLookbehind + m_nCapacity));
+    }
+    m_pBegin = m_pEnd = m_pBuffer.get() + kWindowLookbehind;
+    m_nOffset = 0;
+    m_nBytesRead = 0;
+    m_bStarted = false;
+    m_bPrefetched = false;
+    m_bEof = false;
+    m_bDone = false;
+}
+
+void CTextReader::Close() {
+#ifdef _WIN32
+    if (m_pFile != nullptr) CloseHandle(m_pFile);
+    m_pFile = nullptr;
+#else
+    if (m_nFd >= 0) ::close(m_nFd);
+    m_nFd = -1;
+#endif
+}
+
+void CTextReader::CFreeBuffer::operator()(char* p) const { std::free(p); }
+
+#ifndef _WIN32
+// The file system heeds O_NONBLOCK for this file, and a read would have waited: from now on its
+// reads wait for the disk as reads do. O_NONBLOCK is the only status flag it was opened with.
+bool CTextReader::Block() {
+    if (m_bBlocking) return false;
+    m_bBlocking = true;
+    return ::fcntl(m_nFd, F_SETFL, 0) == 0;
+}
+#endif
+
+std::int64_t CTextReader::Size() const { return m_nFileSize >= 0 ? m_nFileSize : m_nBytesRead; }
+
+bool CTextReader::NextWindow(CTextWindow& window, const char* resume) {
+    if (m_bDone) return false;
+    if (m_source == Source::kInPlace) {
+        const char* const end = m_text.data() + m_text.size();
+        window = {m_text.data(), end, end, 0, true};
+        m_bDone = true;
+        return true;
+    }
+    if (m_bStarted) {
+        if (m_bEof) {
+            m_bDone = true;
+            return false;
+        }
+        // The bytes from resume on come again, with the lookbehind before them.
+        const std::size_t kept = static_cast<std::size_t>(m_pEnd - resume);
+        std::memmove(m_pBuffer.get(), resume - kWindowLookbehind, kWindowLookbehind + kept);
+        m_nOffset += resume - m_pBegin;
+        m_pEnd = m_pBuffer.get() + kWindowLookbehind + kept;
+    }
+    m_bStarted = true;
+    if (!std::exchange(m_bPrefetched, false)) FillWindow();
+    window = {m_pBegin, m_bEof ? m_pEnd : m_pEnd - kWindowLookahead, m_pEnd, m_nOffset, m_bEof};
+    return true;
+}
+
+void CTextReader::Prefetch() {
+    if (m_bDone || m_bStarted || m_bPrefetched || m_source == Source::kInPlace) return;
+    FillWindow();
+    m_bPrefetched = true;
+}
+
+// Reads until the window holds more than its lookahead, or the text has ended.
+void CTextReader::FillWindow() {
+    do {
+        Fill();
+    } while (!m_bEof && static_cast<std::size_t>(m_pEnd - m_pBegin) <= kWindowLookahead);
+}
+
+// Appends what the next read gives.
+void CTextReader::Fill() {
+    const std::size_t room = m_nCapacity - static_cast<std::size_t>(m_pEnd - m_pBegin);
+    std::size_t got = 0;
+    if (m_source == Source::kPieces) {
+        got =
+            std::min({room, m_nPieceBytes, m_text.size() - static_cast<std::size_t>(m_nBytesRead)});
+        std::memcpy(m_pEnd, m_text.data() + m_nBytesRead, got);
+        if (got == 0) m_bEof = true;
+    } else {
+#ifdef _WIN32
+        DWORD read = 0;
+        if (!ReadFile(m_pFile, m_pEnd, static_cast<DWORD>(room), &read, nullptr) || read == 0) {
+            m_bEof = true;  // end of file or a read error: either ends the file here
+        }
+        got = read;
+#else
+        ssize_t n = ::read(m_nFd, m_pEnd, room);
+        while (n < 0 &&
+               (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) && Block()))) {
+            n = ::read(m_nFd, m_pEnd, room);
+        }
+        if (n <= 0) {
+            m_bEof = true;  // end of file or a read error: either ends the file here
+        } else {
+            got = static_cast<std::size_t>(n);
+        }
+#endif
+    }
+    m_pEnd += got;
+    m_nBytesRead += static_cast<std::int64_t>(got);
+    // A regular file is at its end once its size has arrived: this saves a read per file.
+    if (m_nFileSize > 0 && m_nBytesRead >= m_nFileSize) m_bEof = true;
+    if (m_source == Source::kPieces && m_nBytesRead == static_cast<std::int64_t>(m_text.size())) {
+        m_bEof = true;
+    }
+    if (m_bEof) Close();
+}

@@ -1,0 +1,182 @@
+#include "core/export/JsonFile.h"
+
+#include <charconv>
+#include <cstdint>
+#include <ostream>
+
+#include "core/engine/Records.h"
+#include "core/text/Utf8.h"
+#include "core/export/Formats.h"
+#include "core/export/OutputFile.h"
+#include "core/export/TypeSummary.h"
+
+namespace {
+
+bool IsUtf8(std::string_view text) {
+    char32_t code;
+    for (std::size_t i = 0; i < text.size();)
+        if (!DecodeUtf8(text, i, code)) return false;
+    return true;
+}
+
+void AppendCount(std::string& out, std::int64_t value) { out += std::to_string(value); }
+
+// A row's count cell, which the run wrote in decimal.
+void AppendCountCell(std::string& out, const std::string& cell) {
+    std::int64_t value = 0;
+    const char* end = cell.data() + cell.size();
+    const auto [last, error] = std::from_chars(cell.data(), end, value);
+    if (cell.empty() || error != std::errc() || last != end) {
+        out += "null";
+    } else {
+        AppendCount(out, value);
+    }
+}
+
+void AppendShare(std::string& out, std::int64_t part, std::int64_t total) {
+    out += FormatText("%.1f", Share(part, total));
+}
+
+// "total": 12, "code": 8, "comment": 2, "blank": 2 and the three shares of runTotal.
+void AppendLineCounts(std::string& out, std::int64_t total, std::int64_t code, std::int64_t comment,
+                      std::int64_t blank, std::int64_t runTotal) {
+    out += "\"total\": ";
+    AppendCount(out, total);
+    out += ", \"code\": ";
+    AppendCount(out, code);
+    out += ", \"comment\": ";
+    AppendCount(out, comment);
+    out += ", \"blank\": ";
+    AppendCount(out, blank);
+    out += ", \"codeShare\": ";
+    AppendShare(out, code, runTotal);
+    out += ", \"commentShare\": ";
+    AppendShare(out, comment, runTotal);
+    out += ", \"blankShare\": ";
+    AppendShare(out, blank, runTotal);
+}
+
+constexpr const char* kFileKeys[kColumnCount] = {"name",    "folder", "total", "code",
+                                                 "comment", "blank",  "type"};
+constexpr bool kTextCell[kColumnCount] = {true, true, false, false, false, false, true};
+
+}  // namespace
+
+bool AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    bool replaced = false;
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        char32_t code;
+        if (!DecodeUtf8(text, i, code)) {
+            out += "\xEF\xBF\xBD";
+            replaced = true;
+            continue;
+        }
+        if (code >= 0x80) {
+            out.append(text.substr(start, i - start));
+            continue;
+        }
+        const char c = static_cast<char>(code);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    out += "\\u00";
+                    out += kHex[(c >> 4) & 0xF];
+                    out += kHex[c & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+    return replaced;
+}
+
+void WriteJsonFile(std::ostream& out, const IRowSource& rows, const RunTotals& totals) {
+    const std::size_t count = rows.RowCount();
+    // Counted first, so that the document says so before the names it concerns.
+    std::int64_t replacedNames = 0;
+    for (std::size_t row = 0; row < count; ++row) {
+        for (int column = 0; column < kColumnCount; ++column) {
+            if (kTextCell[column] && !IsUtf8(rows.CellText(row, column))) {
+                ++replacedNames;
+                break;
+            }
+        }
+    }
+
+    std::string text = "{\n  \"format\": \"tallix-results\",\n  \"version\": 1,\n";
+    text += "  \"replacedNames\": ";
+    AppendCount(text, replacedNames);
+    text += ",\n  \"files\": [";
+    for (std::size_t row = 0; row < count; ++row) {
+        text += row == 0 ? "\n    {" : ",\n    {";
+        bool replaced = false;
+        for (int column = 0; column < kColumnCount; ++column) {
+            if (column > 0) text += ", ";
+            text += '"';
+            text += kFileKeys[column];
+            text += "\": ";
+            const std::string cell = rows.CellText(row, column);
+            if (kTextCell[column]) {
+                replaced |= AppendJsonString(text, cell);
+            } else {
+                AppendCountCell(text, cell);
+            }
+        }
+        if (replaced) text += ", \"replaced\": true";
+        text += '}';
+        out << text;
+        text.clear();
+    }
+    text += count == 0 ? "],\n" : "\n  ],\n";
+
+    text += "  \"totals\": {\"files\": ";
+    AppendCount(text, totals.nFiles);
+    text += ", \"bytes\": ";
+    AppendCount(text, totals.nBytes);
+    text += ", ";
+    AppendLineCounts(text, totals.nTotal, totals.nCode, totals.nComment, totals.nBlank,
+                     totals.nTotal);
+    text += "},\n  \"summary\": [";
+
+    const TypeSummary summary = SummarizeByType(rows);
+    bool first = true;
+    for (const SummaryRow& row : summary.rows) {
+        text += first ? "\n    {\"type\": " : ",\n    {\"type\": ";
+        first = false;
+        const bool replaced = AppendJsonString(text, row.strType);
+        text += ", \"files\": ";
+        AppendCount(text, row.nFiles);
+        text += ", ";
+        AppendLineCounts(text, row.nTotal, row.nCode, row.nComment, row.nBlank,
+                         summary.total.nTotal);
+        if (replaced) text += ", \"replaced\": true";
+        text += '}';
+    }
+    text += first ? "]\n}\n" : "\n  ]\n}\n";
+    out << text;
+}
+
+void SaveAsJsonFile(const std::string& path, const IRowSource& rows, const RunTotals& totals) {
+    COutputFile file(path);
+    WriteJsonFile(file.Stream(), rows, totals);
+    file.Finish();
+}

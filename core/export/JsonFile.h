@@ -1,0 +1,34 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "core/export/RowSource.h"
+
+struct RunTotals;
+
+// Appends text to out as a JSON string, quotes included. Bytes that are not UTF-8 become
+// U+FFFD, one for each such byte; returns whether any did. Control characters are escaped.
+bool AppendJsonString(std::string& out, std::string_view text);
+
+// The rows, the totals and the summary by type as one JSON document (UTF-8, "\n" line ends):
+//
+//   {
+//     "format": "tallix-results", "version": 1,
+//     "replacedNames": 0,            // files whose name, folder or type was not UTF-8
+//     "files": [{"name": "main.c", "folder": "src", "total": 12, "code": 8,
+//                "comment": 2, "blank": 2, "type": "C source file"}, ...],
+//     "totals": {"files": 1, "bytes": 301, "total": 12, "code": 8, "comment": 2,
+//                "blank": 2, "codeShare": 66.7, "commentShare": 16.7, "blankShare": 16.7},
+//     "summary": [{"type": "C source file", "files": 1, "total": 12, "code": 8,
+//                  "comment": 2, "blank": 2, "codeShare": 66.7, ...}, ...]
+//   }
+//
+// Counts are numbers (a cell that is no number is null); shares are percent of the run's
+// total lines with one decimal. A file or summary entry whose texts held bytes that are not
+// UTF-8 has "replaced": true, and those bytes are written as U+FFFD.
+void WriteJsonFile(std::ostream& out, const IRowSource& rows, const RunTotals& totals);
+
+// Writes the document to `path`, replacing the file. Throws CExportError with the reason.
+void SaveAsJsonFile(const std::string& path, const IRowSource& rows, const RunTotals& totals);

@@ -1,0 +1,35 @@
+// The folder walk of a counting run, shared by the single and the parallel worker: which files
+// are counted, and in which order.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/engine/NativeFile.h"
+#include "core/run/CountHost.h"
+
+// Called with the full path of each file to count and the open folder that holds it, in which
+// the file is to be opened (none where files are opened by their full paths). The folder stays
+// open for as long as the callee keeps it.
+using FileVisitor = std::function<void(const std::string& fullPath,
+                                       const std::shared_ptr<const CNativeFolder>& folder)>;
+
+// Lists host.Folder() and, when host.IncludeSubfolders() says so at each folder entry met, the
+// folders below it but those whose names match host.SkipFolders(), keeping pending folders on a
+// stack: all files of a folder in the order the file system lists them, then its subfolders, the
+// last-listed first. Calls onFile with the full path of every file whose name matches
+// host.Pattern() (read anew for each file, by host.ReadPattern). The idle flag is polled before
+// every entry and after every folder; the walk ends when it is not 0.
+//
+// A link to a folder is entered only when host.FollowLinks() says so at the start. Folders that
+// cannot be listed are skipped, and a folder already walked (reached again through a link or a
+// mount) is not walked twice. Only regular files and links to them are offered, and links that
+// lead nowhere (they count as files that cannot be opened); pipes, devices and sockets are not.
+// Each folder is opened within its parent, so that every file is found however long its full
+// path is.
+void WalkMatchingFiles(ICountHost& host, const FileVisitor& onFile);
+
+// The full path of name inside folder: joined by one separator unless folder already ends with
+// one.
+std::string JoinPath(const std::string& folder, const std::string& name);

@@ -1,0 +1,45 @@
+// What a counting run is asked to count, as the window's controls or tallix-cli's options give
+// it; the refusals both front ends give before anything is counted, and the texts a run ends
+// with.
+#pragma once
+
+#include <string>
+
+#include "core/engine/Records.h"
+
+struct RunRefusal {
+    enum Reason {
+        kNone,
+        kConfirmName,   // "**" in the pattern or the folder
+        kInputPattern,  // an empty pattern
+        kInputPath,     // an empty folder
+        kCannotList,    // a folder that cannot be listed: counted, it would be an empty run
+    };
+    Reason reason = kNone;
+    std::string text;  // the message, as the window shows it
+
+    explicit operator bool() const { return reason != kNone; }
+};
+
+// The folders a run passes over unless told otherwise: those of version control and of
+// package managers, whose names are the same everywhere. Build folders are named by each
+// project, so none is here.
+inline constexpr const char* kDefaultSkipFolders = ".git;.hg;.svn;node_modules";
+
+struct RunRequest {
+    std::string pattern;
+    std::string folder;  // UTF-8
+    bool includeSubfolders = true;
+    MixedLineMethod method = kDefaultMixedLineMethod;
+    std::string logPath;
+    std::string skipFolders = kDefaultSkipFolders;  // folder names the walk does not enter
+
+    // The first refusal of what was typed: "**" anywhere, then the empty pattern, then the
+    // empty folder.
+    RunRefusal TypedRefusal() const;
+    // The same, then whether the folder can be listed: "cannot list 'FOLDER': REASON".
+    RunRefusal Refusal() const;
+};
+
+// What the status line shows when a run has ended: "Stopped by the user" or "Counting over!".
+const char* CompletionText(bool stoppedByUser);

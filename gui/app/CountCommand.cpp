@@ -1,0 +1,152 @@
+// The Count/Stop command, the two animations, the totals display, and the main thread's side
+// of the worker's window operations.
+#include "gui/app/MainDlg.h"
+
+#include "core/export/Formats.h"
+#include "gui/ui/FieldText.h"
+#include "gui/ui/MessageBox.h"
+#include "gui/ui/Resources.h"
+#include "gui/ui/Shell.h"
+#include "gui/ui/StaticIcon.h"
+#include "gui/res/ResourceIds.h"
+#include "gui/res/Strings.h"
+#include "core/run/RunRequest.h"
+
+#include <QLabel>
+
+#include <array>
+#include <string>
+
+namespace {
+
+// Both counters live as long as the process and go on from run to run.
+int s_nWindowIconCounter = 0;
+int s_nBusyCounter = 0;
+
+// The window icon with frame nIndex as its small image, built once per frame.
+const QIcon& WindowIconFrame(const QIcon& largeIcon, int nIndex) {
+    static std::array<QIcon, IDI_WINDOW_FRAMES.size()> frames;
+    QIcon& frame = frames[static_cast<std::size_t>(nIndex)];
+    if (frame.isNull()) {
+        for (int nSize : {32, 48}) frame.addPixmap(largeIcon.pixmap(nSize, nSize));
+        frame.addPixmap(LoadIconPixmap(IDI_WINDOW_FRAMES[static_cast<std::size_t>(nIndex)], 16));
+    }
+    return frame;
+}
+
+}  // namespace
+
+void CMainDlg::OnCount() {
+    // Running, or stopping: only one run at a time, so a press while it stops changes nothing.
+    if (m_run.IsRunning()) {
+        m_run.RequestStop();
+        return;
+    }
+
+    UpdateData(true);
+    const CountSettings settings = Settings();
+    RunRequest request{m_strPattern.toStdString(), m_strFolder.toStdString(),
+                       m_bIncludeSubfolders != 0, settings.method, settings.logPath};
+    request.skipFolders = m_strSkipFolders.toStdString();
+    if (const RunRefusal refusal = request.Refusal()) {
+        TallixMessageBox(this, QString::fromStdString(refusal.text));
+        return;
+    }
+    if (m_folderCombo.findText(m_strFolder, Qt::MatchFixedString) < 0) {
+        m_folderCombo.AddFolder(m_strFolder);
+    }
+
+    m_btnCount.LoadIcons(IDI_STOP, 0);
+    m_btnCount.setText(LoadStringResource(IDS_STOP));
+    // Deleting the rows renews the image list of their icons too.
+    m_resultList.DeleteAllItems();
+    m_listCapacity = 1000;
+    m_resultList.SetItemCount(m_listCapacity);
+    // The process's current directory stays where it is: the worker works with full paths,
+    // and a relative log path keeps meaning the same file from run to run.
+    m_totals = RunTotals{};
+    ShowTotals();  // the last run's totals do not stand for this one
+    m_nBusyTimer = SetTimer(IDT_BUSY, 200);
+    SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[1]));
+
+    m_run.Start({request.folder, request.pattern, request.includeSubfolders, m_extensionTable,
+                 request.skipFolders});
+}
+
+void CMainDlg::OnTimer(unsigned nId) {
+    if (nId == m_nIconTimer && m_nIconTimer != 0) {
+        s_nWindowIconCounter = (s_nWindowIconCounter + 1) % 10;
+        setWindowIcon(WindowIconFrame(m_hIcon, s_nWindowIconCounter));
+    } else if (nId == m_nBusyTimer && m_nBusyTimer != 0) {
+        const int nIndex = s_nBusyCounter % static_cast<int>(IDI_BUSY_FRAMES.size());
+        ++s_nBusyCounter;
+        SetStaticIcon(m_busyIcon,
+                      LoadIconResource(IDI_BUSY_FRAMES[static_cast<std::size_t>(nIndex)]));
+    }
+}
+
+void CMainDlg::ShowTotals() {
+    // The fields are narrow for large totals; each shows its text whole.
+    auto show = [this](int nId, const std::string& text) {
+        if (auto* pField = GetDlgItemAs<QLabel>(nId))
+            SetFieldText(*pField, QString::fromStdString(text));
+    };
+    show(IDC_FILES, std::to_string(m_totals.nFiles));
+    show(IDC_SIZE, FormatSizeField(m_totals.nBytes));
+    show(IDC_TOTAL_LINES, std::to_string(m_totals.nTotal));
+    show(IDC_CODE_LINES, FormatShareField(m_totals.nCode, m_totals.nTotal));
+    show(IDC_COMMENT_LINES, FormatShareField(m_totals.nComment, m_totals.nTotal));
+    show(IDC_BLANK_LINES, FormatShareField(m_totals.nBlank, m_totals.nTotal));
+}
+
+void CMainDlg::ApplyRunBatch(std::deque<HostOperation>& operations) {
+    // Within one batch nothing is painted, so the status line and the result fields only need
+    // the last of their texts; the rows of the batch are inserted at once.
+    bool bTotalsChanged = false;
+    QString progress;
+    for (HostOperation& operation : operations) {
+        ApplyOperation(operation, bTotalsChanged, progress);
+    }
+    m_resultList.RedrawNewRows();
+    if (bTotalsChanged) ShowTotals();
+    if (!progress.isEmpty()) SetStatusText(progress);
+}
+
+void CMainDlg::ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QString& progress) {
+    switch (operation.kind) {
+        case HostOperation::kShowProgress:
+            progress =
+                LoadStringResource(IDS_COUNTING) + ':' + QString::fromStdString(operation.fullPath);
+            break;
+        case HostOperation::kCountedFile:
+            if (operation.nSteps & HostOperation::kReserveRows) {
+                m_listCapacity = GrowListCapacity(m_listCapacity, m_totals.nFiles);
+                m_resultList.SetItemCount(m_listCapacity);
+            }
+            if (operation.nSteps & HostOperation::kAddRow) {
+                m_resultList.AddRow(operation.row,
+                                    GetFileTypeIconOfName(operation.row.cells[FileRow::kName]));
+            }
+            // The batch's new rows are drawn together once it is applied.
+            if (operation.nSteps & HostOperation::kAddToTotals) {
+                m_totals.Add(operation.stats);
+                bTotalsChanged = true;
+            }
+            break;
+        case HostOperation::kFinish:
+            m_resultList.RedrawNewRows();
+            m_resultList.ResortRows();
+            if (bTotalsChanged) ShowTotals();
+            bTotalsChanged = false;
+            progress.clear();
+            if (m_nBusyTimer != 0) {
+                KillTimer(IDT_BUSY);
+                m_nBusyTimer = 0;
+            }
+            SetStatusText(QString::fromUtf8(CompletionText(operation.bStoppedByUser)));
+            m_btnCount.LoadIcons(IDI_COUNT, 0);
+            m_btnCount.setText(LoadStringResource(IDS_COUNT));
+            SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[0]));
+            break;
+    }
+}

@@ -1,0 +1,158 @@
+#include "gui/app/MainDlg.h"
+
+#include "gui/ui/DataExchange.h"
+#include "gui/ui/MessageBox.h"
+#include "gui/ui/ProcessExit.h"
+#include "gui/ui/Profile.h"
+#include "gui/ui/Resources.h"
+#include "gui/res/ResourceIds.h"
+#include "gui/res/Strings.h"
+#include "gui/res/MainDialogTemplate.h"
+#include "core/run/LogPath.h"
+#include "core/run/RunRequest.h"
+
+#include <QCoreApplication>
+
+CMainDlg::CMainDlg()
+    : CTallixDialog(GetTemplate102()),
+      m_run([this](std::deque<HostOperation>& operations) { ApplyRunBatch(operations); }) {
+    m_hIcon = LoadIconResource(IDI_MAIN);
+    RememberPlacement(QStringLiteral("Main window"), QStringLiteral("Placement"));
+
+    MapClick(IDC_SAVE, [this] { OnSave(); });
+    MapClick(IDC_COUNT, [this] { OnCount(); });
+    MapClick(IDC_BROWSE_FOLDER, [this] { OnBrowseFolder(); });
+    MapClick(IDC_BROWSE_FILES, [this] { OnBrowseFiles(); });
+    MapClick(IDC_QUIT, [this] { OnQuit(); });
+    MapClick(IDC_ABOUT, [this] { OnAbout(); });
+    MapClick(IDC_SETTING, [this] { OnSetting(); });
+}
+
+// A run still going on is stopped and waited for by m_run, which drops what it had for the
+// controls.
+CMainDlg::~CMainDlg() = default;
+
+void CMainDlg::DoDataExchange(CDataExchange& dx) {
+    CTallixDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_BUSY_ICON, m_busyIcon);
+    DDX_Control(dx, IDC_RESULT_LIST, m_resultList);
+    DDX_Control(dx, IDC_FOLDER, m_folderCombo);
+    DDX_Control(dx, IDC_PATTERN, m_patternCombo);
+    DDX_Text(dx, IDC_FILES, m_strFiles);
+    DDX_Check(dx, IDC_SUBFOLDERS, m_bIncludeSubfolders);
+    DDX_Text(dx, IDC_PATTERN, m_strPattern);
+    DDX_Text(dx, IDC_FOLDER, m_strFolder);
+    DDX_Text(dx, IDC_SIZE, m_strSize);
+    DDX_Text(dx, IDC_COMMENT_LINES, m_strComment);
+    DDX_Text(dx, IDC_BLANK_LINES, m_strBlank);
+    DDX_Text(dx, IDC_CODE_LINES, m_strCode);
+    DDX_Text(dx, IDC_TOTAL_LINES, m_strTotal);
+    DDX_Control(dx, IDC_COUNT, m_btnCount);
+    DDX_Control(dx, IDC_SAVE, m_btnSave);
+    DDX_Control(dx, IDC_SETTING, m_btnSetting);
+    DDX_Control(dx, IDC_ABOUT, m_btnAbout);
+    DDX_Control(dx, IDC_QUIT, m_btnQuit);
+}
+
+bool CMainDlg::OnInitDialog() {
+    CTallixDialog::OnInitDialog();
+
+    if (HasSystemMenu()) {
+        const QString about = LoadStringResource(IDS_ABOUTBOX);
+        if (!about.isEmpty()) {
+            AppendSystemMenuSeparator();
+            AppendSystemMenuItem(IDM_SUMMARY, QStringLiteral("Summary"));
+            AppendSystemMenuItem(IDM_ABOUTBOX, about);
+        }
+    }
+
+    QIcon windowIcon;
+    for (int nSize : {32, 48}) windowIcon.addPixmap(m_hIcon.pixmap(nSize, nSize));
+    windowIcon.addPixmap(LoadIconPixmap(IDI_MAIN_SMALL, 16));
+    setWindowIcon(windowIcon);
+
+    m_extensionTable = MakeExtensionTable();
+
+    const std::pair<CRoundIconButton*, int> buttons[] = {
+        {&m_btnCount, IDI_COUNT}, {&m_btnSave, IDI_SAVE}, {&m_btnSetting, IDI_SETTING},
+        {&m_btnAbout, IDI_ABOUT}, {&m_btnQuit, IDI_QUIT},
+    };
+    for (auto [pButton, nIcon] : buttons) {
+        pButton->LoadIcons(nIcon, 0);
+        pButton->ShiftColor(0, 30, true);
+        pButton->SetRoundFrame(true, true);
+        pButton->SetSound(IDW_HOVER, false, true);
+        pButton->LoadHoverCursor(IDU_HAND, true);
+    }
+
+    m_folderCombo.SetSection("Combobox MRU folder");
+    m_folderCombo.SetEntryFormat("String #%d");
+    m_folderCombo.SetRefillAfterAdd(true);
+    m_folderCombo.SetSaveAfterAdd(true);
+    m_folderCombo.LoadList();
+    m_folderCombo.RefillDropDown();
+
+    m_resultList.SetExtendedStyle();
+    connect(&m_resultList, &CResultList::SummaryRequested, this, &CMainDlg::OnSummary);
+    const std::pair<int, Qt::Alignment> columns[] = {
+        {IDS_COL_FILE_NAME, Qt::AlignLeft}, {IDS_COL_PATH_NAME, Qt::AlignLeft},
+        {IDS_COL_TOTAL, Qt::AlignRight},    {IDS_COL_CODE, Qt::AlignRight},
+        {IDS_COL_COMMENT, Qt::AlignRight},  {IDS_COL_BLANK, Qt::AlignRight},
+        {IDS_COL_TYPE, Qt::AlignLeft},
+    };
+    for (int i = 0; i < 7; ++i) {
+        const int nWidth = columns[i].second == Qt::AlignRight ? 70 : 120;
+        m_resultList.InsertColumn(i, LoadStringResource(columns[i].first), columns[i].second,
+                                  nWidth);
+    }
+
+    m_strSkipFolders = GetProfileString(kSettingsSection, kSkipFoldersKey,
+                                        QString::fromLatin1(kDefaultSkipFolders));
+    m_run.ChangeSettings({kDefaultMixedLineMethod,
+                          DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
+
+    DragAcceptFiles();
+    m_nIconTimer = SetTimer(IDT_WINDOW_ICON, 200);
+    return true;
+}
+
+void CMainDlg::OnSysCommand(unsigned nId, qintptr lParam) {
+    if ((nId & 0xFFF0) == IDM_ABOUTBOX) {
+        OnAbout();
+    } else if ((nId & 0xFFF0) == IDM_SUMMARY) {
+        OnSummary();
+    } else {
+        CTallixDialog::OnSysCommand(nId, lParam);
+    }
+}
+
+void CMainDlg::OnQuit() { OnCancel(); }
+
+void CMainDlg::OnCancel() {
+    // While a quit waits for the worker, the event loop turns; a second request changes nothing.
+    if (m_bQuitting) return;
+    if (TallixMessageBox(this, LoadStringResource(IDS_QUIT_QUESTION), MB_YESNO) == IDNO) return;
+    m_bQuitting = true;
+    const bool bStopped = m_run.StopAndWait(kQuitWait);
+    m_bQuitting = false;
+    CTallixDialog::OnCancel();
+    // The counted files are only read, so ending now loses nothing; the worker's thread still
+    // uses the run, which therefore must not be destroyed.
+    if (!bStopped) ExitProcessNow(0);
+}
+
+bool CMainDlg::DestroyWindow() {
+    if (m_nIconTimer != 0) {
+        KillTimer(m_nIconTimer);
+        m_nIconTimer = 0;
+    }
+    return CTallixDialog::DestroyWindow();
+}
+
+void CMainDlg::ChangeSettings(MixedLineMethod method, const QString& logPath) {
+    m_run.ChangeSettings({method, logPath.toStdString()});
+}
+
+void CMainDlg::SetStatusText(const QString& text) { SetDlgItemText(IDC_STATUS, text); }
+
+QString CMainDlg::GetStatusText() const { return GetDlgItemText(IDC_STATUS); }

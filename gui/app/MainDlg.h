@@ -1,0 +1,97 @@
+// The main dialog (template 102): the whole window of Tallix, and the results of a counting run,
+// whose operations it carries out on its controls batch by batch.
+#pragma once
+
+#include "gui/app/ResultList.h"
+#include "gui/app/WindowRun.h"
+#include "gui/controls/IconButton.h"
+#include "gui/controls/MruComboBox.h"
+#include "core/engine/ExtensionTable.h"
+#include "core/engine/Records.h"
+#include "gui/ui/TallixDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include <chrono>
+
+inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+inline constexpr unsigned IDM_SUMMARY = 0x0030;
+
+// Where the profile keeps the folders to skip.
+inline const QString kSettingsSection = QStringLiteral("Settings");
+inline const QString kSkipFoldersKey = QStringLiteral("Skip folders");
+
+class CMainDlg : public CTallixDialog {
+    Q_OBJECT
+public:
+    CMainDlg();
+    ~CMainDlg() override;
+
+    // Commands (buttons IDC_COUNT, IDC_SAVE, IDC_SETTING, IDC_ABOUT, IDC_QUIT, IDC_BROWSE_FOLDER,
+    // IDC_BROWSE_FILES).
+    void OnCount();
+    void OnSave();
+    void OnSetting();
+    void OnAbout();
+    void OnQuit();
+    void OnBrowseFolder();
+    void OnBrowseFiles();
+    // The summary by type of the rows, from the list's context menu and the window's menu.
+    void OnSummary();
+
+    void ShowTotals();
+    void SetStatusText(const QString& text);
+    QString GetStatusText() const;
+
+    // The mixed-line method and the log path, which the run reads under its lock.
+    CountSettings Settings() const { return m_run.Settings(); }
+    void ChangeSettings(MixedLineMethod method, const QString& logPath);
+
+    // True from a run's start until its worker has finished and its last operation is applied.
+    bool IsWorkerRunning() const { return m_run.IsRunning(); }
+
+    // How long Quit waits for a run to stop before it ends the process all the same: a file
+    // that never ends (a device, a stalled network folder) must not keep Tallix open.
+    static constexpr std::chrono::milliseconds kQuitWait{2000};
+
+    // Run state, in the order the dialog has always declared it; the settings and the stop
+    // request live in m_run.
+    CRoundIconButton m_btnCount, m_btnSave, m_btnSetting, m_btnAbout, m_btnQuit;
+    RunTotals m_totals;
+    std::int64_t m_listCapacity = 0;
+    ExtensionTable m_extensionTable;
+    QLabel m_busyIcon;
+    CResultList m_resultList;
+    CMruComboBox m_folderCombo;
+    QComboBox m_patternCombo;
+    QString m_strFiles;
+    int m_bIncludeSubfolders = 1;
+    QString m_strPattern;
+    QString m_strFolder;
+    QString m_strSize, m_strComment, m_strBlank, m_strCode, m_strTotal;
+    // The folders a run does not enter, as the Setting dialog shows them; kept in the profile.
+    QString m_strSkipFolders;
+    unsigned m_nBusyTimer = 0;
+    unsigned m_nIconTimer = 0;
+    QIcon m_hIcon;
+    CWindowRun m_run;
+
+protected:
+    bool DestroyWindow() override;
+    void DoDataExchange(CDataExchange& dx) override;
+    bool OnInitDialog() override;
+    void OnCancel() override;
+    void OnTimer(unsigned nId) override;
+    void OnSysCommand(unsigned nId, qintptr lParam) override;
+    void OnDropFiles(const QStringList& paths) override;
+
+private:
+    // Files chosen in one folder: their names are the pattern, their folder the folder.
+    void ShowChosenFiles(const QStringList& paths);
+    // One batch of the run's operations, in order, on the controls.
+    void ApplyRunBatch(std::deque<HostOperation>& operations);
+    void ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QString& progress);
+
+    bool m_bQuitting = false;
+};

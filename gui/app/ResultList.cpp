@@ -1,0 +1,271 @@
+#include "gui/app/ResultList.h"
+
+#include "gui/ui/MessageBox.h"
+#include "gui/ui/Shell.h"
+#include "gui/res/Strings.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+
+namespace {
+// How long the pointer rests on a row before hot tracking selects it.
+constexpr int kHoverMs = 400;
+
+// A heading wider than its column keeps its start and ends in an ellipsis; drawn whole, a
+// right-aligned one would lose its first letters instead.
+class CElidingHeader : public QHeaderView {
+public:
+    explicit CElidingHeader(QWidget* pParent) : QHeaderView(Qt::Horizontal, pParent) {
+        setSectionsClickable(true);
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* pOption, int nLogical) const override {
+        QHeaderView::initStyleOptionForIndex(pOption, nLogical);
+        QStyleOptionHeader label = *pOption;
+        label.rect = QRect(0, 0, sectionSize(nLogical), height());
+        const int nWidth = style()->subElementRect(QStyle::SE_HeaderLabel, &label, this).width();
+        pOption->text = pOption->fontMetrics.elidedText(pOption->text, Qt::ElideRight, nWidth);
+    }
+};
+
+// Paths differ at their ends, so a path too long for its column keeps its start and its end.
+class CMiddleElidingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* pOption, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(pOption, index);
+        pOption->textElideMode = Qt::ElideMiddle;
+    }
+};
+
+}  // namespace
+
+CResultList::CResultList(QWidget* pParent) : QTableView(pParent), m_rows(this) {
+    setHorizontalHeader(new CElidingHeader(this));
+    setModel(&m_rows);
+    verticalHeader()->hide();
+    // Fixed row heights keep a list of a hundred thousand rows as quick as a short one.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setIconSize(QSize(16, 16));
+    setWordWrap(false);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(ExtendedSelection);
+    setShowGrid(false);
+    setTabKeyNavigation(false);
+    setItemDelegateForColumn(FileRow::kFolder, new CMiddleElidingDelegate(this));
+    horizontalHeader()->setSortIndicatorShown(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CResultList::OnHeadingClick);
+    m_hoverTimer.setSingleShot(true);
+    m_hoverTimer.setInterval(kHoverMs);
+    connect(&m_hoverTimer, &QTimer::timeout, this, [this] {
+        if (m_hoverIndex.isValid()) {
+            selectionModel()->setCurrentIndex(
+                m_hoverIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    });
+}
+
+void CResultList::SetExtendedStyle() {
+    setShowGrid(true);
+    setSelectionBehavior(SelectRows);
+    // The pointer's moves reach the view through its viewport.
+    viewport()->setMouseTracking(true);
+}
+
+void CResultList::InsertColumn(int nColumn, const QString& heading, Qt::Alignment alignment,
+                               int nWidth) {
+    std::vector<CResultRows::Column> columns;
+    for (int i = 0; i < m_rows.columnCount(); ++i) {
+        columns.push_back(
+            {m_rows.headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(),
+             Qt::Alignment(m_rows.headerData(i, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
+                 Qt::AlignHorizontal_Mask});
+    }
+    std::vector<int> widths;
+    for (int i = 0; i < m_rows.columnCount(); ++i) widths.push_back(columnWidth(i));
+    nColumn = std::clamp(nColumn, 0, static_cast<int>(columns.size()));
+    columns.insert(columns.begin() + nColumn, {heading, alignment});
+    widths.insert(widths.begin() + nColumn, nWidth);
+    m_rows.SetColumns(std::move(columns));
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i) setColumnWidth(i, widths[i]);
+}
+
+void CResultList::OnHeadingClick(int nColumn) {
+    if (nColumn != m_rows.SortColumn()) {
+        m_rows.SortBy(nColumn, Qt::AscendingOrder);
+    } else if (m_rows.SortOrder() == Qt::AscendingOrder) {
+        m_rows.SortBy(nColumn, Qt::DescendingOrder);
+    } else {
+        m_rows.SortBy(-1, Qt::AscendingOrder);
+    }
+    QHeaderView* pHeader = horizontalHeader();
+    pHeader->setSortIndicatorShown(m_rows.SortColumn() >= 0);
+    pHeader->setSortIndicator(m_rows.SortColumn(), m_rows.SortOrder());
+}
+
+void CResultList::AddRow(const FileRow& row, const QIcon& icon) { m_rows.AppendRow(row, icon); }
+
+void CResultList::RedrawNewRows() { m_rows.PublishRows(); }
+
+void CResultList::DeleteAllItems() { m_rows.Clear(); }
+
+void CResultList::SetItemCount(std::int64_t nRows) { m_rows.Reserve(nRows); }
+
+QString CResultList::GetItemText(int nRow, int nColumn) const {
+    if (nRow < 0) return {};
+    const std::string_view text = m_rows.Cell(static_cast<std::size_t>(nRow), nColumn);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string CResultList::CellText(std::size_t nRow, int nColumn) const {
+    return std::string(m_rows.Cell(nRow, nColumn));
+}
+
+int CResultList::GetFirstSelectedRow() const {
+    int nFirst = -1;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+        if (nFirst == -1 || index.row() < nFirst) nFirst = index.row();
+    }
+    return nFirst;
+}
+
+QByteArray CResultList::RowNativePath(int nRow) const {
+    if (nRow < 0) return {};
+    const std::string_view folder = m_rows.Cell(static_cast<std::size_t>(nRow), FileRow::kFolder);
+    const std::string_view name = m_rows.Cell(static_cast<std::size_t>(nRow), FileRow::kName);
+    QByteArray path(folder.data(), static_cast<qsizetype>(folder.size()));
+    path += QDir::separator().toLatin1();
+    path.append(name.data(), static_cast<qsizetype>(name.size()));
+    return path;
+}
+
+void CResultList::OnLButtonDblClk() {
+    const int nRow = GetFirstSelectedRow();
+    if (nRow < 0) return;  // a double-click beside the rows opens nothing
+    const QByteArray path = RowNativePath(nRow);
+    if (ShellOpenFile(path)) return;
+    if (OpenInTextEditor(path)) return;
+    TallixMessageBox(this, LoadStringResource(IDS_OPEN_FAILED));
+}
+
+QModelIndex CResultList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // A table's Home and End stay in the row; in a list of files they go to its ends, as in
+    // every file list.
+    const int nRows = model()->rowCount();
+    if ((action == MoveHome || action == MoveEnd) && nRows > 0) {
+        const int nColumn = std::max(currentIndex().column(), 0);
+        return model()->index(action == MoveHome ? 0 : nRows - 1, nColumn);
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+namespace {
+
+// A cell as a spreadsheet reads it from pasted tab-separated text: one holding a tab, a line
+// break or a double quote goes in double quotes, its quotes doubled; any other stays as it is.
+QString TabSeparatedCell(const QString& text) {
+    if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) &&
+        !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('"'))) {
+        return text;
+    }
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+}  // namespace
+
+QString CResultList::SelectedRowsText() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+    if (rows.empty()) return {};
+    std::sort(rows.begin(), rows.end());
+    const int nColumns = m_rows.columnCount();
+    auto line = [&](auto cellText) {
+        QStringList cells;
+        for (int nColumn = 0; nColumn < nColumns; ++nColumn) {
+            cells << TabSeparatedCell(cellText(nColumn));
+        }
+        return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    };
+    QString text = line([this](int nColumn) {
+        return m_rows.headerData(nColumn, Qt::Horizontal, Qt::DisplayRole).toString();
+    });
+    for (int nRow : rows) {
+        text += line([this, nRow](int nColumn) { return GetItemText(nRow, nColumn); });
+    }
+    return text;
+}
+
+void CResultList::CopySelectedRows() {
+    const QString text = SelectedRowsText();
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void CResultList::keyPressEvent(QKeyEvent* pEvent) {
+    if (pEvent->matches(QKeySequence::Copy)) {
+        CopySelectedRows();
+        pEvent->accept();
+        return;
+    }
+    // Ctrl would only move the focus; here it does what the plain key does.
+    const bool bEnds = pEvent->key() == Qt::Key_Home || pEvent->key() == Qt::Key_End;
+    if (bEnds && (pEvent->modifiers() & Qt::ControlModifier)) {
+        QKeyEvent plain(pEvent->type(), pEvent->key(), pEvent->modifiers() & ~Qt::ControlModifier,
+                        pEvent->text(), pEvent->isAutoRepeat(), pEvent->count());
+        QTableView::keyPressEvent(&plain);
+        pEvent->setAccepted(plain.isAccepted());
+        return;
+    }
+    QTableView::keyPressEvent(pEvent);
+}
+
+void CResultList::contextMenuEvent(QContextMenuEvent* pEvent) {
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Copy"), QKeySequence::Copy, this, &CResultList::CopySelectedRows)
+        ->setEnabled(selectionModel()->hasSelection());
+    menu.addAction(QStringLiteral("Summary"), this, &CResultList::SummaryRequested);
+    menu.exec(pEvent->globalPos());
+}
+
+void CResultList::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    // The click selects (or, beside the rows, clears) first, as the list's own handling does.
+    if (!indexAt(pEvent->position().toPoint()).isValid()) clearSelection();
+    OnLButtonDblClk();
+    QTableView::mouseDoubleClickEvent(pEvent);
+}
+
+void CResultList::mouseMoveEvent(QMouseEvent* pEvent) {
+    QTableView::mouseMoveEvent(pEvent);
+    if (!viewport()->hasMouseTracking() || pEvent->buttons() != Qt::NoButton) return;
+    const QModelIndex index = indexAt(pEvent->position().toPoint());
+    if (index.row() != m_hoverIndex.row() || !index.isValid()) {
+        m_hoverIndex = index;
+        if (index.isValid()) {
+            m_hoverTimer.start();
+        } else {
+            m_hoverTimer.stop();
+        }
+    }
+}
+
+void CResultList::leaveEvent(QEvent* pEvent) {
+    m_hoverTimer.stop();
+    m_hoverIndex = QPersistentModelIndex();
+    QTableView::leaveEvent(pEvent);
+}

@@ -1,0 +1,77 @@
+// The results list (control IDC_RESULT_LIST): one row per counted file, the only store of the rows,
+// read back by the writers as a row source in the order shown. A double-click opens the row's file;
+// a click on a heading sorts by its column. Row numbers are rows as shown.
+#pragma once
+
+#include "gui/app/ResultRows.h"
+#include "core/export/RowSource.h"
+
+#include <QPersistentModelIndex>
+#include <QTableView>
+#include <QTimer>
+
+class CResultList : public QTableView, public IRowSource {
+    Q_OBJECT
+public:
+    explicit CResultList(QWidget* pParent = nullptr);
+
+    // Grid lines, whole-row selection and hot-track selection.
+    void SetExtendedStyle();
+    void InsertColumn(int nColumn, const QString& heading, Qt::Alignment alignment, int nWidth);
+
+    // Rows are appended by the counting run; AddRow's rows appear at the next RedrawNewRows.
+    void AddRow(const FileRow& row, const QIcon& icon);
+    void RedrawNewRows();
+    // Every row, and with them the image list of their icons: a new run starts a fresh one.
+    void DeleteAllItems();
+    void SetItemCount(std::int64_t nRows);  // room for that many rows
+    int GetImageCount() const { return m_rows.ImageCount(); }
+
+    // A click on a heading: sorted by its column, then the other way, then as counted again.
+    // The heading shows the direction.
+    void OnHeadingClick(int nColumn);
+    // Sorts the rows appended since the order was chosen in with the others; the run calls it
+    // at its end, having appended its rows as they came.
+    void ResortRows() { m_rows.ApplySort(); }
+
+    int GetItemCount() const { return static_cast<int>(m_rows.Size()); }
+    QString GetItemText(int nRow, int nColumn) const;
+    // The first selected row, -1 when none.
+    int GetFirstSelectedRow() const;
+
+    // Ctrl+C: the selected rows, as shown, as tab-separated text under a line of the column
+    // headings, so that they paste into a spreadsheet as cells. Nothing selected copies nothing.
+    void CopySelectedRows();
+    QString SelectedRowsText() const;
+
+    // The path a double-click on nRow opens: its folder, the platform's separator, its name, as
+    // the bytes the walk found, which need not be valid UTF-8; and the same decoded for display.
+    QByteArray RowNativePath(int nRow) const;
+    QString RowPath(int nRow) const { return QString::fromUtf8(RowNativePath(nRow)); }
+
+    // IRowSource
+    std::size_t RowCount() const override { return m_rows.Size(); }
+    std::string CellText(std::size_t nRow, int nColumn) const override;
+
+    // What a double-click does once the row is selected.
+    void OnLButtonDblClk();
+
+signals:
+    // "Summary" in the context menu.
+    void SummaryRequested();
+
+protected:
+    // Home and End go to the first and last row and select it, with or without Ctrl.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    // "Copy" the selected rows and "Summary" of them all.
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void leaveEvent(QEvent* pEvent) override;
+
+private:
+    CResultRows m_rows;
+    QTimer m_hoverTimer;  // hot-track selection: the row under a resting pointer is selected
+    QPersistentModelIndex m_hoverIndex;
+};

@@ -1,0 +1,21 @@
+// The Setting command of the main dialog.
+#include "gui/app/MainDlg.h"
+#include "gui/ui/Profile.h"
+#include "gui/settings/SettingDlg.h"
+
+void CMainDlg::OnSetting() {
+    CSettingDlg dlg(this);
+    const CountSettings settings = Settings();
+    dlg.m_nMethod = NumberOf(settings.method);
+    dlg.m_strLogPath = QString::fromStdString(settings.logPath);
+    dlg.m_strSkipFolders = m_strSkipFolders;
+    // A run may be going on: ChangeSettings writes both values under the worker's lock, so
+    // the change applies from one file on and no half-written path is ever read.
+    if (dlg.DoModal() != IDOK) return;
+    ChangeSettings(MixedLineMethodOf(dlg.m_nMethod), dlg.m_strLogPath);
+    // The folders to skip are taken when a run starts, so a change applies from the next one.
+    if (dlg.m_strSkipFolders != m_strSkipFolders) {
+        m_strSkipFolders = dlg.m_strSkipFolders;
+        WriteProfileString(kSettingsSection, kSkipFoldersKey, m_strSkipFolders);
+    }
+}

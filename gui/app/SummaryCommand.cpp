@@ -1,0 +1,10 @@
+// The Summary command of the main dialog: the lines by type of the rows in the list, live while
+// a run adds to them.
+#include "gui/app/MainDlg.h"
+#include "gui/app/SummaryDlg.h"
+
+void CMainDlg::OnSummary() {
+    CSummaryDlg dlg(
+        m_resultList, [this] { return m_run.IsRunning(); }, this);
+    dlg.DoModal();
+}

@@ -1,0 +1,272 @@
+#include "gui/app/SummaryDlg.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace {
+
+std::int64_t BarLines(const SummaryRow& row) { return row.nCode + row.nComment + row.nBlank; }
+
+// The three colours with their names, as the bars use them.
+class CSummaryLegend : public QWidget {
+public:
+    explicit CSummaryLegend(QWidget* pParent) : QWidget(pParent) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics = fontMetrics();
+        int nWidth = 0;
+        for (const auto& entry : Entries())
+            nWidth += Swatch() + Gap() + metrics.horizontalAdvance(entry.second) + 3 * Gap();
+        return {nWidth, metrics.height() + 4};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics metrics = fontMetrics();
+        int x = 0;
+        for (const auto& [color, text] : Entries()) {
+            const int nTop = (height() - Swatch()) / 2;
+            painter.fillRect(QRect(x, nTop, Swatch(), Swatch()), color);
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawRect(QRect(x, nTop, Swatch() - 1, Swatch() - 1));
+            x += Swatch() + Gap();
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(QRect(x, 0, metrics.horizontalAdvance(text), height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
+            x += metrics.horizontalAdvance(text) + 3 * Gap();
+        }
+    }
+
+private:
+    static std::vector<std::pair<QColor, QString>> Entries() {
+        return {{kSummaryCodeColor, QStringLiteral("Code")},
+                {kSummaryCommentColor, QStringLiteral("Comment")},
+                {kSummaryBlankColor, QStringLiteral("Blank")}};
+    }
+    int Swatch() const { return fontMetrics().height() - 4; }
+    int Gap() const { return fontMetrics().averageCharWidth(); }
+};
+
+}  // namespace
+
+SummaryBar SummaryBarWidths(const SummaryRow& row, std::int64_t scale, int width) {
+    if (scale <= 0 || width <= 0) return {};
+    const auto end = [&](std::int64_t lines) {
+        return static_cast<int>(std::lround(static_cast<double>(lines) * width / scale));
+    };
+    const int nCodeEnd = end(row.nCode);
+    const int nCommentEnd = end(row.nCode + row.nComment);
+    const int nBlankEnd = end(row.nCode + row.nComment + row.nBlank);
+    return {nCodeEnd, nCommentEnd - nCodeEnd, nBlankEnd - nCommentEnd};
+}
+
+CSummaryModel::CSummaryModel(QObject* pParent) : QAbstractTableModel(pParent) {
+    m_summary.total.strType = "Total";
+}
+
+void CSummaryModel::SetSummary(TypeSummary summary) {
+    beginResetModel();
+    m_summary = std::move(summary);
+    SortRows();
+    endResetModel();
+}
+
+std::int64_t CSummaryModel::BarScale() const { return BarLines(m_summary.total); }
+
+const SummaryRow& CSummaryModel::RowAt(int nRow) const {
+    return nRow >= 0 && static_cast<std::size_t>(nRow) < m_summary.rows.size()
+               ? m_summary.rows[static_cast<std::size_t>(nRow)]
+               : m_summary.total;
+}
+
+int CSummaryModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_summary.rows.size()) + 1;
+}
+
+int CSummaryModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kBarColumn + 1;
+}
+
+QVariant CSummaryModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() == kBarColumn) return {};
+    const SummaryRow& row = RowAt(index.row());
+    switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromStdString(SummaryCellText(row, index.column(), m_summary.total));
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(
+                (index.column() == kSummaryType ? Qt::AlignLeft : Qt::AlignRight) |
+                Qt::AlignVCenter);
+        case Qt::FontRole:
+            if (index.row() == rowCount() - 1) {
+                QFont font;
+                font.setBold(true);
+                return font;
+            }
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant CSummaryModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section == kBarColumn) return QStringLiteral("Lines");
+    if (section >= 0 && section < kSummaryColumnCount)
+        return QString::fromStdString(kSummaryHeadings[section]);
+    return {};
+}
+
+void CSummaryModel::sort(int nColumn, Qt::SortOrder order) {
+    if (nColumn < 0 || nColumn > kBarColumn) return;
+    m_nSortColumn = nColumn;
+    m_sortOrder = order;
+    emit layoutAboutToBeChanged();
+    SortRows();
+    emit layoutChanged();
+}
+
+void CSummaryModel::SortRows() {
+    std::vector<SummaryRow>& rows = m_summary.rows;
+    // Most code first is the order of equal keys, whatever was shown before.
+    std::stable_sort(rows.begin(), rows.end(), [](const SummaryRow& a, const SummaryRow& b) {
+        return std::tie(b.nCode, b.nTotal) < std::tie(a.nCode, a.nTotal);
+    });
+    const int nColumn = m_nSortColumn;
+    const auto less = [nColumn](const SummaryRow& a, const SummaryRow& b) {
+        if (nColumn == kSummaryType) {
+            return QString::fromStdString(a.strType).compare(QString::fromStdString(b.strType),
+                                                             Qt::CaseInsensitive) < 0;
+        }
+        if (nColumn == kBarColumn) return BarLines(a) < BarLines(b);
+        return SummaryCount(a, nColumn) < SummaryCount(b, nColumn);
+    };
+    if (m_sortOrder == Qt::AscendingOrder) {
+        std::stable_sort(rows.begin(), rows.end(), less);
+    } else {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const SummaryRow& a, const SummaryRow& b) { return less(b, a); });
+    }
+}
+
+void CSummaryBarDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    QStyledItemDelegate::paint(pPainter, option, index);  // the selection's background
+    const QRect area = option.rect.adjusted(4, 3, -4, -3);
+    if (area.width() <= 0 || area.height() <= 0) return;
+    const SummaryBar bar =
+        SummaryBarWidths(m_model.RowAt(index.row()), m_model.BarScale(), area.width());
+    pPainter->save();
+    int x = area.left();
+    for (const auto& [nWidth, color] :
+         {std::pair{bar.nCode, kSummaryCodeColor}, std::pair{bar.nComment, kSummaryCommentColor},
+          std::pair{bar.nBlank, kSummaryBlankColor}}) {
+        if (nWidth > 0) pPainter->fillRect(QRect(x, area.top(), nWidth, area.height()), color);
+        x += nWidth;
+    }
+    pPainter->restore();
+}
+
+CSummaryDlg::CSummaryDlg(const IRowSource& rows, std::function<bool()> runGoesOn, QWidget* pParent)
+    : QDialog(pParent), m_rows(rows), m_runGoesOn(std::move(runGoesOn)), m_model(this) {
+    setWindowTitle(QStringLiteral("Summary"));
+    setSizeGripEnabled(true);
+
+    m_pTable = new QTableView(this);
+    m_pTable->setModel(&m_model);
+    m_pTable->setItemDelegateForColumn(CSummaryModel::kBarColumn,
+                                       new CSummaryBarDelegate(m_model, m_pTable));
+    m_pTable->verticalHeader()->hide();
+    m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pTable->setWordWrap(false);
+    m_pTable->horizontalHeader()->setSortIndicator(kSummaryCode, Qt::DescendingOrder);
+    m_pTable->setSortingEnabled(true);
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    m_pTable->horizontalHeader()->setMinimumSectionSize(40);
+
+    m_pState = new QLabel(this);
+    auto* pLegend = new CSummaryLegend(this);
+
+    auto* pButtons = new QDialogButtonBox(this);
+    QPushButton* pCopy = pButtons->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole);
+    QPushButton* pClose =
+        pButtons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    pClose->setDefault(true);
+    connect(pCopy, &QPushButton::clicked, this, &CSummaryDlg::OnCopy);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* pBottom = new QHBoxLayout;
+    pBottom->addWidget(pLegend);
+    pBottom->addSpacing(12);
+    pBottom->addWidget(m_pState, 1);
+    pBottom->addWidget(pButtons);
+
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pTable, 1);
+    pLayout->addLayout(pBottom);
+
+    m_liveTimer.setInterval(kLiveIntervalMs);
+    connect(&m_liveTimer, &QTimer::timeout, this, &CSummaryDlg::OnLiveTick);
+
+    Refresh();
+    m_pTable->resizeColumnsToContents();
+    const QFontMetrics metrics = fontMetrics();
+    m_pTable->setColumnWidth(
+        kSummaryType, std::max(m_pTable->columnWidth(kSummaryType),
+                               metrics.horizontalAdvance(QStringLiteral("C++ header file")) + 16));
+    m_pTable->setColumnWidth(CSummaryModel::kBarColumn, 20 * metrics.averageCharWidth());
+    resize(std::max(760, m_pTable->horizontalHeader()->length() + 40), 420);
+}
+
+CHook<void(CSummaryDlg&)>& CSummaryDlg::ModalDriverHook() {
+    static CHook<void(CSummaryDlg&)> hook;
+    return hook;
+}
+
+int CSummaryDlg::DoModal() {
+    if (auto driver = ModalDriverHook().Get())
+        QTimer::singleShot(0, this, [this, driver] { driver(*this); });
+    return exec();
+}
+
+void CSummaryDlg::showEvent(QShowEvent* pEvent) {
+    QDialog::showEvent(pEvent);
+    // A run may have ended between the dialog's making and its showing.
+    Refresh();
+}
+
+void CSummaryDlg::Refresh() {
+    m_model.SetSummary(SummarizeByType(m_rows));
+    const bool bLive = m_runGoesOn && m_runGoesOn();
+    if (bLive) {
+        m_pState->setText(QStringLiteral("Counting: the files so far"));
+        if (!m_liveTimer.isActive()) m_liveTimer.start();
+    } else {
+        m_pState->clear();
+        m_liveTimer.stop();
+    }
+}
+
+void CSummaryDlg::OnLiveTick() { Refresh(); }
+
+void CSummaryDlg::OnCopy() {
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString(SummaryTabText(m_model.Summary())));
+}

@@ -1,0 +1,116 @@
+// The summary by type of the results list: a sortable table of the lines of each type with a
+// stacked bar per type, live while a run goes on. Opened from the results list's context menu
+// and from the window's menu.
+#pragma once
+
+#include "core/export/RowSource.h"
+#include "core/export/TypeSummary.h"
+#include "gui/ui/Hook.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDialog>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QTableView;
+
+// The widths of a bar's three parts, code, comment and blank, in pixels: each class's lines
+// against `scale` lines spread over `width` pixels. Rounded at each part's end, so that the
+// parts together are as wide as all three classes' lines.
+struct SummaryBar {
+    int nCode = 0;
+    int nComment = 0;
+    int nBlank = 0;
+};
+SummaryBar SummaryBarWidths(const SummaryRow& row, std::int64_t scale, int width);
+
+// The colours of the bars' parts and of the legend.
+inline const QColor kSummaryCodeColor{0x35, 0x74, 0xc9};
+inline const QColor kSummaryCommentColor{0x4c, 0xa8, 0x5e};
+inline const QColor kSummaryBlankColor{0xc4, 0xc4, 0xc4};
+
+// The rows of the summary, then its total, which stays last however the rows are sorted.
+class CSummaryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kBarColumn = kSummaryColumnCount;  // the bars, after the shares
+
+    explicit CSummaryModel(QObject* pParent = nullptr);
+
+    // New rows, sorted as the rows were sorted last.
+    void SetSummary(TypeSummary summary);
+    const TypeSummary& Summary() const { return m_summary; }  // rows in the order shown
+    // The lines a full bar stands for: the total's, so that every bar fits.
+    std::int64_t BarScale() const;
+    const SummaryRow& RowAt(int nRow) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Counts and shares as numbers, the type without regard to case, the bars by their lines;
+    // rows of equal keys keep the order of most code first.
+    void sort(int nColumn, Qt::SortOrder order) override;
+
+private:
+    void SortRows();
+
+    TypeSummary m_summary;
+    int m_nSortColumn = kSummaryCode;
+    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+};
+
+// Paints the bar column: code, comment and blank side by side in the legend's colours.
+class CSummaryBarDelegate : public QStyledItemDelegate {
+public:
+    explicit CSummaryBarDelegate(const CSummaryModel& model, QObject* pParent = nullptr)
+        : QStyledItemDelegate(pParent), m_model(model) {}
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    const CSummaryModel& m_model;
+};
+
+class CSummaryDlg : public QDialog {
+    Q_OBJECT
+public:
+    // rows: the results list; runGoesOn tells whether a run is still adding to it. Both must
+    // outlive the dialog.
+    CSummaryDlg(const IRowSource& rows, std::function<bool()> runGoesOn,
+                QWidget* pParent = nullptr);
+
+    // Runs once the dialog's event loop turns, in place of a person, and must end the dialog.
+    static CHook<void(CSummaryDlg&)>& ModalDriverHook();
+    int DoModal();
+
+    // Reads the rows again; while the run goes on, the live timer does this.
+    void Refresh();
+    // "Copy": the table as shown, tab-separated under its headings, onto the clipboard.
+    void OnCopy();
+
+    const CSummaryModel& Model() const { return m_model; }
+    QTableView& Table() const { return *m_pTable; }
+    bool IsLive() const { return m_liveTimer.isActive(); }
+
+    static constexpr int kLiveIntervalMs = 500;
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+
+private:
+    void OnLiveTick();
+
+    const IRowSource& m_rows;
+    std::function<bool()> m_runGoesOn;
+    CSummaryModel m_model;
+    QTableView* m_pTable = nullptr;
+    QLabel* m_pState = nullptr;
+    QTimer m_liveTimer;
+};

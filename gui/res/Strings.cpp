@@ -1,0 +1,3 @@
+#include "gui/res/Strings.h"
+
+QString LoadStringResource(int nId) { return QString::fromUtf8(GetStringResourceUtf8(nId)); }

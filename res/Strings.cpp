@@ -1,3 +1,0 @@
-#include "res/Strings.h"
-
-QString LoadStringResource(int nId) { return QString::fromUtf8(GetStringResourceUtf8(nId)); }

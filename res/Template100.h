@@ -1,6 +1,0 @@
-// Template 100: the About box, its controls in tab order, in dialog units.
-#pragma once
-
-#include "platform/ui/DialogTemplate.h"
-
-const DialogTemplate& GetTemplate100();

@@ -1,6 +1,0 @@
-// Template 167: the Setting dialog, its controls in tab order, in dialog units.
-#pragma once
-
-#include "platform/ui/DialogTemplate.h"
-
-const DialogTemplate& GetTemplate167();

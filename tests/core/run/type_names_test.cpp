@@ -1,0 +1,95 @@
+#include "core/run/TypeNames.h"
+
+#include "core/text/AsciiText.h"
+#include "core/engine/ExtensionTable.h"
+#include "core/engine/FileKind.h"
+#include "core/run/KnownExtensions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+
+namespace {
+
+TEST(GetTypeNameTest, NamesByTheExtensionOfTheFileName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"main.c", "C source file"},
+        {"MAIN.CPP", "C++ source file"},
+        {"util.h", "C header file"},
+        {"util.Hpp", "C++ header file"},
+        {"App.java", "Java source file"},
+        {"schema.sql", "SQL script"},
+        {"Form1.frm", "Visual Basic form"},
+        {"Thing.cls", "Visual Basic class module"},
+        {"run.py", "Python script"},
+        // Any other extension in upper case, and "File" without one.
+        {"data.xyz", "XYZ file"},
+        {"data.Tar-Gz", "TAR-GZ file"},
+        {"a.*", "* file"},
+        {"Makefile", "File"},
+        {"odd.", "File"},
+        // Only the last extension of the file name counts, never a dot in a folder above it.
+        {"/src/old.c/README", "File"},
+        {"/src/main.c.bak", "BAK file"},
+        {"/src/main.c", "C source file"},
+    };
+    for (const auto& [name, type] : cases) EXPECT_EQ(GetTypeName(name), type) << name;
+}
+
+TEST(GetTypeNameTest, EveryExtensionOfTheCountingTableHasAName) {
+    const ExtensionTable kinds = MakeExtensionTable();
+    for (std::size_t i = 0; i < kinds.Size(); ++i) {
+        const std::string& ext = kinds.Extension(i);
+        if (ext == "*") continue;
+        const std::string ownName = ext + " file";
+        const std::string name = GetTypeName("x." + ext);
+        EXPECT_FALSE(name.size() == ownName.size() &&
+                     std::equal(name.begin(), name.end(), ownName.begin(),
+                                [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+            << ext << " falls back to " << name;
+    }
+}
+
+TEST(GetTypeNameTest, EachKnownExtensionGivesItsName) {
+    for (const KnownExtension& known : KnownExtensions()) {
+        const std::string ext(known.extension);
+        const std::string expected =
+            known.typeName.empty() ? ToUpperAscii(ext) + " file" : std::string(known.typeName);
+        EXPECT_EQ(GetTypeName("x." + ToUpperAscii(ext)), expected) << ext;
+    }
+}
+
+TEST(KnownExtensionsTest, OneEntryAnExtensionInLowerCase) {
+    std::set<std::string_view> seen;
+    for (const KnownExtension& known : KnownExtensions()) {
+        EXPECT_TRUE(seen.insert(known.extension).second) << known.extension << " twice";
+        EXPECT_EQ(ToLowerAscii(known.extension), known.extension);
+        EXPECT_EQ(FindKnownExtension(ToUpperAscii(known.extension)), &known) << known.extension;
+    }
+    EXPECT_EQ(FindKnownExtension("xyz"), nullptr);
+    EXPECT_EQ(FindKnownExtension(""), nullptr);
+}
+
+TEST(KnownExtensionsTest, TheDefaultPatternIsEveryKindWithAClassifier) {
+    std::multiset<std::string> inPattern;
+    std::stringstream pattern(DefaultPattern());
+    for (std::string item; std::getline(pattern, item, ';');) {
+        ASSERT_EQ(item.rfind("*.", 0), 0u) << item;
+        inPattern.insert(item.substr(2));
+    }
+    const ExtensionTable kinds = MakeExtensionTable();
+    std::size_t nWithClassifier = 0;
+    for (std::size_t i = 0; i < kinds.Size(); ++i) {
+        const bool bOwn = HasOwnClassifier(kinds.Code(i));
+        nWithClassifier += bOwn;
+        EXPECT_EQ(inPattern.count(kinds.Extension(i)), bOwn ? 1u : 0u) << kinds.Extension(i);
+    }
+    EXPECT_EQ(inPattern.size(), nWithClassifier);
+}
+
+}  // namespace
