@@ -15,21 +15,21 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/CliHost.h"
+#include "cli/CliSink.h"
 #include "cli/Console.h"
 #include "cli/Help.h"
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
-#include "cli/RowStore.h"
 #include "core/engine/NativeFile.h"
 #include "core/export/SaveFormat.h"
 #include "core/export/TextReport.h"
 #include "core/export/TypeSummary.h"
 #include "core/fs/ReplacingFile.h"
 #include "core/text/StringTable.h"
-#include "core/run/CountHost.h"
 #include "core/run/LogPath.h"
 #include "core/run/ParallelWorker.h"
+#include "core/run/ReadAheadWorker.h"
+#include "core/run/RowStore.h"
 #include "core/run/RunRequest.h"
 
 #if defined(_WIN32)
@@ -42,13 +42,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The run's idle flag, here so that the signal handler can reach it for the whole life of the
-// process. A lock-free atomic is async-signal-safe.
-std::atomic<std::int32_t> g_idleFlag{1};
-static_assert(std::atomic<std::int32_t>::is_always_lock_free);
+// The run's stop flag, here so that the signal handler can reach it for the whole life of the
+// process. It is lock-free, so async-signal-safe.
+CStopFlag g_stop;
 
-// The Ctrl-C presses so far. The idle flag cannot tell them: the run sets it itself when it
-// ends, and the report is written after that.
+// The Ctrl-C presses so far: the report is written after the run, which a stop flag cannot tell.
 std::atomic<std::int32_t> g_interrupts{0};
 
 extern "C" void OnInterrupt(int signal) {
@@ -60,7 +58,7 @@ extern "C" void OnInterrupt(int signal) {
     // The first Ctrl-C, at any moment, asks the run to stop after the current file and lets
     // the report be written whole; only a second one ends the program at once.
     if (g_interrupts.fetch_add(1) == 0) {
-        g_idleFlag.store(1);
+        g_stop.RequestStop();
         return;
     }
     CReplacingFile::RemoveUnfinished();
@@ -178,6 +176,7 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     request.includeSubfolders = options.includeSubfolders;
     request.skipFolders = options.skipFolders;
     request.method = options.method;
+    request.followLinks = options.followLinks;
     // The window's own refusals, in its order, before anything is counted.
     if (const RunRefusal refusal = request.TypedRefusal()) {
         std::fprintf(stderr, "%s\n", refusal.text.c_str());
@@ -201,19 +200,20 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
 
     CRowStore rows;
     CProgressLine progress(stderr);
-    CCliHost host(std::move(request), options.followLinks, g_idleFlag, rows, progress);
-    g_idleFlag.store(0);
+    CCliSink sink(rows, progress);
+    const CLiveSettings settings({request.method, request.logPath});
+    const CountRun run{request, settings, g_stop, sink};
     InstallInterruptHandler();
     const int jobs = options.jobs > 0 ? options.jobs : DefaultJobCount();
     if (jobs == 1) {
-        CountWorkerReadingAhead(host);
+        CountWorkerReadingAhead(run);
     } else {
-        CountWorkerParallel(host, jobs);
+        CountWorkerParallel(run, jobs);
     }
 
-    const int written = WriteReport(options, format, rows, host.Totals());
+    const int written = WriteReport(options, format, rows, sink.Totals());
     if (written != kExitDone) return written;
-    return host.StoppedByUser() || g_interrupts.load() > 0 ? kExitInterrupted : kExitDone;
+    return sink.Stopped() || g_interrupts.load() > 0 ? kExitInterrupted : kExitDone;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "core/export/ExcelWorkbook.h"
 
-#include <limits>
-
 #include "core/engine/Records.h"
 #include "core/export/ExportError.h"
 #include "core/export/Formats.h"
@@ -23,26 +21,6 @@ std::string Literal(std::string_view text) {
     }
     literal += '\'';
     return literal;
-}
-
-// The leading integer of a cell as atoi reads it: blanks, a sign, digits up to the first
-// other character; 0 without digits. A value past the range of 64 bits stops at its end of
-// the range, as strtoll does.
-long long LeadingInteger(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    // The magnitude is kept unsigned: that of INT64_MIN is one more than INT64_MAX.
-    const unsigned long long limit =
-        static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + negative;
-    unsigned long long magnitude = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        const unsigned digit = static_cast<unsigned>(text[i] - '0');
-        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
-    }
-    // Unsigned to signed is modular, so 0 - 2^63 becomes INT64_MIN without overflow.
-    return negative ? static_cast<long long>(0ull - magnitude) : static_cast<long long>(magnitude);
 }
 
 // A connection-string value in braces, with "}}" for a brace inside.
@@ -95,13 +73,14 @@ void SaveAsExcelFile(const std::string& path, const IRowSource& rows, const RunT
             sql =
                 "INSERT INTO Tallix Result (FileName, Path, TotalLine, CodeLine, CommentLine, "
                 "BlankLine, Type) VALUES (";
-            sql += Literal(rows.CellText(row, FileRow::kName));
+            const RowView view = rows.Row(row);
+            sql += Literal(view.name);
             sql += ", ";
-            sql += Literal(rows.CellText(row, FileRow::kFolder));
-            for (int column = FileRow::kTotal; column <= FileRow::kBlank; ++column)
-                sql += FormatText(", %lld", LeadingInteger(rows.CellText(row, column)));
+            sql += Literal(view.folder);
+            for (int column = kTotalColumn; column <= kBlankColumn; ++column)
+                sql += FormatText(", %lld", static_cast<long long>(view.Count(column)));
             sql += ", ";
-            sql += Literal(rows.CellText(row, FileRow::kType));
+            sql += Literal(view.type);
             sql += ")";
             database.ExecuteSQL(sql);
         }

@@ -1,6 +1,5 @@
 #include "core/export/JsonFile.h"
 
-#include <charconv>
 #include <cstdint>
 #include <ostream>
 
@@ -20,18 +19,6 @@ bool IsUtf8(std::string_view text) {
 }
 
 void AppendCount(std::string& out, std::int64_t value) { out += std::to_string(value); }
-
-// A row's count cell, which the run wrote in decimal.
-void AppendCountCell(std::string& out, const std::string& cell) {
-    std::int64_t value = 0;
-    const char* end = cell.data() + cell.size();
-    const auto [last, error] = std::from_chars(cell.data(), end, value);
-    if (cell.empty() || error != std::errc() || last != end) {
-        out += "null";
-    } else {
-        AppendCount(out, value);
-    }
-}
 
 void AppendShare(std::string& out, std::int64_t part, std::int64_t total) {
     out += FormatText("%.1f", Share(part, total));
@@ -58,7 +45,6 @@ void AppendLineCounts(std::string& out, std::int64_t total, std::int64_t code, s
 
 constexpr const char* kFileKeys[kColumnCount] = {"name",    "folder", "total", "code",
                                                  "comment", "blank",  "type"};
-constexpr bool kTextCell[kColumnCount] = {true, true, false, false, false, false, true};
 
 }  // namespace
 
@@ -114,12 +100,8 @@ void WriteJsonFile(std::ostream& out, const IRowSource& rows, const RunTotals& t
     // Counted first, so that the document says so before the names it concerns.
     std::int64_t replacedNames = 0;
     for (std::size_t row = 0; row < count; ++row) {
-        for (int column = 0; column < kColumnCount; ++column) {
-            if (kTextCell[column] && !IsUtf8(rows.CellText(row, column))) {
-                ++replacedNames;
-                break;
-            }
-        }
+        const RowView view = rows.Row(row);
+        if (!IsUtf8(view.name) || !IsUtf8(view.folder) || !IsUtf8(view.type)) ++replacedNames;
     }
 
     std::string text = "{\n  \"format\": \"tallix-results\",\n  \"version\": 1,\n";
@@ -129,16 +111,17 @@ void WriteJsonFile(std::ostream& out, const IRowSource& rows, const RunTotals& t
     for (std::size_t row = 0; row < count; ++row) {
         text += row == 0 ? "\n    {" : ",\n    {";
         bool replaced = false;
+        const RowView view = rows.Row(row);
+        CellDigits digits;
         for (int column = 0; column < kColumnCount; ++column) {
             if (column > 0) text += ", ";
             text += '"';
             text += kFileKeys[column];
             text += "\": ";
-            const std::string cell = rows.CellText(row, column);
-            if (kTextCell[column]) {
-                replaced |= AppendJsonString(text, cell);
+            if (IsCountColumn(column)) {
+                AppendCount(text, view.Count(column));
             } else {
-                AppendCountCell(text, cell);
+                replaced |= AppendJsonString(text, CellText(view, column, digits));
             }
         }
         if (replaced) text += ", \"replaced\": true";

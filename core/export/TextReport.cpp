@@ -68,12 +68,12 @@ constexpr std::size_t kLineBytes = [] {
 // Writes one line of the report, kLineBytes long, from out on; returns the end.
 char* PutLine(char* out, const std::string_view (&cells)[kColumnCount]) {
     char* const start = out;
-    for (int i = 0; i < FileRow::kType; ++i) {
+    for (int i = 0; i < kTypeColumn; ++i) {
         out = PutFitted(out, cells[i], static_cast<std::size_t>(kSegments[i].width),
                         kSegments[i].leftAlign);
     }
     out = std::fill_n(out, 2, ' ');
-    out = PutFitted(out, cells[FileRow::kType], static_cast<std::size_t>(kTypeSegment.width),
+    out = PutFitted(out, cells[kTypeColumn], static_cast<std::size_t>(kTypeSegment.width),
                     kTypeSegment.leftAlign);
     // A name with a CR LF would otherwise write a line of its own, totals included. Masking
     // keeps every byte's length, and no byte of a UTF-8 character is a control character, so

@@ -1,7 +1,6 @@
 #include "core/export/TypeSummary.h"
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
 #include <string_view>
 #include <tuple>
@@ -12,17 +11,6 @@
 #include "core/export/Formats.h"
 
 namespace {
-
-// The row cells of the four line counts, in the order of the summary's count columns.
-constexpr int kCountCells[] = {2, 3, 4, 5};
-constexpr int kTypeCell = 6;
-
-std::int64_t ParseCount(std::string_view text) {
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && last == end ? value : 0;
-}
 
 void AddTo(SummaryRow& sum, const SummaryRow& row) {
     sum.nFiles += row.nFiles;
@@ -45,23 +33,21 @@ std::size_t ShownWidth(std::string_view text) {
 
 TypeSummary SummarizeByType(const IRowSource& rows) {
     TypeSummary summary;
-    std::unordered_map<std::string, std::size_t> byType;
+    std::unordered_map<std::string_view, std::size_t> byType;
     const std::size_t count = rows.RowCount();
-    std::string type;     // the row's type, its room kept from row to row
-    std::string scratch;  // for a row source that copies its cells
     for (std::size_t i = 0; i < count; ++i) {
-        type = rows.CellView(i, kTypeCell, scratch);
-        auto it = byType.find(type);
+        const RowView view = rows.Row(i);
+        auto it = byType.find(view.type);
         if (it == byType.end()) {
-            it = byType.emplace(type, summary.rows.size()).first;
-            summary.rows.push_back({type});
+            summary.rows.push_back({std::string(view.type)});
+            it = byType.emplace(view.type, summary.rows.size() - 1).first;
         }
         SummaryRow& row = summary.rows[it->second];
         ++row.nFiles;
-        row.nTotal += ParseCount(rows.CellView(i, kCountCells[0], scratch));
-        row.nCode += ParseCount(rows.CellView(i, kCountCells[1], scratch));
-        row.nComment += ParseCount(rows.CellView(i, kCountCells[2], scratch));
-        row.nBlank += ParseCount(rows.CellView(i, kCountCells[3], scratch));
+        row.nTotal += view.stats.nTotal;
+        row.nCode += view.stats.nCode;
+        row.nComment += view.stats.nComment;
+        row.nBlank += view.stats.nBlank;
     }
     std::sort(
         summary.rows.begin(), summary.rows.end(), [](const SummaryRow& a, const SummaryRow& b) {

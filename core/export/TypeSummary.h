@@ -44,8 +44,7 @@ inline const std::string kSummaryHeadings[kSummaryColumnCount] = {
     "Blank Lines", "Code %", "Comment %",   "Blank %"};
 
 // Rows of equal type name go together, names compared byte for byte. Rows sort by code lines,
-// then total lines, largest first, then by name; the total sums every row. A count that is not
-// a decimal number adds nothing.
+// then total lines, largest first, then by name; the total sums every row.
 TypeSummary SummarizeByType(const IRowSource& rows);
 
 // A count of the row in one of the five count columns.

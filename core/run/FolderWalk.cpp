@@ -384,17 +384,12 @@ std::shared_ptr<const CNativeFolder> OpenFolderOf(const CFolder&) { return nullp
 // The walk itself, the same on every system: the stack of folders, the order, the stop.
 class CWalk {
 public:
-    CWalk(ICountHost& host, const FileVisitor& onFile)
-        : m_host(host),
-          m_idle(host.IdleFlag()),
-          m_onFile(onFile),
-          m_bFollowLinks(host.FollowLinks()),
-          m_strSkipFolders(host.SkipFolders()),
-          m_opener(m_bFollowLinks) {}
+    CWalk(const RunRequest& request, const CStopFlag& stop, const FileVisitor& onFile)
+        : m_request(request), m_stop(stop), m_onFile(onFile), m_opener(request.followLinks) {}
 
     void Run() {
         auto folder = std::make_shared<CFolder>();
-        folder->path = m_host.Folder();
+        folder->path = m_request.folder;
         if (!m_opener.OpenStart(*folder)) return;
         for (;;) {
             ListFolder(folder);
@@ -405,7 +400,7 @@ public:
                 if (m_pending.empty()) return;
                 std::shared_ptr<CFolder> next = std::move(m_pending.back());
                 m_pending.pop_back();
-                if (m_idle.load() != 0) return;
+                if (m_stop.StopRequested()) return;
                 if (m_opener.Open(*next)) folder = next;
                 m_opener.SubfolderOpened(*next->parent);
             }
@@ -415,7 +410,7 @@ public:
 private:
     void ListFolder(const std::shared_ptr<CFolder>& folder) {
         if (!FirstVisit(*folder)) return;
-        CFolderListing listing(*folder, m_bFollowLinks);
+        CFolderListing listing(*folder, m_request.followLinks);
         if (!listing.IsOpen()) return;
         const std::shared_ptr<const CNativeFolder> open = OpenFolderOf(*folder);
 
@@ -423,7 +418,7 @@ private:
         const std::size_t base = path.size();
         unsigned char type = 0;
         for (;;) {
-            if (m_idle.load() != 0) return;
+            if (m_stop.StopRequested()) return;
             const char* name = listing.Next(type);
             if (!name) return;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
@@ -432,7 +427,8 @@ private:
             path += name;
             switch (m_opener.KindOf(*folder, type, name)) {
                 case EntryKind::kFolder:
-                    if (m_host.IncludeSubfolders() && !MatchesAnyPattern(m_strSkipFolders, name)) {
+                    if (m_request.includeSubfolders &&
+                        !MatchesAnyPattern(m_request.skipFolders, name)) {
                         auto subfolder = std::make_shared<CFolder>();
                         subfolder->parent = folder;
                         subfolder->name = name;
@@ -443,8 +439,7 @@ private:
                     break;
                 case EntryKind::kFile:
                     // The pattern matches the name alone, so the name is all it is given.
-                    m_host.ReadPattern(m_strPattern);
-                    if (MatchesAnyPattern(m_strPattern, name)) m_onFile(path, open);
+                    if (MatchesAnyPattern(m_request.pattern, name)) m_onFile(path, open);
                     break;
                 case EntryKind::kOther:
                     break;
@@ -457,12 +452,9 @@ private:
                m_visited.insert(folder.state.id).second;
     }
 
-    ICountHost& m_host;
-    std::atomic<std::int32_t>& m_idle;
+    const RunRequest& m_request;
+    const CStopFlag& m_stop;
     const FileVisitor& m_onFile;
-    const bool m_bFollowLinks;
-    const std::string m_strSkipFolders;
-    std::string m_strPattern;  // read anew for each file, into the room of the last one
     CFolderOpener m_opener;
     std::vector<std::shared_ptr<CFolder>> m_pending;  // folders still to list; the top is back()
     std::set<FolderIdentity> m_visited;
@@ -479,4 +471,6 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return path;
 }
 
-void WalkMatchingFiles(ICountHost& host, const FileVisitor& onFile) { CWalk(host, onFile).Run(); }
+void WalkMatchingFiles(const RunRequest& request, const CStopFlag& stop, const FileVisitor& onFile) {
+    CWalk(request, stop, onFile).Run();
+}

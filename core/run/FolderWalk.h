@@ -7,7 +7,8 @@
 #include <string>
 
 #include "core/engine/NativeFile.h"
-#include "core/run/CountHost.h"
+#include "core/run/RunRequest.h"
+#include "core/run/StopFlag.h"
 
 // Called with the full path of each file to count and the open folder that holds it, in which
 // the file is to be opened (none where files are opened by their full paths). The folder stays
@@ -15,20 +16,19 @@
 using FileVisitor = std::function<void(const std::string& fullPath,
                                        const std::shared_ptr<const CNativeFolder>& folder)>;
 
-// Lists host.Folder() and, when host.IncludeSubfolders() says so at each folder entry met, the
-// folders below it but those whose names match host.SkipFolders(), keeping pending folders on a
-// stack: all files of a folder in the order the file system lists them, then its subfolders, the
-// last-listed first. Calls onFile with the full path of every file whose name matches
-// host.Pattern() (read anew for each file, by host.ReadPattern). The idle flag is polled before
-// every entry and after every folder; the walk ends when it is not 0.
+// Lists request.folder and, when request.includeSubfolders says so, the folders below it but
+// those whose names match request.skipFolders, keeping pending folders on a stack: all files of a
+// folder in the order the file system lists them, then its subfolders, the last-listed first.
+// Calls onFile with the full path of every file whose name matches request.pattern. The stop
+// flag is polled before every entry and after every folder; the walk ends when it is raised.
 //
-// A link to a folder is entered only when host.FollowLinks() says so at the start. Folders that
+// A link to a folder is entered only when request.followLinks says so. Folders that
 // cannot be listed are skipped, and a folder already walked (reached again through a link or a
 // mount) is not walked twice. Only regular files and links to them are offered, and links that
 // lead nowhere (they count as files that cannot be opened); pipes, devices and sockets are not.
 // Each folder is opened within its parent, so that every file is found however long its full
 // path is.
-void WalkMatchingFiles(ICountHost& host, const FileVisitor& onFile);
+void WalkMatchingFiles(const RunRequest& request, const CStopFlag& stop, const FileVisitor& onFile);
 
 // The full path of name inside folder: joined by one separator unless folder already ends with
 // one.

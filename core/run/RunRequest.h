@@ -1,10 +1,11 @@
-// What a counting run is asked to count, as the window's controls or tallix-cli's options give
-// it; the refusals both front ends give before anything is counted, and the texts a run ends
-// with.
+// What a counting run is asked to count, fixed when it starts, as the window's controls or
+// tallix-cli's options give it; the refusals both front ends give before anything is counted,
+// and the texts a run ends with.
 #pragma once
 
 #include <string>
 
+#include "core/engine/ExtensionTable.h"
 #include "core/engine/Records.h"
 
 struct RunRefusal {
@@ -30,9 +31,14 @@ struct RunRequest {
     std::string pattern;
     std::string folder;  // UTF-8
     bool includeSubfolders = true;
+    // The first values of the two settings that may change during a run (see CLiveSettings).
     MixedLineMethod method = kDefaultMixedLineMethod;
     std::string logPath;
     std::string skipFolders = kDefaultSkipFolders;  // folder names the walk does not enter
+    // Links to folders are entered too; by default they are passed over (a link to a file is
+    // counted). The window has no such switch.
+    bool followLinks = false;
+    ExtensionTable extensions = MakeExtensionTable();
 
     // The first refusal of what was typed: "**" anywhere, then the empty pattern, then the
     // empty folder.

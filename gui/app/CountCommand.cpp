@@ -44,10 +44,12 @@ void CMainDlg::OnCount() {
     }
 
     UpdateData(true);
-    const CountSettings settings = Settings();
-    RunRequest request{m_strPattern.toStdString(), m_strFolder.toStdString(),
-                       m_bIncludeSubfolders != 0, settings.method, settings.logPath};
+    RunRequest request;
+    request.pattern = m_strPattern.toStdString();
+    request.folder = m_strFolder.toStdString();
+    request.includeSubfolders = m_bIncludeSubfolders != 0;
     request.skipFolders = m_strSkipFolders.toStdString();
+    request.extensions = m_extensionTable;
     if (const RunRefusal refusal = request.Refusal()) {
         TallixMessageBox(this, QString::fromStdString(refusal.text));
         return;
@@ -60,8 +62,6 @@ void CMainDlg::OnCount() {
     m_btnCount.setText(LoadStringResource(IDS_STOP));
     // Deleting the rows renews the image list of their icons too.
     m_resultList.DeleteAllItems();
-    m_listCapacity = 1000;
-    m_resultList.SetItemCount(m_listCapacity);
     // The process's current directory stays where it is: the worker works with full paths,
     // and a relative log path keeps meaning the same file from run to run.
     m_totals = RunTotals{};
@@ -69,8 +69,7 @@ void CMainDlg::OnCount() {
     m_nBusyTimer = SetTimer(IDT_BUSY, 200);
     SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[1]));
 
-    m_run.Start({request.folder, request.pattern, request.includeSubfolders, m_extensionTable,
-                 request.skipFolders});
+    m_run.Start(std::move(request));
 }
 
 void CMainDlg::OnTimer(unsigned nId) {
@@ -99,41 +98,30 @@ void CMainDlg::ShowTotals() {
     show(IDC_BLANK_LINES, FormatShareField(m_totals.nBlank, m_totals.nTotal));
 }
 
-void CMainDlg::ApplyRunBatch(std::deque<HostOperation>& operations) {
+void CMainDlg::ApplyRunBatch(std::deque<RunEvent>& events) {
     // Within one batch nothing is painted, so the status line and the result fields only need
     // the last of their texts; the rows of the batch are inserted at once.
     bool bTotalsChanged = false;
     QString progress;
-    for (HostOperation& operation : operations) {
-        ApplyOperation(operation, bTotalsChanged, progress);
-    }
+    for (RunEvent& event : events) ApplyEvent(event, bTotalsChanged, progress);
     m_resultList.RedrawNewRows();
     if (bTotalsChanged) ShowTotals();
     if (!progress.isEmpty()) SetStatusText(progress);
 }
 
-void CMainDlg::ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QString& progress) {
-    switch (operation.kind) {
-        case HostOperation::kShowProgress:
-            progress =
-                LoadStringResource(IDS_COUNTING) + ':' + QString::fromStdString(operation.fullPath);
+void CMainDlg::ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progress) {
+    switch (event.kind) {
+        case RunEvent::kProgress:
+            progress = LoadStringResource(IDS_COUNTING) + ':' +
+                       QString::fromStdString(event.progressPath);
             break;
-        case HostOperation::kCountedFile:
-            if (operation.nSteps & HostOperation::kReserveRows) {
-                m_listCapacity = GrowListCapacity(m_listCapacity, m_totals.nFiles);
-                m_resultList.SetItemCount(m_listCapacity);
-            }
-            if (operation.nSteps & HostOperation::kAddRow) {
-                m_resultList.AddRow(operation.row,
-                                    GetFileTypeIconOfName(operation.row.cells[FileRow::kName]));
-            }
+        case RunEvent::kCounted:
             // The batch's new rows are drawn together once it is applied.
-            if (operation.nSteps & HostOperation::kAddToTotals) {
-                m_totals.Add(operation.stats);
-                bTotalsChanged = true;
-            }
+            m_resultList.AddRow(event.file, GetFileTypeIconOfName(event.file.Name()));
+            m_totals.Add(event.file.stats);
+            bTotalsChanged = true;
             break;
-        case HostOperation::kFinish:
+        case RunEvent::kFinished:
             m_resultList.RedrawNewRows();
             m_resultList.ResortRows();
             if (bTotalsChanged) ShowTotals();
@@ -143,7 +131,7 @@ void CMainDlg::ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QS
                 KillTimer(IDT_BUSY);
                 m_nBusyTimer = 0;
             }
-            SetStatusText(QString::fromUtf8(CompletionText(operation.bStoppedByUser)));
+            SetStatusText(QString::fromUtf8(CompletionText(event.bStopped)));
             m_btnCount.LoadIcons(IDI_COUNT, 0);
             m_btnCount.setText(LoadStringResource(IDS_COUNT));
             SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[0]));

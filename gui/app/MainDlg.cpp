@@ -15,7 +15,7 @@
 
 CMainDlg::CMainDlg()
     : CTallixDialog(GetTemplate102()),
-      m_run([this](std::deque<HostOperation>& operations) { ApplyRunBatch(operations); }) {
+      m_run([this](std::deque<RunEvent>& events) { ApplyRunBatch(events); }) {
     m_hIcon = LoadIconResource(IDI_MAIN);
     RememberPlacement(QStringLiteral("Main window"), QStringLiteral("Placement"));
 
@@ -38,15 +38,9 @@ void CMainDlg::DoDataExchange(CDataExchange& dx) {
     DDX_Control(dx, IDC_RESULT_LIST, m_resultList);
     DDX_Control(dx, IDC_FOLDER, m_folderCombo);
     DDX_Control(dx, IDC_PATTERN, m_patternCombo);
-    DDX_Text(dx, IDC_FILES, m_strFiles);
     DDX_Check(dx, IDC_SUBFOLDERS, m_bIncludeSubfolders);
     DDX_Text(dx, IDC_PATTERN, m_strPattern);
     DDX_Text(dx, IDC_FOLDER, m_strFolder);
-    DDX_Text(dx, IDC_SIZE, m_strSize);
-    DDX_Text(dx, IDC_COMMENT_LINES, m_strComment);
-    DDX_Text(dx, IDC_BLANK_LINES, m_strBlank);
-    DDX_Text(dx, IDC_CODE_LINES, m_strCode);
-    DDX_Text(dx, IDC_TOTAL_LINES, m_strTotal);
     DDX_Control(dx, IDC_COUNT, m_btnCount);
     DDX_Control(dx, IDC_SAVE, m_btnSave);
     DDX_Control(dx, IDC_SETTING, m_btnSetting);

@@ -55,21 +55,18 @@ public:
     // that never ends (a device, a stalled network folder) must not keep Tallix open.
     static constexpr std::chrono::milliseconds kQuitWait{2000};
 
-    // Run state, in the order the dialog has always declared it; the settings and the stop
-    // request live in m_run.
+    // Run state; the settings and the stop flag live in m_run, the result fields are written by
+    // ShowTotals alone.
     CRoundIconButton m_btnCount, m_btnSave, m_btnSetting, m_btnAbout, m_btnQuit;
     RunTotals m_totals;
-    std::int64_t m_listCapacity = 0;
     ExtensionTable m_extensionTable;
     QLabel m_busyIcon;
     CResultList m_resultList;
     CMruComboBox m_folderCombo;
     QComboBox m_patternCombo;
-    QString m_strFiles;
     int m_bIncludeSubfolders = 1;
     QString m_strPattern;
     QString m_strFolder;
-    QString m_strSize, m_strComment, m_strBlank, m_strCode, m_strTotal;
     // The folders a run does not enter, as the Setting dialog shows them; kept in the profile.
     QString m_strSkipFolders;
     unsigned m_nBusyTimer = 0;
@@ -89,9 +86,9 @@ protected:
 private:
     // Files chosen in one folder: their names are the pattern, their folder the folder.
     void ShowChosenFiles(const QStringList& paths);
-    // One batch of the run's operations, in order, on the controls.
-    void ApplyRunBatch(std::deque<HostOperation>& operations);
-    void ApplyOperation(HostOperation& operation, bool& bTotalsChanged, QString& progress);
+    // One batch of the run's events, in order, on the controls.
+    void ApplyRunBatch(std::deque<RunEvent>& events);
+    void ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progress);
 
     bool m_bQuitting = false;
 };

@@ -1,5 +1,7 @@
 #include "gui/app/ResultList.h"
 
+#include "core/export/RowSource.h"
+
 #include "gui/ui/MessageBox.h"
 #include "gui/ui/Shell.h"
 #include "gui/res/Strings.h"
@@ -67,7 +69,7 @@ CResultList::CResultList(QWidget* pParent) : QTableView(pParent), m_rows(this) {
     setSelectionMode(ExtendedSelection);
     setShowGrid(false);
     setTabKeyNavigation(false);
-    setItemDelegateForColumn(FileRow::kFolder, new CMiddleElidingDelegate(this));
+    setItemDelegateForColumn(kFolderColumn, new CMiddleElidingDelegate(this));
     horizontalHeader()->setSortIndicatorShown(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CResultList::OnHeadingClick);
     m_hoverTimer.setSingleShot(true);
@@ -118,22 +120,21 @@ void CResultList::OnHeadingClick(int nColumn) {
     pHeader->setSortIndicator(m_rows.SortColumn(), m_rows.SortOrder());
 }
 
-void CResultList::AddRow(const FileRow& row, const QIcon& icon) { m_rows.AppendRow(row, icon); }
+void CResultList::AddRow(const CountedFile& file, const QIcon& icon) { m_rows.AppendRow(file, icon); }
 
 void CResultList::RedrawNewRows() { m_rows.PublishRows(); }
 
 void CResultList::DeleteAllItems() { m_rows.Clear(); }
 
-void CResultList::SetItemCount(std::int64_t nRows) { m_rows.Reserve(nRows); }
-
 QString CResultList::GetItemText(int nRow, int nColumn) const {
     if (nRow < 0) return {};
-    const std::string_view text = m_rows.Cell(static_cast<std::size_t>(nRow), nColumn);
+    if (static_cast<std::size_t>(nRow) >= m_rows.RowCount() || nColumn < 0 ||
+        nColumn >= kColumnCount) {
+        return {};
+    }
+    CellDigits digits;
+    const std::string_view text = CellText(Row(static_cast<std::size_t>(nRow)), nColumn, digits);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string CResultList::CellText(std::size_t nRow, int nColumn) const {
-    return std::string(m_rows.Cell(nRow, nColumn));
 }
 
 int CResultList::GetFirstSelectedRow() const {
@@ -146,8 +147,10 @@ int CResultList::GetFirstSelectedRow() const {
 
 QByteArray CResultList::RowNativePath(int nRow) const {
     if (nRow < 0) return {};
-    const std::string_view folder = m_rows.Cell(static_cast<std::size_t>(nRow), FileRow::kFolder);
-    const std::string_view name = m_rows.Cell(static_cast<std::size_t>(nRow), FileRow::kName);
+    if (static_cast<std::size_t>(nRow) >= m_rows.RowCount()) return {};
+    const RowView row = Row(static_cast<std::size_t>(nRow));
+    const std::string_view folder = row.folder;
+    const std::string_view name = row.name;
     QByteArray path(folder.data(), static_cast<qsizetype>(folder.size()));
     path += QDir::separator().toLatin1();
     path.append(name.data(), static_cast<qsizetype>(name.size()));

@@ -20,11 +20,10 @@ public:
     void InsertColumn(int nColumn, const QString& heading, Qt::Alignment alignment, int nWidth);
 
     // Rows are appended by the counting run; AddRow's rows appear at the next RedrawNewRows.
-    void AddRow(const FileRow& row, const QIcon& icon);
+    void AddRow(const CountedFile& file, const QIcon& icon);
     void RedrawNewRows();
     // Every row, and with them the image list of their icons: a new run starts a fresh one.
     void DeleteAllItems();
-    void SetItemCount(std::int64_t nRows);  // room for that many rows
     int GetImageCount() const { return m_rows.ImageCount(); }
 
     // A click on a heading: sorted by its column, then the other way, then as counted again.
@@ -34,7 +33,7 @@ public:
     // at its end, having appended its rows as they came.
     void ResortRows() { m_rows.ApplySort(); }
 
-    int GetItemCount() const { return static_cast<int>(m_rows.Size()); }
+    int GetItemCount() const { return static_cast<int>(m_rows.RowCount()); }
     QString GetItemText(int nRow, int nColumn) const;
     // The first selected row, -1 when none.
     int GetFirstSelectedRow() const;
@@ -50,8 +49,8 @@ public:
     QString RowPath(int nRow) const { return QString::fromUtf8(RowNativePath(nRow)); }
 
     // IRowSource
-    std::size_t RowCount() const override { return m_rows.Size(); }
-    std::string CellText(std::size_t nRow, int nColumn) const override;
+    std::size_t RowCount() const override { return m_rows.RowCount(); }
+    RowView Row(std::size_t nRow) const override { return m_rows.Row(nRow); }
 
     // What a double-click does once the row is selected.
     void OnLButtonDblClk();

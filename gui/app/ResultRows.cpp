@@ -1,17 +1,11 @@
 #include "gui/app/ResultRows.h"
 
+#include "core/export/RowSource.h"
+
 #include <algorithm>
-#include <charconv>
-#include <limits>
 #include <numeric>
 
 CResultRows::CResultRows(QObject* pParent) : QAbstractTableModel(pParent) {}
-
-std::uint32_t CResultRows::Pool::Intern(const std::string& text) {
-    auto [it, bInserted] = index.try_emplace(text, static_cast<std::uint32_t>(texts.size()));
-    if (bInserted) texts.push_back(text);
-    return it->second;
-}
 
 void CResultRows::SetColumns(std::vector<Column> columns) {
     beginResetModel();
@@ -19,28 +13,16 @@ void CResultRows::SetColumns(std::vector<Column> columns) {
     endResetModel();
 }
 
-void CResultRows::AppendRow(const FileRow& fileRow, const QIcon& icon) {
-    Row row{};
-    row.nOffset = m_arena.size();
-    for (int i = 0; i < 5; ++i) {
-        const std::string& cell = fileRow.cells[kArenaCells[i]];
-        // A file name never comes near this; the cap only keeps the length field honest.
-        const std::size_t nLength =
-            std::min<std::size_t>(cell.size(), std::numeric_limits<std::uint16_t>::max());
-        m_arena.append(cell, 0, nLength);
-        row.nLength[i] = static_cast<std::uint16_t>(nLength);
-    }
-    row.nFolder = m_folders.Intern(fileRow.cells[FileRow::kFolder]);
-    row.nType = m_types.Intern(fileRow.cells[FileRow::kType]);
+void CResultRows::AppendRow(const CountedFile& file, const QIcon& icon) {
+    m_store.Add(file);
     auto [it, bNew] =
         m_imageIndex.try_emplace(icon.cacheKey(), static_cast<std::uint32_t>(m_images.size()));
     if (bNew) m_images.push_back(icon);
-    row.nImage = it->second;
-    m_rows.push_back(row);
+    m_imageOfRow.push_back(it->second);
 }
 
 void CResultRows::PublishRows() {
-    const int nTotal = static_cast<int>(m_rows.size());
+    const int nTotal = static_cast<int>(m_store.RowCount());
     if (nTotal == m_nPublished) return;
     beginInsertRows({}, m_nPublished, nTotal - 1);
     if (!m_order.empty()) {
@@ -52,7 +34,7 @@ void CResultRows::PublishRows() {
 }
 
 void CResultRows::SortBy(int nColumn, Qt::SortOrder order) {
-    m_nSortColumn = nColumn >= 0 && nColumn < FileRow::kColumnCount ? nColumn : -1;
+    m_nSortColumn = nColumn >= 0 && nColumn < kColumnCount ? nColumn : -1;
     m_sortOrder = order;
     ApplySort();
 }
@@ -69,17 +51,15 @@ void CResultRows::ApplySort() {
             return bDescending ? keys[b] < keys[a] : keys[a] < keys[b];
         });
     };
-    if (m_nSortColumn >= FileRow::kTotal && m_nSortColumn <= FileRow::kBlank) {
+    if (IsCountColumn(m_nSortColumn)) {
         std::vector<std::int64_t> keys(nShown);
-        for (std::size_t i = 0; i < nShown; ++i) {
-            const std::string_view text = StoredCell(i, m_nSortColumn);
-            std::from_chars(text.data(), text.data() + text.size(), keys[i]);
-        }
+        for (std::size_t i = 0; i < nShown; ++i) keys[i] = m_store.Row(i).Count(m_nSortColumn);
         sortByKeys(keys);
     } else if (m_nSortColumn >= 0) {
         std::vector<QString> keys(nShown);
+        CellDigits digits;
         for (std::size_t i = 0; i < nShown; ++i) {
-            const std::string_view text = StoredCell(i, m_nSortColumn);
+            const std::string_view text = CellText(m_store.Row(i), m_nSortColumn, digits);
             keys[i] =
                 QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
         }
@@ -107,40 +87,13 @@ void CResultRows::ApplySort() {
 
 void CResultRows::Clear() {
     beginResetModel();
-    m_rows.clear();
+    m_store.Clear();
+    m_imageOfRow.clear();
     m_order.clear();
-    m_arena.clear();
-    m_folders = {};
-    m_types = {};
     m_images.clear();
     m_imageIndex.clear();
     m_nPublished = 0;
     endResetModel();
-}
-
-void CResultRows::Reserve(std::int64_t nRows) {
-    if (nRows <= 0 || static_cast<std::size_t>(nRows) <= m_rows.capacity()) return;
-    m_rows.reserve(static_cast<std::size_t>(nRows));
-    // About 24 bytes of names and numbers per row.
-    m_arena.reserve(static_cast<std::size_t>(nRows) * 24);
-}
-
-std::string_view CResultRows::Cell(std::size_t nRow, int nColumn) const {
-    if (nRow >= m_rows.size()) return {};
-    return StoredCell(StoredRow(nRow), nColumn);
-}
-
-std::string_view CResultRows::StoredCell(std::size_t nStored, int nColumn) const {
-    const Row& row = m_rows[nStored];
-    if (nColumn == FileRow::kFolder) return m_folders.texts[row.nFolder];
-    if (nColumn == FileRow::kType) return m_types.texts[row.nType];
-    std::uint64_t nOffset = row.nOffset;
-    for (int i = 0; i < 5; ++i) {
-        if (kArenaCells[i] == nColumn)
-            return std::string_view(m_arena).substr(nOffset, row.nLength[i]);
-        nOffset += row.nLength[i];
-    }
-    return {};
 }
 
 int CResultRows::rowCount(const QModelIndex& parent) const {
@@ -157,7 +110,9 @@ QVariant CResultRows::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole: {  // the whole text, however narrow the column
-            const std::string_view text = Cell(static_cast<std::size_t>(index.row()), nColumn);
+            CellDigits digits;
+            const std::string_view text =
+                CellText(Row(static_cast<std::size_t>(index.row())), nColumn, digits);
             return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         }
         case Qt::DecorationRole:

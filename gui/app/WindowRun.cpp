@@ -11,10 +11,9 @@ namespace {
 
 // Applying the worker's queue this often keeps the window lively without repainting per file.
 constexpr int kApplyIntervalMs = 30;
-// A file takes two operations, its progress text and its steps after the count. A full queue is
-// then about 2,000 files, which the window applies in some 25 ms: the worker waits for the window
-// now and then, and no batch holds up the event loop much longer than the timer's interval (with
-// 16,384 a batch took up to 75 ms once the counting had become fast enough to fill it).
+// A file takes two events, its progress text and its count. A full queue is then about 2,000
+// files, which the window applies in a few tens of milliseconds: the worker waits for the window
+// now and then, and no batch holds up the event loop much longer than the timer's interval.
 constexpr std::size_t kQueueCapacity = 4096;
 
 }  // namespace
@@ -40,22 +39,21 @@ CWindowRun::~CWindowRun() {
     m_worker.join();
 }
 
-CHook<void(ICountHost& host)>& CWindowRun::BodyHook() {
-    static CHook<void(ICountHost & host)> hook;
+CHook<void(const CountRun& run)>& CWindowRun::BodyHook() {
+    static CHook<void(const CountRun& run)> hook;
     return hook;
 }
 
-void CWindowRun::Start(Inputs inputs) {
+void CWindowRun::Start(RunRequest request) {
     if (IsRunning()) return;
-    m_inputs = std::move(inputs);
-    m_gathered = HostOperation{};
+    m_request = std::move(request);
     m_bWorkerReturned.store(false);
     m_stop.Clear();
     m_applyTimer.start();
-    Body body = BodyHook().Get();
-    if (!body) body = [](ICountHost& host) { return CountWorkerParallel(host, DefaultJobCount()); };
+    std::function<void(const CountRun&)> body = BodyHook().Get();
+    if (!body) body = [](const CountRun& run) { CountWorkerParallel(run, DefaultJobCount()); };
     m_worker = std::thread([this, body = std::move(body)] {
-        body(*this);
+        body(CountRun{m_request, m_settings, m_stop, *this});
         m_bWorkerReturned.store(true);
     });
 }
@@ -76,72 +74,36 @@ bool CWindowRun::StopAndWait(std::chrono::milliseconds timeout) {
 }
 
 void CWindowRun::ApplyPending() {
-    std::deque<HostOperation> operations = m_queue.TakeAll();
-    if (operations.empty()) return;
-    const bool bLast = operations.back().kind == HostOperation::kFinish;
-    m_apply(operations);
+    std::deque<RunEvent> events = m_queue.TakeAll();
+    if (events.empty()) return;
+    const bool bLast = events.back().kind == RunEvent::kFinished;
+    m_apply(events);
     if (bLast) {
         m_applyTimer.stop();
-        // The worker returns right after queueing its finishing operation.
+        // The worker returns right after queueing its last event.
         m_worker.join();
     }
 }
 
-CountSettings CWindowRun::Settings() const {
-    std::lock_guard lock(m_settingsMutex);
-    return m_settings;
+// The worker's side: every call goes into the queue, in the order the worker makes them.
+
+void CWindowRun::Progress(const std::string& fullPath) {
+    RunEvent event;
+    event.progressPath = fullPath;
+    m_queue.Push(std::move(event));
 }
 
-void CWindowRun::ReadSettings(CountSettings& settings) const {
-    std::lock_guard lock(m_settingsMutex);
-    settings.method = m_settings.method;
-    settings.logPath = m_settings.logPath;
+void CWindowRun::Counted(const CountedFile& file) {
+    RunEvent event;
+    event.kind = RunEvent::kCounted;
+    event.file = file;
+    m_queue.Push(std::move(event));
 }
 
-void CWindowRun::ChangeSettings(CountSettings settings) {
-    std::lock_guard lock(m_settingsMutex);
-    m_settings = std::move(settings);
-}
-
-// The worker's side: every operation goes into the queue, in the order the worker gives them;
-// a file's steps after its count are gathered into one.
-
-HostOperation& CWindowRun::GatherStep(HostOperation::Step step) {
-    if (m_gathered.nSteps >= step) PushGathered();
-    m_gathered.kind = HostOperation::kCountedFile;
-    m_gathered.nSteps |= step;
-    return m_gathered;
-}
-
-void CWindowRun::PushGathered() {
-    if (m_gathered.nSteps == 0) return;
-    m_queue.Push(std::move(m_gathered));
-    m_gathered = HostOperation{};
-}
-
-void CWindowRun::ShowProgress(const std::string& fullPath) {
-    PushGathered();
-    HostOperation operation;
-    operation.fullPath = fullPath;
-    m_queue.Push(std::move(operation));
-}
-
-void CWindowRun::ReserveRows() { GatherStep(HostOperation::kReserveRows); }
-
-void CWindowRun::AddRow(FileRow&& row) { GatherStep(HostOperation::kAddRow).row = std::move(row); }
-
-void CWindowRun::RedrawRow() { GatherStep(HostOperation::kRedrawRow); }
-
-void CWindowRun::AddToTotals(const FileStats& stats) {
-    GatherStep(HostOperation::kAddToTotals).stats = stats;
-    PushGathered();  // the last of a file's steps
-}
-
-void CWindowRun::Finish(bool stoppedByUser) {
-    PushGathered();
+void CWindowRun::Finished(bool stopped) {
     m_queue.WaitUntilEmpty();
-    HostOperation operation;
-    operation.kind = HostOperation::kFinish;
-    operation.bStoppedByUser = stoppedByUser;
-    m_queue.Push(std::move(operation));
+    RunEvent event;
+    event.kind = RunEvent::kFinished;
+    event.bStopped = stopped;
+    m_queue.Push(std::move(event));
 }

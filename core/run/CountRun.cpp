@@ -1,0 +1,21 @@
+#include "core/run/CountRun.h"
+
+#include "core/engine/StringLog.h"
+#include "core/run/Pattern.h"
+#include "core/run/TypeNames.h"
+
+void FillCountedFile(CountedFile& file, const std::string& fullPath, const FileStats& stats) {
+    file.fullPath = fullPath;
+    const std::string_view name = FileNameOf(fullPath);
+    file.nameStart = fullPath.size() - name.size();
+    file.stats = stats;
+    AssignTypeName(file.typeName, name);
+}
+
+void ReportCountedFile(IRunSink& sink, const std::string& logPath,
+                       const std::vector<std::int64_t>& suspiciousLines, const CountedFile& file) {
+    AppendStringLogEntries(logPath, file.fullPath, suspiciousLines);
+    sink.Counted(file);
+}
+
+void FinishRun(const CountRun& run) { run.sink.Finished(run.stop.StopRequested()); }

@@ -1,0 +1,30 @@
+// What every counting worker is given (the fixed request, the live settings, the stop flag and
+// the sink) and the steps all of them share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/run/CountedFile.h"
+#include "core/run/LiveSettings.h"
+#include "core/run/RunRequest.h"
+#include "core/run/RunSink.h"
+#include "core/run/StopFlag.h"
+
+// Threads: the sink is called on the thread that runs the worker, in walk order. The request is
+// read by the walking thread too and must not change during the run; the settings are read under
+// their lock, and the stop flag is atomic.
+struct CountRun {
+    const RunRequest& request;
+    const CLiveSettings& settings;
+    const CStopFlag& stop;
+    IRunSink& sink;
+};
+
+// What follows counting a file: the log entries of its suspicious lines, then the sink's Counted.
+void ReportCountedFile(IRunSink& sink, const std::string& logPath,
+                       const std::vector<std::int64_t>& suspiciousLines, const CountedFile& file);
+
+// The sink's Finished, telling whether a stop was asked for.
+void FinishRun(const CountRun& run);

@@ -1,0 +1,25 @@
+// One counted file as a worker hands it to the front end: its names as the bytes the walk found,
+// its counts as numbers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/engine/Records.h"
+
+struct CountedFile {
+    std::string fullPath;
+    std::size_t nameStart = 0;  // where the file name begins in fullPath
+    std::string typeName;
+    FileStats stats;
+
+    std::string_view Name() const { return std::string_view(fullPath).substr(nameStart); }
+    // The full path up to the last separator; empty for a file directly in the root folder.
+    std::string_view Folder() const {
+        return std::string_view(fullPath).substr(0, nameStart == 0 ? 0 : nameStart - 1);
+    }
+};
+
+// Fills file anew for fullPath and its stats, using the room its strings already have.
+void FillCountedFile(CountedFile& file, const std::string& fullPath, const FileStats& stats);

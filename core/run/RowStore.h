@@ -1,0 +1,91 @@
+// The rows of a run: one per counted file, its names as bytes and its counts as numbers. The one
+// store of both front ends: tallix-cli keeps it, the window's list model wraps it, and the
+// writers and the summaries read it through IRowSource.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/engine/Records.h"
+#include "core/run/CountedFile.h"
+
+// The columns of a row, in the order the list shows them and the reports write them.
+enum ResultColumn : int {
+    kNameColumn,
+    kFolderColumn,
+    kTotalColumn,
+    kCodeColumn,
+    kCommentColumn,
+    kBlankColumn,
+    kTypeColumn,
+    kColumnCount
+};
+
+inline constexpr bool IsCountColumn(int column) {
+    return column >= kTotalColumn && column <= kBlankColumn;
+}
+
+// One row, valid until its store changes.
+struct RowView {
+    std::string_view name;
+    std::string_view folder;  // the full path up to its last separator
+    std::string_view type;
+    FileStats stats;
+
+    // The number of a count column (total, code, comment, blank lines); 0 for any other.
+    std::int64_t Count(int column) const {
+        switch (column) {
+            case kTotalColumn: return stats.nTotal;
+            case kCodeColumn: return stats.nCode;
+            case kCommentColumn: return stats.nComment;
+            case kBlankColumn: return stats.nBlank;
+            default: return 0;
+        }
+    }
+};
+
+// What the writers read rows through, in the order they write them: the store's own order, or the
+// order the window's list shows.
+class IRowSource {
+public:
+    virtual ~IRowSource() = default;
+    virtual std::size_t RowCount() const = 0;
+    virtual RowView Row(std::size_t row) const = 0;
+};
+
+class CRowStore : public IRowSource {
+public:
+    void Add(const CountedFile& file);
+    void Clear();
+    void Reserve(std::size_t rows);
+
+    // In the order the rows were added.
+    std::size_t RowCount() const override { return m_rows.size(); }
+    RowView Row(std::size_t row) const override;
+    std::string_view FullPath(std::size_t row) const;
+
+private:
+    struct StoredRow {
+        std::uint64_t nOffset;  // of the full path in m_text
+        std::uint32_t nLength;
+        std::uint32_t nNameStart;
+        std::uint32_t nType;  // into m_types
+        FileStats stats;
+    };
+    // Type names are few, so each is kept once.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+
+    std::string m_text;  // every full path, one after the other
+    std::vector<StoredRow> m_rows;
+    std::vector<std::string> m_types;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> m_typeIndex;
+};
