@@ -17,12 +17,18 @@ namespace {
 
 using CRecord = std::vector<std::string>;
 
+struct CRow {
+    std::string name, folder, type;
+    FileStats stats;
+};
+
 class CRows : public IRowSource {
 public:
-    std::vector<std::array<std::string, kColumnCount>> m_rows;
+    std::vector<CRow> m_rows;
     std::size_t RowCount() const override { return m_rows.size(); }
-    std::string CellText(std::size_t row, int column) const override {
-        return m_rows[row][static_cast<std::size_t>(column)];
+    RowView Row(std::size_t row) const override {
+        const CRow& stored = m_rows[row];
+        return {stored.name, stored.folder, stored.type, stored.stats};
     }
 };
 
@@ -108,13 +114,16 @@ void CheckSize(const CRecord& record, std::int64_t bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider provider(data, size);
     CRows rows;
-    rows.m_rows.resize(provider.ConsumeIntegralInRange<std::size_t>(0, 6));
-    for (auto& row : rows.m_rows) {
-        for (std::string& cell : row) cell = provider.ConsumeRandomLengthString(40);
-    }
     const auto count = [&provider] {
         return provider.ConsumeIntegralInRange<std::int64_t>(0, INT64_MAX);
     };
+    rows.m_rows.resize(provider.ConsumeIntegralInRange<std::size_t>(0, 6));
+    for (CRow& row : rows.m_rows) {
+        row.name = provider.ConsumeRandomLengthString(40);
+        row.folder = provider.ConsumeRandomLengthString(40);
+        row.type = provider.ConsumeRandomLengthString(40);
+        row.stats = {count(), count(), count(), count(), count()};
+    }
     const RunTotals totals{.nFiles = count(),
                            .nBytes = count(),
                            .nTotal = count(),
@@ -131,8 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(records.size() == 1 + n + 2 + 6);
     FUZZ_CHECK(records[0] == CRecord(std::begin(kColumnHeadings), std::end(kColumnHeadings)));
     for (std::size_t row = 0; row < n; ++row) {
-        const auto& cells = rows.m_rows[row];
-        FUZZ_CHECK(records[1 + row] == CRecord(cells.begin(), cells.end()));
+        const CRow& cells = rows.m_rows[row];
+        FUZZ_CHECK((records[1 + row] ==
+                    CRecord{cells.name, cells.folder, std::to_string(cells.stats.nTotal),
+                            std::to_string(cells.stats.nCode), std::to_string(cells.stats.nComment),
+                            std::to_string(cells.stats.nBlank), cells.type}));
     }
     const CRecord* total = &records[1 + n];
     FUZZ_CHECK(total[0] == CRecord{""});

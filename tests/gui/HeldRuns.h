@@ -1,6 +1,6 @@
 // Window runs held mid-way for as long as a test needs: while a CHeldRuns lives, every run of a
-// CWindowRun counts on the parallel worker through a host that passes everything on and holds
-// the worker in AddRow before a given row, whatever a stop request says, until Release().
+// CWindowRun counts on the parallel worker through a sink that passes everything on and holds
+// the worker in Counted before a given row, whatever a stop request says, until Release().
 // Declare it after the dialog or run it holds, so that it releases the worker first. A run it
 // held goes on after it is gone, so the worker shares the holding state rather than borrowing it.
 #pragma once
@@ -17,9 +17,9 @@ public:
     // nHeldRow: the row (counted from 0) before which the worker waits; -1 never holds.
     explicit CHeldRuns(int nHeldRow, int nJobs = 4)
         : m_pState(std::make_shared<CState>(nHeldRow)),
-          m_body(CWindowRun::BodyHook(), [state = m_pState, nJobs](ICountHost& host) {
-              CHoldingHost holding(host, state);
-              return CountWorkerParallel(holding, nJobs);
+          m_body(CWindowRun::BodyHook(), [state = m_pState, nJobs](const CountRun& run) {
+              CHoldingSink holding(run.sink, state);
+              CountWorkerParallel({run.request, run.settings, run.stop, holding}, nJobs);
           }) {}
     ~CHeldRuns() { Release(); }
     CHeldRuns(const CHeldRuns&) = delete;
@@ -54,33 +54,23 @@ private:
         bool bReleased = false;
     };
 
-    class CHoldingHost : public ICountHost {
+    class CHoldingSink : public IRunSink {
     public:
-        CHoldingHost(ICountHost& inner, std::shared_ptr<CState> state)
+        CHoldingSink(IRunSink& inner, std::shared_ptr<CState> state)
             : m_inner(inner), m_pState(std::move(state)) {}
-        std::string Folder() const override { return m_inner.Folder(); }
-        bool IncludeSubfolders() const override { return m_inner.IncludeSubfolders(); }
-        std::string SkipFolders() const override { return m_inner.SkipFolders(); }
-        std::string Pattern() const override { return m_inner.Pattern(); }
-        const ExtensionTable& Extensions() const override { return m_inner.Extensions(); }
-        CountSettings Settings() const override { return m_inner.Settings(); }
-        std::atomic<std::int32_t>& IdleFlag() override { return m_inner.IdleFlag(); }
-        void ShowProgress(const std::string& fullPath) override { m_inner.ShowProgress(fullPath); }
-        void ReserveRows() override { m_inner.ReserveRows(); }
-        void AddRow(FileRow&& row) override {
+        void Progress(const std::string& fullPath) override { m_inner.Progress(fullPath); }
+        void Counted(const CountedFile& file) override {
             if (m_nRows++ == m_pState->nHeldRow) m_pState->Hold();
-            m_inner.AddRow(std::move(row));
+            m_inner.Counted(file);
         }
-        void RedrawRow() override { m_inner.RedrawRow(); }
-        void AddToTotals(const FileStats& stats) override { m_inner.AddToTotals(stats); }
-        void Finish(bool stoppedByUser) override { m_inner.Finish(stoppedByUser); }
+        void Finished(bool stopped) override { m_inner.Finished(stopped); }
 
     private:
-        ICountHost& m_inner;
+        IRunSink& m_inner;
         std::shared_ptr<CState> m_pState;
         int m_nRows = 0;
     };
 
     std::shared_ptr<CState> m_pState;
-    CHookOverride<void(ICountHost&)> m_body;
+    CHookOverride<void(const CountRun&)> m_body;
 };

@@ -300,7 +300,6 @@ private slots:
         for (int row = 0; row < 5000; ++row) {
             QCOMPARE(list.GetItemText(row, 1) == first, row < 2500);
         }
-        QCOMPARE(f.dlg->m_listCapacity, 5000);
     }
 
     void quitDuringARunStopsAndWaitsForTheWorker() {

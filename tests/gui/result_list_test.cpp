@@ -1,11 +1,12 @@
 // The results list: rows read back exactly as written, the double-click's three steps, and
-// the queue that hands the worker's operations to the window.
-#include "gui/app/HostQueue.h"
+// the queue that hands what the worker reports to the window.
+#include "gui/app/RunQueue.h"
 #include "gui/app/ResultList.h"
 #include "gui/ui/DialogIds.h"
 #include "gui/ui/MessageBox.h"
 #include "gui/ui/Shell.h"
 #include "core/run/TypeNames.h"
+#include "RecordingRun.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,18 +27,14 @@
 
 namespace {
 
-FileRow MakeRow(const std::string& folder, const std::string& name, const std::string& type,
-                int lines) {
-    FileRow row;
-    row.fullPath = folder + "/" + name;
-    row.cells = {name,
-                 folder,
-                 std::to_string(lines),
-                 std::to_string(lines / 2),
-                 "0",
-                 std::to_string(lines - lines / 2),
-                 type};
-    return row;
+CountedFile MakeRow(const std::string& folder, const std::string& name, const std::string& type,
+                    int lines) {
+    CountedFile file;
+    file.fullPath = folder + "/" + name;
+    file.nameStart = folder.size() + 1;
+    file.typeName = type;
+    file.stats = {0, lines, lines / 2, 0, lines - lines / 2};
+    return file;
 }
 
 struct Launches {
@@ -233,7 +230,7 @@ private slots:
         QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
         QCOMPARE(list.GetItemText(list.GetFirstSelectedRow(), 0), QString("C.c"));
         // What the writers read is what is shown.
-        QCOMPARE(QString::fromStdString(list.CellText(0, 0)), ascending[0]);
+        QCOMPARE(list.GetItemText(0, 0), ascending[0]);
 
         ClickHeading(list, column);
         QCOMPARE(Names(list), descending);
@@ -307,7 +304,7 @@ private slots:
         for (int column = 0; column < 7; ++column) {
             const QModelIndex index = list.model()->index(0, column);
             QCOMPARE(index.data(Qt::ToolTipRole).toString(),
-                     QString::fromStdString(list.CellText(0, column)));
+                     list.GetItemText(0, column));
         }
         QCOMPARE(list.model()->index(0, 1).data(Qt::ToolTipRole).toString(),
                  QString::fromStdString(folder));
@@ -318,13 +315,15 @@ private slots:
         Fill(list);
         QCOMPARE(list.RowCount(), std::size_t(3));
         QCOMPARE(list.model()->rowCount(), 3);
-        const FileRow expected = MakeRow("/src/app", "Ünï cödé.cpp", "C++ source file", 1);
+        const RecordedRow expected =
+            RecordRow(MakeRow("/src/app", "Ünï cödé.cpp", "C++ source file", 1));
         for (int column = 0; column < 7; ++column) {
-            QCOMPARE(list.CellText(2, column), expected.cells[column]);
+            QCOMPARE(list.GetItemText(2, column).toStdString(), expected.cells[column]);
         }
+        QCOMPARE(list.Row(2).stats, expected.stats);
         QCOMPARE(list.GetItemText(2, 0), QString("Ünï cödé.cpp"));
         QCOMPARE(list.model()->index(0, 2).data().toString(), QString("10"));
-        QCOMPARE(list.CellText(1, 1), std::string());
+        QCOMPARE(list.GetItemText(1, 1), QString());
         // Rows before the next redraw are stored but not yet shown.
         list.AddRow(MakeRow("/x", "late.c", "C source file", 2), GetFileTypeIcon("late.c"));
         QCOMPARE(list.model()->rowCount(), 3);
@@ -512,14 +511,14 @@ private slots:
 
     void queueKeepsOrderAndMakesAFullQueueWait() {
         std::atomic<int> wakes{0};
-        CHostQueue queue(8, [&] { ++wakes; });
+        CRunQueue queue(8, [&] { ++wakes; });
         constexpr int kCount = 2000;
         std::atomic<bool> bDone{false};
         std::thread worker([&] {
             for (int i = 0; i < kCount; ++i) {
-                HostOperation operation;
-                operation.fullPath = std::to_string(i);
-                queue.Push(std::move(operation));
+                RunEvent event;
+                event.progressPath = std::to_string(i);
+                queue.Push(std::move(event));
             }
             queue.WaitUntilEmpty();
             bDone = true;
@@ -527,10 +526,10 @@ private slots:
         int next = 0;
         std::size_t largest = 0;
         while (next < kCount) {
-            std::deque<HostOperation> batch = queue.TakeAll();
+            std::deque<RunEvent> batch = queue.TakeAll();
             largest = std::max(largest, batch.size());
-            for (const HostOperation& operation : batch) {
-                QCOMPARE(operation.fullPath, std::to_string(next));
+            for (const RunEvent& event : batch) {
+                QCOMPARE(event.progressPath, std::to_string(next));
                 ++next;
             }
             std::this_thread::yield();

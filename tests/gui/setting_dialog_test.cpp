@@ -369,8 +369,8 @@ void SettingDialogTest::changeDuringRunAppliesFromTheNextFile() {
     CResultList& list = main.m_resultList;
     QCOMPARE(list.GetItemCount(), kFiles);
     auto isMethod = [&](int row, int method) {
-        const QString code = list.GetItemText(row, FileRow::kCode);
-        const QString comment = list.GetItemText(row, FileRow::kComment);
+        const QString code = list.GetItemText(row, kCodeColumn);
+        const QString comment = list.GetItemText(row, kCommentColumn);
         return comment == QStringLiteral("1") &&
                code == (method == 1 ? QStringLiteral("2") : QStringLiteral("1"));
     };

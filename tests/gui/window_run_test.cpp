@@ -1,10 +1,11 @@
 // The window's counting run on several threads: the rows, totals and log the single worker
 // gives, in its order, for a whole run and for one stopped at a given file.
 #include "HeldRuns.h"
-#include "RecordingHost.h"
+#include "RecordingRun.h"
 #include "TempFolder.h"
 
 #include "gui/app/WindowRun.h"
+#include "core/run/CountWorker.h"
 #include "core/run/ParallelWorker.h"
 
 #include <QTest>
@@ -31,49 +32,41 @@ void MakeTree(const CTempFolder& tree) {
 
 // What the window is given by a run, batch by batch.
 struct AppliedRun {
-    std::vector<FileRow> rows;
+    std::vector<RecordedRow> rows;
     RunTotals totals;
-    std::vector<std::string> order;  // the operations' kinds as the recording host names them
+    std::vector<std::string> order;  // the events as the recording run names them
     int finishes = 0;
     bool stoppedByUser = false;
 };
 
 CWindowRun::ApplyBatch Recorder(AppliedRun& applied) {
-    return [&applied](std::deque<HostOperation>& operations) {
-        for (HostOperation& operation : operations) {
-            switch (operation.kind) {
-                case HostOperation::kShowProgress:
-                    applied.order.push_back("progress " + operation.fullPath);
+    return [&applied](std::deque<RunEvent>& events) {
+        for (RunEvent& event : events) {
+            switch (event.kind) {
+                case RunEvent::kProgress:
+                    applied.order.push_back("progress " + event.progressPath);
                     break;
-                case HostOperation::kCountedFile:
-                    if (operation.nSteps & HostOperation::kReserveRows) {
-                        applied.order.push_back("reserve");
-                    }
-                    if (operation.nSteps & HostOperation::kAddRow) {
-                        applied.order.push_back("row " + operation.row.fullPath);
-                        applied.rows.push_back(std::move(operation.row));
-                    }
-                    if (operation.nSteps & HostOperation::kRedrawRow) {
-                        applied.order.push_back("redraw");
-                    }
-                    if (operation.nSteps & HostOperation::kAddToTotals) {
-                        applied.order.push_back("totals");
-                        applied.totals.Add(operation.stats);
-                    }
+                case RunEvent::kCounted:
+                    applied.order.push_back("counted " + event.file.fullPath);
+                    applied.rows.push_back(RecordRow(event.file));
+                    applied.totals.Add(event.file.stats);
                     break;
-                case HostOperation::kFinish:
-                    applied.order.push_back(operation.bStoppedByUser ? "finish stopped"
-                                                                     : "finish over");
+                case RunEvent::kFinished:
+                    applied.order.push_back(event.bStopped ? "finish stopped" : "finish over");
                     ++applied.finishes;
-                    applied.stoppedByUser = operation.bStoppedByUser;
+                    applied.stoppedByUser = event.bStopped;
                     break;
             }
         }
     };
 }
 
-CWindowRun::Inputs InputsFor(const CTempFolder& tree) {
-    return {tree.PathOf("src"), "*.c;*.sql;*.txt", true, MakeExtensionTable(), ""};
+RunRequest RequestFor(const CTempFolder& tree) {
+    RunRequest request;
+    request.folder = tree.PathOf("src");
+    request.pattern = "*.c;*.sql;*.txt";
+    request.skipFolders.clear();
+    return request;
 }
 
 }  // namespace
@@ -84,7 +77,7 @@ class WindowRunTest : public QObject {
 private slots:
     void initTestCase() {
         MakeTree(m_tree);
-        CRecordingHost host(m_tree.PathOf("src"), "*.c;*.sql;*.txt");
+        CRecordingRun host(m_tree.PathOf("src"), "*.c;*.sql;*.txt");
         host.SetSettings({MixedLineMethod::kBoth, m_tree.PathOf("single.log")});
         CountWorker(host);
         m_single = host.m_events;
@@ -97,7 +90,7 @@ private slots:
         AppliedRun applied;
         CWindowRun run(Recorder(applied));
         run.ChangeSettings({MixedLineMethod::kBoth, m_tree.PathOf("window.log")});
-        run.Start(InputsFor(m_tree));
+        run.Start(RequestFor(m_tree));
         QVERIFY(run.IsRunning());
         QVERIFY(QTest::qWaitFor([&] { return !run.IsRunning(); }, 60000));
 
@@ -117,7 +110,7 @@ private slots:
         AppliedRun applied;
         CWindowRun run(Recorder(applied));
         run.ChangeSettings({MixedLineMethod::kBoth, m_tree.PathOf("stopped.log")});
-        run.Start(InputsFor(m_tree));
+        run.Start(RequestFor(m_tree));
         QVERIFY(held.WaitUntilHeld());
         run.RequestStop();
         QVERIFY(run.StopRequested());
@@ -131,8 +124,8 @@ private slots:
             QCOMPARE(applied.rows[i].fullPath, m_singleRows[i].fullPath);
             QCOMPARE(applied.rows[i].cells, m_singleRows[i].cells);
             expected.nFiles += 1;
-            expected.nTotal += std::stoll(m_singleRows[i].cells[FileRow::kTotal]);
-            expected.nCode += std::stoll(m_singleRows[i].cells[FileRow::kCode]);
+            expected.nTotal += m_singleRows[i].stats.nTotal;
+            expected.nCode += m_singleRows[i].stats.nCode;
         }
         QCOMPARE(applied.totals.nFiles, expected.nFiles);
         QCOMPARE(applied.totals.nTotal, expected.nTotal);
@@ -146,7 +139,7 @@ private slots:
         AppliedRun applied;
         {
             CWindowRun run(Recorder(applied));
-            run.Start(InputsFor(m_tree));
+            run.Start(RequestFor(m_tree));
             QVERIFY(held.WaitUntilHeld());
             held.Release();
         }  // must neither hang nor apply anything more
@@ -156,7 +149,7 @@ private slots:
 private:
     CTempFolder m_tree;
     std::vector<std::string> m_single;
-    std::vector<FileRow> m_singleRows;
+    std::vector<RecordedRow> m_singleRows;
 };
 
 QTEST_MAIN(WindowRunTest)

@@ -103,7 +103,7 @@ TEST(WorkbookFile, ReadsBackCellByCell) {
     for (int column = 0; column < 7; ++column) expected[{0, column}] = Text(header[column]);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 7; ++column) {
-            const std::string cell = rows.CellText(row, column);
+            const std::string cell = rows.Cell(row, column);
             expected[{row + 1, column}] =
                 column >= 2 && column <= 5 ? "N:" + cell + ".0" : Text(cell);
         }

@@ -103,16 +103,6 @@ TEST(JsonFile, StringsEscapeControlsAndReplaceEachByteThatIsNotUtf8) {
     }
 }
 
-TEST(JsonFile, CountsThatAreNoNumbersAreNull) {
-    std::ostringstream out;
-    WriteJsonFile(out, CVectorRows{{"a.c", "", "", "x", "-3", "99999999999", "C source file"}},
-                  RunTotals{});
-    EXPECT_NE(out.str().find("\"total\": null, \"code\": null, \"comment\": -3, "
-                             "\"blank\": 99999999999, "),
-              std::string::npos)
-        << out.str();
-}
-
 TEST(JsonFile, AFailedSaveSaysWhy) {
     CTempFolder folder;
     EXPECT_THROW(SaveAsJsonFile(folder.PathOf("missing/x.json"), CVectorRows{}, RunTotals{}),

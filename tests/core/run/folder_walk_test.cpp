@@ -9,7 +9,7 @@
 
 #include "DeepTree.h"
 #include "Portable.h"
-#include "RecordingHost.h"
+#include "RecordingRun.h"
 #include "TempFolder.h"
 #include "core/run/RunRequest.h"
 
@@ -24,9 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Walk(CRecordingHost& host) {
+std::vector<std::string> Walk(CRecordingRun& host) {
     std::vector<std::string> files;
-    WalkMatchingFiles(host, [&](const std::string& path, const auto&) { files.push_back(path); });
+    WalkMatchingFiles(host.m_request, host.m_stop, [&](const std::string& path, const auto&) { files.push_back(path); });
     return files;
 }
 
@@ -48,7 +48,7 @@ TEST(FolderWalkTest, VisitsFilesBeforeSubfoldersAndTheLastListedSubfolderFirst) 
         tree.Write(file);
     }
     tree.Folder("Empty");
-    CRecordingHost host(tree.Path().string());
+    CRecordingRun host(tree.Path().string());
     const std::vector<std::string> files = Walk(host);
 
     std::vector<std::string> expected;
@@ -71,7 +71,7 @@ TEST(FolderWalkTest, WithoutSubfoldersOnlyTheStartFolderIsListed) {
     CTempFolder tree;
     tree.Write("top.c");
     tree.Write("sub/inner.c");
-    CRecordingHost host(tree.Path().string(), "*", false);
+    CRecordingRun host(tree.Path().string(), "*", false);
     EXPECT_EQ(Walk(host), std::vector<std::string>{tree.PathOf("top.c")});
 }
 
@@ -80,7 +80,7 @@ TEST(FolderWalkTest, MatchesFilesOnlyNeverFolders) {
     tree.Write("old.c/inside.c");
     tree.Write("old.c/notes.txt");
     tree.Write("main.C");
-    CRecordingHost host(tree.Path().string(), "*.c");
+    CRecordingRun host(tree.Path().string(), "*.c");
     std::vector<std::string> files = Walk(host);
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files,
@@ -96,8 +96,8 @@ TEST(FolderWalkTest, DoesNotEnterFoldersWhoseNamesMatchTheSkipList) {
         tree.Write(file);
     }
     const auto walked = [&](const char* skip) {
-        CRecordingHost host(tree.Path().string(), "*.c");
-        host.m_strSkipFolders = skip;
+        CRecordingRun host(tree.Path().string(), "*.c");
+        host.m_request.skipFolders = skip;
         std::vector<std::string> files = Walk(host);
         for (std::string& file : files) file = file.substr(tree.Path().string().size() + 1);
         std::sort(files.begin(), files.end());
@@ -111,8 +111,8 @@ TEST(FolderWalkTest, DoesNotEnterFoldersWhoseNamesMatchTheSkipList) {
     EXPECT_EQ(walked(kDefaultSkipFolders).size(), 7u);
     EXPECT_EQ(walked("").size(), 10u);
     // The start folder is walked whatever its name.
-    CRecordingHost host(tree.PathOf(".git"), "*.c");
-    host.m_strSkipFolders = ".git";
+    CRecordingRun host(tree.PathOf(".git"), "*.c");
+    host.m_request.skipFolders = ".git";
     EXPECT_EQ(Walk(host), Files{tree.PathOf(".git/objects/pack.c")});
 }
 
@@ -127,7 +127,7 @@ TEST(FolderWalkTest, JoinsWithOneSeparator) {
 
     CTempFolder tree;
     tree.Write("sub/a.c");
-    CRecordingHost host(tree.Path().string() + Native("/"));
+    CRecordingRun host(tree.Path().string() + Native("/"));
     EXPECT_EQ(Walk(host), std::vector<std::string>{tree.PathOf("sub/a.c")});
 }
 
@@ -135,24 +135,24 @@ TEST(FolderWalkTest, AStartFolderThatCannotBeListedGivesAnEmptyWalk) {
     CTempFolder tree;
     const std::string file = tree.Write("plain.c");
     for (const std::string& folder : {tree.PathOf("missing"), file, std::string()}) {
-        CRecordingHost host(folder);
+        CRecordingRun host(folder);
         EXPECT_TRUE(Walk(host).empty()) << folder;
     }
 }
 
-TEST(FolderWalkTest, StopsBeforeTheNextEntryOnceTheIdleFlagIsSet) {
+TEST(FolderWalkTest, StopsBeforeTheNextEntryOnceAStopIsAsked) {
     CTempFolder tree;
     for (int i = 0; i < 5; ++i) tree.Write(Numbered("f", i));
     tree.Write("sub/g");
-    CRecordingHost host(tree.Path().string());
+    CRecordingRun host(tree.Path().string());
     std::vector<std::string> files;
-    WalkMatchingFiles(host, [&](const std::string& path, const auto&) {
+    WalkMatchingFiles(host.m_request, host.m_stop, [&](const std::string& path, const auto&) {
         files.push_back(path);
-        if (files.size() == 2) host.m_bIdle = 1;
+        if (files.size() == 2) host.m_stop.RequestStop();
     });
     EXPECT_EQ(files.size(), 2u);
 
-    host.m_bIdle = 1;
+    host.m_stop.RequestStop();
     EXPECT_TRUE(Walk(host).empty());
 }
 
@@ -167,13 +167,13 @@ TEST(FolderWalkTest, PassesOverLinksToFoldersUnlessAskedToFollowThem) {
         !MakeSymbolicLink("..", tree.PathOf("a/up")) ||
         !MakeSymbolicLink("a/x.c", tree.PathOf("to-x.c")))
         GTEST_SKIP() << kNoSymbolicLinks;
-    CRecordingHost host(tree.Path().string());
+    CRecordingRun host(tree.Path().string());
     std::vector<std::string> files = Walk(host);
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{tree.PathOf("a/x.c"), tree.PathOf("to-x.c")}));
 
     ASSERT_TRUE(fs::remove(PathFromUtf8(tree.PathOf("a/root"))));
-    host.m_bFollowLinks = true;
+    host.m_request.followLinks = true;
     files = Walk(host);
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{tree.PathOf("a/x.c"), tree.PathOf("lib/z.c"),
@@ -190,8 +190,8 @@ TEST(FolderWalkTest, FollowingLinksWalksEachFolderOnce) {
         !MakeSymbolicLink(".", tree.PathOf("b/self")) ||
         !MakeSymbolicLink("nowhere", tree.PathOf("dangling.c")))
         GTEST_SKIP() << kNoSymbolicLinks;
-    CRecordingHost host(tree.Path().string());
-    host.m_bFollowLinks = true;
+    CRecordingRun host(tree.Path().string());
+    host.m_request.followLinks = true;
     std::vector<std::string> files = Walk(host);
     // Every real file once, under whichever path reached its folder first, and the dangling link
     // as a file of its own (it counts as one that cannot be opened).
@@ -219,7 +219,7 @@ TEST(FolderWalkTest, OffersRegularFilesAndLinksToThemAndSkipsFoldersThatCannotBe
     tree.Write("locked/hidden.c");
     tree.Write("open/b.c");
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
-    CRecordingHost host(tree.Path().string());
+    CRecordingRun host(tree.Path().string());
     std::vector<std::string> files = Walk(host);
     chmod(locked.c_str(), 0700);
     std::sort(files.begin(), files.end());
@@ -238,7 +238,7 @@ TEST(FolderWalkTest, FindsEveryFileOfATreeDeeperThanAPathCanBeLong) {
     std::vector<std::string> expected = MakeDeepTree(tree.Path().string(), kDeepTreeLevels);
     ASSERT_EQ(expected.size(), 2u * kDeepTreeLevels);
     ASSERT_GT(expected.back().size(), 40u * kDeepTreeLevels);
-    CRecordingHost host(tree.Path().string());
+    CRecordingRun host(tree.Path().string());
     std::vector<std::string> files = Walk(host);
     RemoveTreeUnder(tree.Path().string());
     std::sort(files.begin(), files.end());

@@ -1,4 +1,6 @@
 #include "core/run/ParallelWorker.h"
+#include "core/run/CountWorker.h"
+#include "core/run/ReadAheadWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@
 #include "DeepTree.h"
 #include "FileLease.h"
 #include "Portable.h"
-#include "RecordingHost.h"
+#include "RecordingRun.h"
 #include "TempFolder.h"
 
 #ifndef _WIN32
@@ -48,16 +50,15 @@ std::unique_ptr<CUnopenableFile> MakeMixedTree(const CTempFolder& tree) {
 
 struct RunResult {
     std::vector<std::string> events;
-    std::vector<FileRow> rows;
+    std::vector<RecordedRow> rows;
     RunTotals totals;
     std::string log;
-    int settingsReads = 0;
 };
 
 // jobs 0 runs the single worker, kReadingAhead the single worker reading ahead.
 constexpr int kReadingAhead = -1;
 
-void RunWorker(int jobs, ICountHost& host) {
+void RunWorker(int jobs, CRecordingRun& host) {
     if (jobs == 0) {
         CountWorker(host);
     } else if (jobs == kReadingAhead) {
@@ -68,14 +69,13 @@ void RunWorker(int jobs, ICountHost& host) {
 }
 
 RunResult CountWith(int jobs, const CTempFolder& tree,
-                    const std::function<void(CRecordingHost&)>& setup = nullptr) {
+                    const std::function<void(CRecordingRun&)>& setup = nullptr) {
     const std::string log = tree.PathOf(Numbered("jobs", jobs + 1, ".log"));
-    CRecordingHost host(tree.PathOf("src"));
+    CRecordingRun host(tree.PathOf("src"));
     host.SetSettings({MixedLineMethod::kBoth, log});
     if (setup) setup(host);
     RunWorker(jobs, host);
-    EXPECT_EQ(host.m_bIdle.load(), 1);
-    return {host.m_events, host.m_rows, host.m_totals, ReadBytes(log), host.m_nSettingsReads};
+    return {host.m_events, host.m_rows, host.m_totals, ReadBytes(log)};
 }
 
 void ExpectSameRun(const RunResult& single, const RunResult& parallel) {
@@ -88,7 +88,7 @@ void ExpectSameRun(const RunResult& single, const RunResult& parallel) {
     EXPECT_EQ(single.log, parallel.log);
 }
 
-TEST(ParallelWorkerTest, GivesTheHostExactlyWhatTheSingleWorkerGives) {
+TEST(ParallelWorkerTest, GivesTheSinkExactlyWhatTheSingleWorkerGives) {
     CTempFolder tree;
     const auto gone = MakeMixedTree(tree);
     const RunResult single = CountWith(0, tree);
@@ -103,7 +103,6 @@ TEST(ParallelWorkerTest, GivesTheHostExactlyWhatTheSingleWorkerGives) {
         SCOPED_TRACE(jobs);
         const RunResult parallel = CountWith(jobs, tree);
         ExpectSameRun(single, parallel);
-        EXPECT_EQ(parallel.settingsReads, single.settingsReads);
     }
 }
 
@@ -112,9 +111,9 @@ TEST(ParallelWorkerTest, AStopReportsNothingAfterTheFileBeingReported) {
     const auto gone = MakeMixedTree(tree);
     for (const int stopAt : {1, 100, kParallelWindow + 3}) {
         SCOPED_TRACE(stopAt);
-        const auto stopDuringProgress = [stopAt](CRecordingHost& host) {
+        const auto stopDuringProgress = [stopAt](CRecordingRun& host) {
             host.m_onProgress = [&host, stopAt, seen = 0](const std::string&) mutable {
-                if (++seen == stopAt) host.m_bIdle = 1;
+                if (++seen == stopAt) host.m_stop.RequestStop();
             };
         };
         const RunResult single = CountWith(0, tree, stopDuringProgress);
@@ -132,7 +131,7 @@ TEST(ParallelWorkerTest, AStopRequestedBeforeTheRunCountsNothing) {
     const auto gone = MakeMixedTree(tree);
     for (const int jobs : {kReadingAhead, 4}) {
         const RunResult parallel =
-            CountWith(jobs, tree, [](CRecordingHost& host) { host.m_bIdle = 1; });
+            CountWith(jobs, tree, [](CRecordingRun& host) { host.m_stop.RequestStop(); });
         EXPECT_EQ(parallel.events, std::vector<std::string>{"finish stopped"}) << jobs;
         EXPECT_EQ(parallel.totals.nFiles, 0) << jobs;
     }
@@ -154,7 +153,7 @@ TEST(ParallelWorkerTest, AStopWhileTheFirstFileIsHeldLetsItInAndNothingAfterIt) 
         int run = 0;
         for (const int jobs : {0, kReadingAhead, 8}) {
             SCOPED_TRACE(jobs);
-            CRecordingHost host(tree.PathOf("src"));
+            CRecordingRun host(tree.PathOf("src"));
             host.SetSettings({MixedLineMethod::kBoth, tree.PathOf("unused.log")});
             CHold hold;
             std::optional<CFileLease> lease;
@@ -162,24 +161,24 @@ TEST(ParallelWorkerTest, AStopWhileTheFirstFileIsHeldLetsItInAndNothingAfterIt) 
                 lease.emplace(first);
                 if (!lease->Held()) GTEST_SKIP() << "no file leases here";
             } else {
-                host.m_onRow = [&](const FileRow& row) {
-                    if (row.fullPath == first) hold.Enter();
+                host.m_onCounted = [&](CRecordingRun& h) {
+                    if (h.m_rows.back().fullPath == first) hold.Enter();
                 };
             }
             std::thread worker([&] { RunWorker(jobs, host); });
             EXPECT_TRUE(inOpening ? lease->AwaitOpener() : hold.AwaitArrival());
-            host.m_bIdle = 1;  // whatever the outcome above, the run ends
+            host.m_stop.RequestStop();  // whatever the outcome above, the run ends
             if (inOpening) {
                 lease->Release();
             } else {
                 hold.Release();
             }
             worker.join();
-            results[run++] = {host.m_events, host.m_rows, host.m_totals, "", 0};
+            results[run++] = {host.m_events, host.m_rows, host.m_totals, ""};
         }
         ASSERT_EQ(results[0].rows.size(), 1u);
         EXPECT_EQ(results[0].rows[0].fullPath, first);
-        EXPECT_EQ(results[0].rows[0].cells[FileRow::kTotal], "2");
+        EXPECT_EQ(results[0].rows[0].cells[kTotalColumn], "2");
         EXPECT_EQ(results[0].events.back(), "finish stopped");
         ExpectSameRun(results[0], results[1]);
         ExpectSameRun(results[0], results[2]);
@@ -204,8 +203,8 @@ TEST(ParallelWorkerTest, CountsEveryFileOfATreeDeeperThanAPathCanBeLong) {
         single.rows.begin(), single.rows.end(),
         [](const auto& a, const auto& b) { return a.fullPath.size() < b.fullPath.size(); });
     EXPECT_EQ(deepest->fullPath.size(), files.back().size());
-    EXPECT_EQ(deepest->cells[FileRow::kFolder] + Native("/f.c"), files.back());
-    EXPECT_EQ(deepest->cells[FileRow::kCode], "1");
+    EXPECT_EQ(deepest->cells[kFolderColumn] + Native("/f.c"), files.back());
+    EXPECT_EQ(deepest->cells[kCodeColumn], "1");
     ExpectSameRun(single, parallel);
     ExpectSameRun(single, readingAhead);
 }
