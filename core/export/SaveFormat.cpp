@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/fs/Paths.h"
 #include "core/text/AsciiText.h"
 #include "core/export/CsvFile.h"
 #include "core/export/ExcelWorkbook.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/fs/Paths.h"
 #include "core/run/Pattern.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -27,13 +28,6 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-#else
-constexpr char kSeparator = '/';
-bool IsSeparator(char c) { return c == '/'; }
-#endif
 
 // Only regular files, and links to them, are files to count; a pipe, device or socket is passed
 // over unopened.
@@ -461,15 +455,6 @@ private:
 };
 
 }  // namespace
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    std::string path;
-    path.reserve(folder.size() + 1 + name.size());
-    path = folder;
-    if (path.empty() || !IsSeparator(path.back())) path += kSeparator;
-    path += name;
-    return path;
-}
 
 void WalkMatchingFiles(const RunRequest& request, const CStopFlag& stop, const FileVisitor& onFile) {
     CWalk(request, stop, onFile).Run();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/engine/NativeFile.h"
+#include "core/fs/Paths.h"
 #include "core/run/RunRequest.h"
 #include "core/run/StopFlag.h"
 
@@ -29,7 +30,3 @@ using FileVisitor = std::function<void(const std::string& fullPath,
 // Each folder is opened within its parent, so that every file is found however long its full
 // path is.
 void WalkMatchingFiles(const RunRequest& request, const CStopFlag& stop, const FileVisitor& onFile);
-
-// The full path of name inside folder: joined by one separator unless folder already ends with
-// one.
-std::string JoinPath(const std::string& folder, const std::string& name);

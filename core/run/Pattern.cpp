@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "core/fs/Paths.h"
 #include "core/text/AsciiText.h"
 
 namespace {
@@ -13,12 +14,6 @@ constexpr bool IsWhiteSpace(char c) {
 }
 
 constexpr bool IsPatternSeparator(char c) { return c == ';' || c == ',' || c == ':'; }
-
-#ifdef _WIN32
-constexpr bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
-#else
-constexpr bool IsPathSeparator(char c) { return c == '/'; }
-#endif
 
 std::string_view TrimLeft(std::string_view s) {
     std::size_t first = 0;
@@ -34,13 +29,6 @@ std::string_view Trim(std::string_view s) {
 }
 
 }  // namespace
-
-std::string_view FileNameOf(std::string_view path) {
-    for (std::size_t i = path.size(); i > 0; --i) {
-        if (IsPathSeparator(path[i - 1])) return path.substr(i);
-    }
-    return path;
-}
 
 bool NextPattern(std::string_view& rest, std::string_view& pattern) {
     rest = TrimLeft(rest);

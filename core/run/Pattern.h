@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "core/fs/Paths.h"
+
 // Takes the next pattern off the front of rest: patterns are separated by ';', ',' or ':' and
 // trimmed of white space. Returns false when rest holds nothing but white space; otherwise sets
 // pattern (possibly empty) and shortens rest past the separator.
@@ -15,6 +17,3 @@ bool MatchWildcard(std::string_view pattern, std::string_view fullPath);
 
 // True when the file name of fullPath matches at least one pattern of patternText.
 bool MatchesAnyPattern(std::string_view patternText, std::string_view fullPath);
-
-// The file name part of a path: after the last '/' (and on Windows also '\\').
-std::string_view FileNameOf(std::string_view path);

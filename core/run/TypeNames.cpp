@@ -1,5 +1,6 @@
 #include "core/run/TypeNames.h"
 
+#include "core/fs/Paths.h"
 #include "core/text/AsciiText.h"
 #include "core/run/KnownExtensions.h"
 #include "core/run/Pattern.h"

@@ -1,5 +1,5 @@
-// ASCII letter case and the extension of a file name, for the comparisons that the tables of
-// extensions, the pattern matcher and the save formats make without regard to case. Letters
+// ASCII letter case, for the comparisons that the tables of extensions, the pattern matcher and
+// the save formats make without regard to case. Letters
 // beyond ASCII are left as they are, whatever the locale.
 #pragma once
 
@@ -28,10 +28,4 @@ constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
         if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
     }
     return true;
-}
-
-// The text after the last '.' of a file name (not a path); empty when it holds none.
-constexpr std::string_view ExtensionOfName(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }

@@ -42,7 +42,7 @@ const std::string& GetCreditsText() {
     return text;
 }
 
-CAboutDlg::CAboutDlg(QWidget* pParent) : CTallixDialog(GetTemplate100(), pParent) {}
+CAboutDlg::CAboutDlg(QWidget* pParent) : CTallixDialog(GetAboutDialogTemplate(), pParent) {}
 
 CAboutDlg::~CAboutDlg() = default;
 

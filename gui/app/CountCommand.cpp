@@ -9,7 +9,7 @@
 #include "gui/ui/Shell.h"
 #include "gui/ui/StaticIcon.h"
 #include "gui/res/ResourceIds.h"
-#include "gui/res/Strings.h"
+#include "gui/ui/StringResource.h"
 #include "core/run/RunRequest.h"
 
 #include <QLabel>

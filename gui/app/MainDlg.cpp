@@ -6,7 +6,7 @@
 #include "gui/ui/Profile.h"
 #include "gui/ui/Resources.h"
 #include "gui/res/ResourceIds.h"
-#include "gui/res/Strings.h"
+#include "gui/ui/StringResource.h"
 #include "gui/res/MainDialogTemplate.h"
 #include "core/run/LogPath.h"
 #include "core/run/RunRequest.h"
@@ -14,7 +14,7 @@
 #include <QCoreApplication>
 
 CMainDlg::CMainDlg()
-    : CTallixDialog(GetTemplate102()),
+    : CTallixDialog(GetMainDialogTemplate()),
       m_run([this](std::deque<RunEvent>& events) { ApplyRunBatch(events); }) {
     m_hIcon = LoadIconResource(IDI_MAIN);
     RememberPlacement(QStringLiteral("Main window"), QStringLiteral("Placement"));

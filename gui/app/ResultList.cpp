@@ -4,7 +4,7 @@
 
 #include "gui/ui/MessageBox.h"
 #include "gui/ui/Shell.h"
-#include "gui/res/Strings.h"
+#include "gui/ui/StringResource.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -5,7 +5,7 @@
 #include "core/export/SaveFormat.h"
 #include "gui/ui/FileDialogs.h"
 #include "gui/ui/MessageBox.h"
-#include "gui/res/Strings.h"
+#include "gui/ui/StringResource.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -40,7 +40,7 @@ public:
     explicit CIconButton(const QString& text, QWidget* parent = nullptr);
     ~CIconButton() override;
 
-    // Icons by resource number (gui/res/icons/<id>.svg). idleId 0 is no idle icon, kGreyIdleIcon
+    // Icons by resource number (":/icons/<id>.svg"). idleId 0 is no idle icon, kGreyIdleIcon
     // a grey copy of the active one. An unknown activeId leaves the button without icons.
     int LoadIcons(int activeId, int idleId);
     // Takes the icons at their given size (empty: the icon's own largest size, else 32x32);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-const DialogTemplate& GetTemplate100() {
+const DialogTemplate& GetAboutDialogTemplate() {
     using K = ControlKind;
     static const std::string author = std::string("Author: ") + kAuthorName;
     static const std::string email = std::string("Email: ") + kAuthorEmail;

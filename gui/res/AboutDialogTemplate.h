@@ -3,4 +3,4 @@
 
 #include "gui/ui/DialogTemplate.h"
 
-const DialogTemplate& GetTemplate100();
+const DialogTemplate& GetAboutDialogTemplate();

@@ -17,7 +17,7 @@ constexpr ControlAnchors ResultField(int nColumn) {
 
 // Resizable: the list takes the room; the inputs widen, their "…" buttons and the busy icon
 // keep to the right edge; the result group and the status line keep to the bottom.
-const DialogTemplate& GetTemplate102() {
+const DialogTemplate& GetMainDialogTemplate() {
     using K = ControlKind;
     static const DialogTemplate kTemplate{
         IDD_MAIN,

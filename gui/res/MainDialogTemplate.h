@@ -3,4 +3,4 @@
 
 #include "gui/ui/DialogTemplate.h"
 
-const DialogTemplate& GetTemplate102();
+const DialogTemplate& GetMainDialogTemplate();

@@ -6,7 +6,7 @@
 
 #include <array>
 
-// Dialog templates (gui/res/Template<id>.cpp).
+// Dialog templates (gui/res/<Dialog>DialogTemplate.cpp).
 inline constexpr int IDD_ABOUT = 100;
 inline constexpr int IDD_MAIN = 102;
 inline constexpr int IDD_SETTING = 167;
@@ -46,7 +46,7 @@ inline constexpr int IDC_LOG_PATH = 1051;
 inline constexpr int IDC_BROWSE_LOG = 1052;
 inline constexpr int IDC_SKIP_FOLDERS = 1053;
 
-// Icons (gui/res/icons/<id>.svg).
+// Icons (gui/res/icons/<role>.svg, compiled in as ":/icons/<id>.svg" by gui/CMakeLists.txt).
 inline constexpr int IDI_MAIN = 128;
 inline constexpr int IDI_SAVE = 155;
 inline constexpr int IDI_COUNT = 156;
@@ -61,10 +61,10 @@ inline constexpr std::array<int, 7> IDI_BUSY_FRAMES = {144, 145, 146, 147, 148, 
 inline constexpr std::array<int, 10> IDI_WINDOW_FRAMES = {169, 170, 171, 172, 173,
                                                           174, 175, 176, 177, 178};
 
-// The cursor over the main dialog's buttons (gui/res/cursors/<id>.png).
+// The cursor over the main dialog's buttons (gui/res/cursors/hand.png).
 inline constexpr int IDU_HAND = 162;
 
-// The sound of the pointer entering a button (gui/res/sounds/<id>.wav).
+// The sound of the pointer entering a button (gui/res/sounds/hover.wav).
 inline constexpr int IDW_HOVER = 165;
 
 // Timers, by the window that sets them.

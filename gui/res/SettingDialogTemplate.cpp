@@ -1,7 +1,7 @@
 #include "gui/res/SettingDialogTemplate.h"
 #include "gui/res/ResourceIds.h"
 
-const DialogTemplate& GetTemplate167() {
+const DialogTemplate& GetSettingDialogTemplate() {
     using K = ControlKind;
     static const DialogTemplate kTemplate{
         IDD_SETTING,

@@ -3,4 +3,4 @@
 
 #include "gui/ui/DialogTemplate.h"
 
-const DialogTemplate& GetTemplate167();
+const DialogTemplate& GetSettingDialogTemplate();

@@ -10,7 +10,7 @@
 
 namespace {}  // namespace
 
-CSettingDlg::CSettingDlg(QWidget* pParent) : CTallixDialog(GetTemplate167(), pParent) {
+CSettingDlg::CSettingDlg(QWidget* pParent) : CTallixDialog(GetSettingDialogTemplate(), pParent) {
     MapClick(IDC_BROWSE_LOG, [this] { OnBrowseLog(); });
 }
 

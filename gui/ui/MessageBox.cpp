@@ -1,7 +1,7 @@
 #include "gui/ui/MessageBox.h"
 
 #include "gui/ui/DialogIds.h"
-#include "gui/res/Strings.h"
+#include "gui/ui/StringResource.h"
 
 #include <QMessageBox>
 

@@ -1,8 +1,8 @@
 #include "gui/ui/Resources.h"
 
-#include "gui/res/ResourceIds.h"
 
 #include <QFile>
+#include <QImage>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
@@ -60,16 +60,6 @@ QIcon CachedIcon(const QString& path) {
     return *icons.insert(path, MakeIcon(path));
 }
 
-struct CursorResource {
-    int nId;
-    QPoint hotSpot;
-};
-
-// Hot spots, in pixels of the 32x32 image: the hand's is its fingertip.
-constexpr CursorResource kCursors[] = {
-    {IDU_HAND, QPoint(10, 1)},
-};
-
 }  // namespace
 
 QIcon LoadIconResource(int nId) { return CachedIcon(IconPath(nId)); }
@@ -95,13 +85,13 @@ QCursor LoadCursorResource(int nId) {
     auto found = cursors.constFind(nId);
     if (found != cursors.constEnd()) return *found;
     QCursor cursor;
-    const QPixmap image(QStringLiteral(":/cursors/%1.png").arg(nId));
+    const QImage image(QStringLiteral(":/cursors/%1.png").arg(nId));
     if (!image.isNull()) {
-        QPoint hotSpot(0, 0);
-        for (const CursorResource& entry : kCursors) {
-            if (entry.nId == nId) hotSpot = entry.hotSpot;
-        }
-        cursor = QCursor(image, hotSpot.x(), hotSpot.y());
+        // The picture carries its hot spot as "x,y" text; without one it is the top left.
+        const QStringList hotSpot = image.text(QStringLiteral("HotSpot")).split(QLatin1Char(','));
+        const int x = hotSpot.size() == 2 ? hotSpot[0].toInt() : 0;
+        const int y = hotSpot.size() == 2 ? hotSpot[1].toInt() : 0;
+        cursor = QCursor(QPixmap::fromImage(image), x, y);
     }
     return *cursors.insert(nId, cursor);
 }

@@ -8,7 +8,7 @@
 #include <QSize>
 #include <QString>
 
-// Icon resource nId (gui/res/icons/<id>.svg); a null icon when there is none.
+// Icon resource nId (":/icons/<id>.svg", see gui/CMakeLists.txt); a null icon when there is none.
 QIcon LoadIconResource(int nId);
 // The icon at nSize x nSize device-independent pixels (sharp on high-density screens); null
 // when there is none.
@@ -16,7 +16,7 @@ QPixmap LoadIconPixmap(int nId, int nSize);
 // The size the icon is drawn for (32x32, 16x16); invalid when there is none.
 QSize IconResourceSize(int nId);
 
-// Cursor resource nId (gui/res/cursors/<id>.png) with its hot spot; without one, the arrow cursor,
+// Cursor resource nId (":/cursors/<id>.png") with its hot spot; without one, the arrow cursor,
 // whose pixmap() is null.
 QCursor LoadCursorResource(int nId);
 

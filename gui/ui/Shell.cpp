@@ -1,5 +1,6 @@
 #include "gui/ui/Shell.h"
 
+#include "core/fs/Paths.h"
 #include "core/text/AsciiText.h"
 #include "gui/ui/Resources.h"
 #include "core/run/KnownExtensions.h"

@@ -3,7 +3,7 @@
 
 #include "gui/ui/Hook.h"
 
-// Starts sound resource id (gui/res/sounds/<id>.wav); async returns at once, otherwise it returns
+// Starts sound resource id (":/sounds/<id>.wav"); async returns at once, otherwise it returns
 // when the sound has played. Unknown ids and playback failures are ignored.
 void PlaySoundResource(int id, bool async);
 

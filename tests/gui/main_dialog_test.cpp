@@ -3,7 +3,7 @@
 #include "MainDlgFixture.h"
 
 #include "gui/res/ResourceIds.h"
-#include "gui/res/Strings.h"
+#include "gui/ui/StringResource.h"
 #include "gui/res/MainDialogTemplate.h"
 
 #include <QCheckBox>
@@ -33,7 +33,7 @@ private slots:
     void everyControlStandsAtItsTemplatePlace() {
         MainDlgFixture f;
         int addressed = 0;
-        for (const ControlTemplate& c : GetTemplate102().controls) {
+        for (const ControlTemplate& c : GetMainDialogTemplate().controls) {
             if (c.nId == -1) continue;
             ++addressed;
             QWidget* w = f.dlg->GetDlgItem(c.nId);

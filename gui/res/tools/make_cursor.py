@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes gui/res/cursors/162.png, the 32x32 pointing-hand cursor shown over the command buttons.
+"""Writes gui/res/cursors/hand.png, the 32x32 pointing-hand cursor shown over the command buttons.
 
 The picture below is the source: 'X' is the black outline, '.' the white fill, blanks are
-transparent. The hot spot is the fingertip at (10, 1); gui/ui/Resources.cpp names it.
+transparent. The hot spot is the fingertip at (10, 1), written into the file as its "HotSpot" text.
     python3 gui/res/tools/make_cursor.py
 """
 import os
@@ -36,6 +36,7 @@ HAND = [
 ]
 
 SIZE = 32
+HOT_SPOT = (10, 1)
 COLOURS = {"X": (0, 0, 0, 255), ".": (255, 255, 255, 255), " ": (0, 0, 0, 0)}
 
 
@@ -46,6 +47,7 @@ def png(width, height, rows):
     raw = b"".join(b"\x00" + bytes(row) for row in rows)
     header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"tEXt", b"HotSpot\x00%d,%d" % HOT_SPOT) +
             chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
@@ -58,7 +60,7 @@ def main():
             row.extend(COLOURS[text[x] if x < len(text) else " "])
         rows.append(row)
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "cursors",
-                        "162.png")
+                        "hand.png")
     with open(os.path.normpath(path), "wb") as out:
         out.write(png(SIZE, SIZE, rows))
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes Tallix's icons as SVG: gui/res/icons/<id>.svg and gui/res/filetypes/<family>.svg.
+"""Writes Tallix's icons as SVG: gui/res/icons/<role>.svg (gui/CMakeLists.txt gives each its resource number) and gui/res/filetypes/<family>.svg.
 
 The SVG files are the artwork's source of truth once written; this script keeps the shared
 palette, the animation frames and the file-type badges consistent. Run it from anywhere:
@@ -233,18 +233,18 @@ def file_type_icon(family):
 
 
 def main():
-    write("icons/128.svg", app_large())
-    write("icons/161.svg", app_small())
+    write("icons/app.svg", app_large())
+    write("icons/app-small.svg", app_small())
     for i, frame in enumerate(busy_frames()):
-        write(f"icons/{144 + i}.svg", frame)
+        write(f"icons/busy-{i}.svg", frame)
     for i, frame in enumerate(window_frames()):
-        write(f"icons/{169 + i}.svg", frame)
-    write("icons/155.svg", save_icon())
-    write("icons/156.svg", count_icon())
-    write("icons/157.svg", quit_icon())
-    write("icons/158.svg", about_icon())
-    write("icons/163.svg", stop_icon())
-    write("icons/166.svg", setting_icon())
+        write(f"icons/window-{i}.svg", frame)
+    write("icons/save.svg", save_icon())
+    write("icons/count.svg", count_icon())
+    write("icons/quit.svg", quit_icon())
+    write("icons/about.svg", about_icon())
+    write("icons/stop.svg", stop_icon())
+    write("icons/setting.svg", setting_icon())
     for family in FILE_TYPES:
         write(f"filetypes/{family}.svg", file_type_icon(family))
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes gui/res/sounds/165.wav, the soft blip played when the pointer enters a command button.
+"""Writes gui/res/sounds/hover.wav, the soft blip played when the pointer enters a command button.
 
 8-bit unsigned mono PCM at 22,050 Hz, 60 ms: a tone gliding from 1,250 Hz down to 850 Hz with
 a 3 ms attack and an exponential fade, quiet enough to repeat often.
@@ -32,7 +32,7 @@ def samples():
 
 def main():
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "sounds",
-                        "165.wav")
+                        "hover.wav")
     with wave.open(os.path.normpath(path), "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(1)

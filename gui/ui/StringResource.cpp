@@ -1,3 +1,3 @@
-#include "gui/res/Strings.h"
+#include "gui/ui/StringResource.h"
 
 QString LoadStringResource(int nId) { return QString::fromUtf8(GetStringResourceUtf8(nId)); }
