@@ -16,8 +16,6 @@ public:
     CProgressLine(const CProgressLine&) = delete;
     CProgressLine& operator=(const CProgressLine&) = delete;
 
-    bool Enabled() const { return m_bEnabled; }
-
     // filesSoFar counts the files finished before this one.
     void Show(const std::string& path, std::uint64_t filesSoFar);
 

@@ -34,6 +34,9 @@ std::optional<FileStats> CountOpenedFile(OpenResult opened, FileKind kind, CText
                                          MixedLineMethod method,
                                          std::vector<std::int64_t>& suspiciousLines);
 
+// The two CountFile forms below count a file by its path alone, for the tests, which hold the
+// classifiers to these forms; a run counts through CountFoundFile and CountOpenedFile.
+
 // Counts the file with the classifier of its kind; only the C-family classifier reads the method
 // and writes to the log. What is not a regular file counts as zeros.
 FileStats CountFile(FileKind kind, const std::string& path, MixedLineMethod method,

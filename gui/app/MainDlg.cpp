@@ -51,13 +51,11 @@ void CMainDlg::DoDataExchange(CDataExchange& dx) {
 bool CMainDlg::OnInitDialog() {
     CTallixDialog::OnInitDialog();
 
-    if (HasSystemMenu()) {
-        const QString about = LoadStringResource(IDS_ABOUTBOX);
-        if (!about.isEmpty()) {
-            AppendSystemMenuSeparator();
-            AppendSystemMenuItem(IDM_SUMMARY, QStringLiteral("Summary"));
-            AppendSystemMenuItem(IDM_ABOUTBOX, about);
-        }
+    const QString about = LoadStringResource(IDS_ABOUTBOX);
+    if (!about.isEmpty()) {
+        AppendSystemMenuSeparator();
+        AppendSystemMenuItem(IDM_SUMMARY, QStringLiteral("Summary"));
+        AppendSystemMenuItem(IDM_ABOUTBOX, about);
     }
 
     QIcon windowIcon;

@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QTimer>
 
-namespace {}  // namespace
-
 CSettingDlg::CSettingDlg(QWidget* pParent) : CTallixDialog(GetSettingDialogTemplate(), pParent) {
     MapClick(IDC_BROWSE_LOG, [this] { OnBrowseLog(); });
 }

@@ -26,7 +26,6 @@ public:
     // Builds the window (once), runs OnInitDialog and shows it without waiting: tests and
     // modeless use. DoModal does the same and then waits for EndDialog.
     bool Create();
-    bool IsCreated() const { return m_bCreated; }
     int DoModal();
     void EndDialog(int nResult);
 
@@ -62,7 +61,6 @@ public:
     // The system menu: Minimize and Close, then the items appended here. The items go into
     // the window manager's own menu where the platform allows it (Windows), otherwise the
     // whole menu is the window's context menu. Append before the dialog is first shown.
-    bool HasSystemMenu() const { return true; }
     void AppendSystemMenuSeparator();
     void AppendSystemMenuItem(unsigned nCommand, const QString& text);
     // The appended items, for tests: command 0 stands for a separator.
@@ -75,7 +73,6 @@ public:
     QRect MapDialogRect(const QRect& dluRect) const;
     int GetAvgCharWidth() const { return m_nAvgCharWidth; }
     int GetCharHeight() const { return m_nCharHeight; }
-    const DialogTemplate& GetTemplate() const { return m_template; }
 
     // Files and folders dropped on the dialog from a file manager go to OnDropFiles, dropped on
     // its edit boxes too, which would otherwise take their address as text. Call once the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/FileKind.h"
 #include "core/engine/Records.h"
 
 struct CodeComment {
@@ -17,7 +18,7 @@ struct CFamilyCase {
     std::vector<std::string> lines;  // written with a line feed after each
     CodeComment byMethod[3];
     std::vector<std::int64_t> suspiciousLines;
-    FileKind kind = 1;  // cpp, which knows raw strings
+    FileKind kind = kKindCppSource;  // which knows raw strings
 };
 
 inline const CFamilyCase kCases[] = {
