@@ -225,7 +225,7 @@ struct CAvx2Search {
 
     // Most searches end within a line, so its first 32 bytes are looked at in one go; past them a
     // long stretch of nothing costs one branch per 64 bytes. (Sixteen bytes at a time first, as
-    // SSE2 does, suits short generated lines but costs a twelfth on the kernel's sources.)
+    // SSE2 does, suits only lines shorter than real sources have.)
     template <char... Bytes>
     TALLIX_TARGET_AVX2 const char* Find(const char* p, const char* end) const {
         const CSplatTable& splats = SplatTable();
