@@ -4,8 +4,8 @@
 
 namespace {
 
-// A guess at the length of a full path, to size the text.
-constexpr std::size_t kTypicalPathBytes = 64;
+// A guess at the length of a file name, to size the text.
+constexpr std::size_t kTypicalNameBytes = 16;
 
 // Rows arrive one at a time; growing at least twofold keeps the copies linear in total.
 template <typename Container>
@@ -15,43 +15,49 @@ void ReserveAtLeast(Container& container, std::size_t size) {
 
 }  // namespace
 
-void CRowStore::Add(const CountedFile& file) {
-    StoredRow row{};
-    row.nOffset = m_text.size();
-    row.nLength = static_cast<std::uint32_t>(file.fullPath.size());
-    row.nNameStart = static_cast<std::uint32_t>(file.nameStart);
-    auto found = m_typeIndex.find(std::string_view(file.typeName));
-    if (found == m_typeIndex.end()) {
-        found = m_typeIndex.emplace(file.typeName, static_cast<std::uint32_t>(m_types.size())).first;
-        m_types.push_back(file.typeName);
+std::uint32_t CRowStore::CPool::Intern(std::string_view text) {
+    if (m_nLast < m_texts.size() && m_texts[m_nLast] == text) return m_nLast;
+    auto found = m_index.find(text);
+    if (found == m_index.end()) {
+        found = m_index.emplace(std::string(text), static_cast<std::uint32_t>(m_texts.size())).first;
+        m_texts.emplace_back(text);
     }
-    row.nType = found->second;
+    m_nLast = found->second;
+    return m_nLast;
+}
+
+void CRowStore::CPool::Clear() {
+    m_texts.clear();
+    m_index.clear();
+    m_nLast = 0;
+}
+
+void CRowStore::Add(const CountedFile& file) {
+    const std::string_view name = file.Name();
+    StoredRow row{};
+    row.nNameOffset = m_names.size();
+    row.nNameLength = static_cast<std::uint32_t>(name.size());
+    row.nFolder = m_folders.Intern(file.Folder());
+    row.nType = m_types.Intern(file.typeName);
     row.stats = file.stats;
-    m_text += file.fullPath;
+    m_names += name;
     m_rows.push_back(row);
 }
 
 void CRowStore::Clear() {
-    m_text.clear();
+    m_names.clear();
     m_rows.clear();
-    m_types.clear();
-    m_typeIndex.clear();
+    m_folders.Clear();
+    m_types.Clear();
 }
 
 void CRowStore::Reserve(std::size_t rows) {
     ReserveAtLeast(m_rows, rows);
-    ReserveAtLeast(m_text, rows * kTypicalPathBytes);
-}
-
-std::string_view CRowStore::FullPath(std::size_t row) const {
-    const StoredRow& stored = m_rows[row];
-    return std::string_view(m_text).substr(stored.nOffset, stored.nLength);
+    ReserveAtLeast(m_names, rows * kTypicalNameBytes);
 }
 
 RowView CRowStore::Row(std::size_t row) const {
     const StoredRow& stored = m_rows[row];
-    const std::string_view path = FullPath(row);
-    const std::size_t nameStart = stored.nNameStart;
-    return {path.substr(nameStart), path.substr(0, nameStart == 0 ? 0 : nameStart - 1),
-            m_types[stored.nType], stored.stats};
+    return {std::string_view(m_names).substr(stored.nNameOffset, stored.nNameLength),
+            m_folders.Text(stored.nFolder), m_types.Text(stored.nType), stored.stats};
 }

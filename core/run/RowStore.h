@@ -66,17 +66,15 @@ public:
     // In the order the rows were added.
     std::size_t RowCount() const override { return m_rows.size(); }
     RowView Row(std::size_t row) const override;
-    std::string_view FullPath(std::size_t row) const;
 
 private:
     struct StoredRow {
-        std::uint64_t nOffset;  // of the full path in m_text
-        std::uint32_t nLength;
-        std::uint32_t nNameStart;
-        std::uint32_t nType;  // into m_types
+        std::uint64_t nNameOffset;  // in m_names
+        std::uint32_t nNameLength;
+        std::uint32_t nFolder;  // into m_folders
+        std::uint32_t nType;    // into m_types
         FileStats stats;
     };
-    // Type names are few, so each is kept once.
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {
@@ -84,8 +82,21 @@ private:
         }
     };
 
-    std::string m_text;  // every full path, one after the other
+    // Folders and type names repeat from row to row, so each is kept once.
+    class CPool {
+    public:
+        std::uint32_t Intern(std::string_view text);
+        const std::string& Text(std::uint32_t index) const { return m_texts[index]; }
+        void Clear();
+
+    private:
+        std::vector<std::string> m_texts;
+        std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> m_index;
+        std::uint32_t m_nLast = 0;  // files come folder by folder: most rows ask for the last
+    };
+
+    std::string m_names;  // every file name, one after the other
     std::vector<StoredRow> m_rows;
-    std::vector<std::string> m_types;
-    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> m_typeIndex;
+    CPool m_folders;
+    CPool m_types;
 };

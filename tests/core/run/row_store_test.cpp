@@ -21,8 +21,9 @@ TEST(RowStoreTest, GivesBackNamesAndNumbersAsAdded) {
     store.Add(File("/b\xff\r\n.h", 1, "C header file", {kHuge, kHuge - 1, 5000000000, 7, 1}));
     store.Add(File("noslash", 0, "File", {}));
     store.Add(File("/src/lib/z.c", 9, "C source file", {1, 1, 1, 0, 0}));
+    store.Add(File("/src/b.c", 5, "C source file", {2, 2, 2, 0, 0}));
 
-    ASSERT_EQ(store.RowCount(), 4u);
+    ASSERT_EQ(store.RowCount(), 5u);
     const RowView a = store.Row(0);
     EXPECT_EQ(a.name, "a.c");
     EXPECT_EQ(a.folder, "/src");
@@ -45,7 +46,8 @@ TEST(RowStoreTest, GivesBackNamesAndNumbersAsAdded) {
     EXPECT_EQ(store.Row(2).folder, "");
     EXPECT_EQ(store.Row(3).folder, "/src/lib");
     EXPECT_EQ(store.Row(3).type, store.Row(0).type);
-    EXPECT_EQ(store.FullPath(3), "/src/lib/z.c");
+    EXPECT_EQ(store.Row(4).folder, "/src");  // a folder met before, after another
+    EXPECT_EQ(store.Row(4).name, "b.c");
 
     store.Clear();
     EXPECT_EQ(store.RowCount(), 0u);
