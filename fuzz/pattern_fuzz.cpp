@@ -6,6 +6,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "core/run/Pattern.h"
+#include "core/run/PatternSet.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view name = NameOf(path);
 
     FUZZ_CHECK(MatchWildcard(patternText, path) == ReferenceMatch(patternText, name));
+    // The compiled set, which the walk matches with, against the plain list.
+    FUZZ_CHECK(CPatternSet(patternText).Matches(name) == MatchesAnyPattern(patternText, path));
 
     const std::vector<std::string_view> expected = ReferencePatterns(patternText);
     std::vector<std::string_view> patterns;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/fs/Paths.h"
-#include "core/run/Pattern.h"
+#include "core/run/PatternSet.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #define TALLIX_POSIX_WALK 1
@@ -379,7 +379,12 @@ std::shared_ptr<const CNativeFolder> OpenFolderOf(const CFolder&) { return nullp
 class CWalk {
 public:
     CWalk(const RunRequest& request, const CStopFlag& stop, const FileVisitor& onFile)
-        : m_request(request), m_stop(stop), m_onFile(onFile), m_opener(request.followLinks) {}
+        : m_request(request),
+          m_stop(stop),
+          m_onFile(onFile),
+          m_pattern(request.pattern),
+          m_skipFolders(request.skipFolders),
+          m_opener(request.followLinks) {}
 
     void Run() {
         auto folder = std::make_shared<CFolder>();
@@ -422,7 +427,7 @@ private:
             switch (m_opener.KindOf(*folder, type, name)) {
                 case EntryKind::kFolder:
                     if (m_request.includeSubfolders &&
-                        !MatchesAnyPattern(m_request.skipFolders, name)) {
+                        !m_skipFolders.Matches(name)) {
                         auto subfolder = std::make_shared<CFolder>();
                         subfolder->parent = folder;
                         subfolder->name = name;
@@ -433,7 +438,7 @@ private:
                     break;
                 case EntryKind::kFile:
                     // The pattern matches the name alone, so the name is all it is given.
-                    if (MatchesAnyPattern(m_request.pattern, name)) m_onFile(path, open);
+                    if (m_pattern.Matches(name)) m_onFile(path, open);
                     break;
                 case EntryKind::kOther:
                     break;
@@ -449,6 +454,8 @@ private:
     const RunRequest& m_request;
     const CStopFlag& m_stop;
     const FileVisitor& m_onFile;
+    const CPatternSet m_pattern;
+    const CPatternSet m_skipFolders;
     CFolderOpener m_opener;
     std::vector<std::shared_ptr<CFolder>> m_pending;  // folders still to list; the top is back()
     std::set<FolderIdentity> m_visited;

@@ -1,4 +1,5 @@
 #include "core/run/Pattern.h"
+#include "core/run/PatternSet.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,33 @@ TEST(MatchesAnyPatternTest, AcceptsWhenAnyPatternOfTheTextMatches) {
     EXPECT_FALSE(MatchesAnyPattern(";", "/src/x.c"));
     EXPECT_FALSE(MatchesAnyPattern(" , ; ", "/src/x.c"));
     EXPECT_FALSE(MatchesAnyPattern("", "/src/x.c"));
+}
+
+// The compiled set matches what the list matches, by lookups where the pattern allows them.
+TEST(PatternSetTest, MatchesWhatTheListMatches) {
+    struct Case {
+        const char* patterns;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*.c;*.h", "main.C", true},        {"*.c;*.h", "main.cpp", false},
+        {"*.c", ".c", true},                {"*.c", "c", false},
+        {"*.tar.gz;*.c", "a.tar.gz", true}, {"*.tar.gz", "a.gz", false},
+        {"*.gz", "a.tar.gz", true},         {"*.", "name.", true},
+        {"*.", "name", false},              {"Makefile;*.c", "makefile", true},
+        {"Makefile", "Makefile.am", false}, {"*", "anything", true},
+        {"*.c*", "a.cpp", true},            {"a?c;*.h", "abc", true},
+        {"test_*.py", "test_x.py", true},   {"test_*.py", "x_test.py", false},
+        {";;", "x", false},                 {"", "x", false},
+        {"*.a.b;*.c", "x.b", false},        {"*.a.b;*.c", "y.a.b", true},
+        {"*.ÄB", "x.äB", false},  // letters beyond ASCII keep their case
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CPatternSet(c.patterns).Matches(c.name), c.matches)
+            << c.patterns << " / " << c.name;
+        EXPECT_EQ(MatchesAnyPattern(c.patterns, c.name), c.matches) << c.patterns << " / " << c.name;
+    }
 }
 
 }  // namespace
