@@ -262,4 +262,3 @@ void CountWorkerParallel(const CountRun& run, int jobs) {
     FinishRun(run);
 }
 
-int DefaultJobCount() { return static_cast<int>(std::thread::hardware_concurrency()); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/run/CountRun.h"
+#include "core/run/JobCount.h"
 
 // The most files counted ahead of the one being reported, which bounds the memory of a run (a few
 // MB): deep enough that while one thread counts a file of many megabytes, for milliseconds, the
@@ -16,7 +17,3 @@ inline constexpr int kParallelWindow = 4096;
 // walk order, that is being reported or counted, as CountWorker lets in the file it is counting,
 // and drops every file after it. A failure of the walk reaches the caller.
 void CountWorkerParallel(const CountRun& run, int jobs);
-
-// One counting thread per processor, as both the window and tallix-cli count by default; 0 when
-// the number of processors is not known (the single worker then counts).
-int DefaultJobCount();
