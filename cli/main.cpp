@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -32,6 +33,9 @@
 #include "core/run/RowStore.h"
 #include "core/run/RunRequest.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -205,14 +209,29 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     const CountRun run{request, settings, g_stop, sink};
     InstallInterruptHandler();
     const int jobs = options.jobs > 0 ? options.jobs : DefaultJobCount();
-    if (jobs == 1) {
-        CountWorkerReadingAhead(run);
-    } else {
-        CountWorkerParallel(run, jobs);
+    // A run that cannot go on (no memory, no thread) ends early; what it counted is still
+    // reported, and the status says it failed.
+    std::string failure;
+    try {
+        if (jobs == 1) {
+            CountWorkerReadingAhead(run);
+        } else {
+            CountWorkerParallel(run, jobs);
+        }
+    } catch (const std::bad_alloc&) {
+        failure = "out of memory";
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    if (!failure.empty()) {
+        progress.Finish("");
+        PrintError(failure + ": the run ended after " + std::to_string(sink.Totals().nFiles) +
+                   " files; the report holds those");
     }
 
     const int written = WriteReport(options, format, rows, sink.Totals());
     if (written != kExitDone) return written;
+    if (!failure.empty()) return kExitWriteFailed;
     return sink.Stopped() || g_interrupts.load() > 0 ? kExitInterrupted : kExitDone;
 }
 
@@ -233,7 +252,18 @@ int wmain(int argc, wchar_t** argv) {
 int main(int argc, char** argv) {
     // The report is written through std::cout only; messages go through stdio's stderr.
     std::ios::sync_with_stdio(false);
+#if defined(__GLIBC__)
+    // glibc gives each thread that allocates an arena of its own, 64 MiB of address space each:
+    // with a thread per processor that alone can pass a limit the run itself is far below.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return Run(args, argc > 0 ? argv[0] : std::string());
+    try {
+        return Run(args, argc > 0 ? argv[0] : std::string());
+    } catch (const std::bad_alloc&) {
+        // Raised where no report could be made; the message itself needs no memory of its own.
+        std::fputs("tallix-cli: out of memory\n", stderr);
+        return kExitWriteFailed;
+    }
 }
 #endif

@@ -6,16 +6,17 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "core/engine/CountFile.h"
 #include "core/run/CountWorker.h"
 #include "core/run/FolderWalk.h"
+#include "core/run/RunThread.h"
 #include "core/run/WaitableValue.h"
 
 namespace {
@@ -77,7 +78,7 @@ public:
         }
         // The walk starts first, so that it reads its first inputs as soon as the run starts.
         try {
-            m_walker = std::thread([this] { Walk(); });
+            m_walker = CRunThread([this] { Walk(); });
             m_threads.reserve(static_cast<std::size_t>(jobs));
             for (int i = 0; i < jobs; ++i) m_threads.emplace_back([this] { CountFiles(); });
         } catch (const std::system_error&) {
@@ -107,6 +108,7 @@ public:
             if (m_run.stop.StopRequested()) break;
         }
         Close();
+        if (m_countFailure) std::rethrow_exception(m_countFailure);
         if (m_walkFailure) std::rethrow_exception(m_walkFailure);
     }
 
@@ -186,9 +188,19 @@ private:
         return !m_bClosing.load();
     }
 
-    // The body of each counting thread.
+    // The body of each counting thread. A failure (no memory for a file's lines, say) ends the
+    // run: the file is given up, so that the reporter stops there, and the caller hears why.
     void CountFiles() {
-        while (CountFile(m_nNext.fetch_add(1))) {
+        std::int64_t sequence = -1;
+        try {
+            while (CountFile(sequence = m_nNext.fetch_add(1))) {
+            }
+        } catch (...) {
+            {
+                std::lock_guard lock(m_failureMutex);
+                if (!m_countFailure) m_countFailure = std::current_exception();
+            }
+            Advance(SlotOf(sequence), sequence, CFileSlot::kCounting, CFileSlot::kNone);
         }
     }
 
@@ -227,9 +239,9 @@ private:
         m_bClosed = true;
         m_bClosing.store(true);
         m_reported.Store(std::numeric_limits<std::int64_t>::max() / 2);
-        if (m_walker.joinable()) m_walker.join();
+        m_walker.Join();
         for (CFileSlot& slot : m_slots) slot.mark.Store(kClosedMark);
-        for (std::thread& thread : m_threads) thread.join();
+        for (CRunThread& thread : m_threads) thread.Join();
         m_threads.clear();
     }
 
@@ -246,8 +258,10 @@ private:
     std::atomic<bool> m_bClosing{false};
     bool m_bClosed = false;
     std::exception_ptr m_walkFailure;
-    std::vector<std::thread> m_threads;
-    std::thread m_walker;
+    std::mutex m_failureMutex;
+    std::exception_ptr m_countFailure;  // the first counting thread's failure
+    std::vector<CRunThread> m_threads;
+    CRunThread m_walker;
 };
 
 }  // namespace

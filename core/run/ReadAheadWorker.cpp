@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/engine/CountFile.h"
 #include "core/run/CountWorker.h"
 #include "core/run/FolderWalk.h"
+#include "core/run/RunThread.h"
 #include "core/run/WaitableValue.h"
 
 namespace {
@@ -26,7 +26,7 @@ class CReadAheadRun {
 public:
     explicit CReadAheadRun(const CountRun& run) : m_run(run) {
         try {
-            m_walker = std::thread([this] { Walk(); });
+            m_walker = CRunThread([this] { Walk(); });
         } catch (const std::system_error&) {
             // Without a thread of its own the caller counts alone.
         }
@@ -35,7 +35,7 @@ public:
     CReadAheadRun(const CReadAheadRun&) = delete;
     CReadAheadRun& operator=(const CReadAheadRun&) = delete;
 
-    bool IsRunning() const { return m_walker.joinable(); }
+    bool IsRunning() const { return m_walker.Joinable(); }
 
     // Counts and reports every file in walk order, as CountWorker would; a stop lets in the
     // file being counted and nothing after it.
@@ -133,7 +133,7 @@ private:
         m_bClosed = true;
         m_bClosing.store(true);
         m_consumed.Store(std::numeric_limits<std::int64_t>::max() / 2);
-        if (m_walker.joinable()) m_walker.join();
+        m_walker.Join();
     }
 
     const CountRun& m_run;
@@ -144,7 +144,7 @@ private:
     std::atomic<bool> m_bClosing{false};
     bool m_bClosed = false;
     std::exception_ptr m_walkFailure;
-    std::thread m_walker;
+    CRunThread m_walker;
 };
 
 }  // namespace

@@ -131,7 +131,10 @@ void CMainDlg::ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progre
                 KillTimer(IDT_BUSY);
                 m_nBusyTimer = 0;
             }
-            SetStatusText(QString::fromUtf8(CompletionText(event.bStopped)));
+            SetStatusText(event.failure.empty()
+                              ? QString::fromUtf8(CompletionText(event.bStopped))
+                              : QStringLiteral("The run ended early: %1")
+                                    .arg(QString::fromStdString(event.failure)));
             m_btnCount.LoadIcons(IDI_COUNT, 0);
             m_btnCount.setText(LoadStringResource(IDS_COUNT));
             SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[0]));

@@ -19,6 +19,7 @@ struct RunEvent {
     std::string progressPath;  // kProgress
     CountedFile file;          // kCounted
     bool bStopped = false;     // kFinished
+    std::string failure;       // kFinished: why the run ended early, if it did
 };
 
 class CRunQueue {

@@ -53,7 +53,16 @@ void CWindowRun::Start(RunRequest request) {
     std::function<void(const CountRun&)> body = BodyHook().Get();
     if (!body) body = [](const CountRun& run) { CountWorkerParallel(run, DefaultJobCount()); };
     m_worker = std::thread([this, body = std::move(body)] {
-        body(CountRun{m_request, m_settings, m_stop, *this});
+        std::string failure;
+        try {
+            body(CountRun{m_request, m_settings, m_stop, *this});
+        } catch (const std::bad_alloc&) {
+            failure = "out of memory";
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+        // A run that could not go on still ends as a run does, with what it counted shown.
+        if (!failure.empty()) Finished(true, failure);
         m_bWorkerReturned.store(true);
     });
 }
@@ -100,10 +109,13 @@ void CWindowRun::Counted(const CountedFile& file) {
     m_queue.Push(std::move(event));
 }
 
-void CWindowRun::Finished(bool stopped) {
+void CWindowRun::Finished(bool stopped) { Finished(stopped, std::string()); }
+
+void CWindowRun::Finished(bool stopped, std::string failure) {
     m_queue.WaitUntilEmpty();
     RunEvent event;
     event.kind = RunEvent::kFinished;
     event.bStopped = stopped;
+    event.failure = std::move(failure);
     m_queue.Push(std::move(event));
 }

@@ -56,6 +56,7 @@ private:
     void Progress(const std::string& fullPath) override;
     void Counted(const CountedFile& file) override;
     void Finished(bool stopped) override;
+    void Finished(bool stopped, std::string failure);
 
     ApplyBatch m_apply;
     RunRequest m_request;

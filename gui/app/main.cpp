@@ -1,6 +1,16 @@
 #include "gui/app/LineCountApp.h"
 
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // One allocator arena per counting thread would take 64 MiB of address space each.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     CLineCountApp app(argc, argv);
     app.InitInstance();
     return 0;
