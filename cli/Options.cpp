@@ -21,6 +21,9 @@ const std::vector<OptionInfo>& OptionTable() {
          "(wildcards, case ignored); '' enters every folder; default, the folders of version "
          "control and node_modules:",
          kDefaultSkipFolders},
+        {"--exclude", "", Option::Exclude, "TEXT",
+         "files not to count though the pattern takes them: patterns separated by ';', matched "
+         "as the pattern is (for example '*.min.js;*_test.go'); default, none"},
         {"--method", "", Option::Method, "0|1|2",
          "a line holding both code and a comment counts as code (0), as code and comment "
          "(1, the default) or as comment (2)"},
@@ -70,6 +73,9 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
             break;
         case Option::SkipFolders:
             out.skipFolders = value;
+            break;
+        case Option::Exclude:
+            out.excludeFiles = value;
             break;
         case Option::Method:
             if (value.size() != 1 || value[0] < '0' || value[0] > '2') {

@@ -17,6 +17,7 @@ struct CliOptions {
     bool includeSubfolders = true;
     bool followLinks = false;                       // enter links to folders too
     std::string skipFolders = kDefaultSkipFolders;  // names of folders not entered
+    std::string excludeFiles;                       // names of files not counted
     MixedLineMethod method = kDefaultMixedLineMethod;
     std::optional<std::string> logPath;   // unset: the default log path
     std::optional<std::string> savePath;  // unset: the text report goes to standard output
@@ -31,6 +32,7 @@ enum class Option {
     NoSubfolders,
     FollowLinks,
     SkipFolders,
+    Exclude,
     Method,
     Log,
     Save,

@@ -179,6 +179,7 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     request.folder = options.folder;
     request.includeSubfolders = options.includeSubfolders;
     request.skipFolders = options.skipFolders;
+    request.excludeFiles = options.excludeFiles;
     request.method = options.method;
     request.followLinks = options.followLinks;
     // The window's own refusals, in its order, before anything is counted.

@@ -384,6 +384,7 @@ public:
           m_onFile(onFile),
           m_pattern(request.pattern),
           m_skipFolders(request.skipFolders),
+          m_excludeFiles(request.excludeFiles),
           m_opener(request.followLinks) {}
 
     void Run() {
@@ -438,7 +439,9 @@ private:
                     break;
                 case EntryKind::kFile:
                     // The pattern matches the name alone, so the name is all it is given.
-                    if (m_pattern.Matches(name)) m_onFile(path, open);
+                    if (m_pattern.Matches(name) && !m_excludeFiles.Matches(name)) {
+                        m_onFile(path, open);
+                    }
                     break;
                 case EntryKind::kOther:
                     break;
@@ -456,6 +459,7 @@ private:
     const FileVisitor& m_onFile;
     const CPatternSet m_pattern;
     const CPatternSet m_skipFolders;
+    const CPatternSet m_excludeFiles;
     CFolderOpener m_opener;
     std::vector<std::shared_ptr<CFolder>> m_pending;  // folders still to list; the top is back()
     std::set<FolderIdentity> m_visited;

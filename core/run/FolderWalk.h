@@ -20,7 +20,8 @@ using FileVisitor = std::function<void(const std::string& fullPath,
 // Lists request.folder and, when request.includeSubfolders says so, the folders below it but
 // those whose names match request.skipFolders, keeping pending folders on a stack: all files of a
 // folder in the order the file system lists them, then its subfolders, the last-listed first.
-// Calls onFile with the full path of every file whose name matches request.pattern. The stop
+// Calls onFile with the full path of every file whose name matches request.pattern and not
+// request.excludeFiles. The stop
 // flag is polled before every entry and after every folder; the walk ends when it is raised.
 //
 // A link to a folder is entered only when request.followLinks says so. Folders that

@@ -35,6 +35,8 @@ struct RunRequest {
     MixedLineMethod method = kDefaultMixedLineMethod;
     std::string logPath;
     std::string skipFolders = kDefaultSkipFolders;  // folder names the walk does not enter
+    // File-name patterns of files not counted though the pattern takes them ("*.min.js").
+    std::string excludeFiles;
     // Links to folders are entered too; by default they are passed over (a link to a file is
     // counted). The window has no such switch.
     bool followLinks = false;

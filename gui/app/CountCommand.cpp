@@ -49,6 +49,7 @@ void CMainDlg::OnCount() {
     request.folder = m_strFolder.toStdString();
     request.includeSubfolders = m_bIncludeSubfolders != 0;
     request.skipFolders = m_strSkipFolders.toStdString();
+    request.excludeFiles = m_strExcludeFiles.toStdString();
     request.extensions = m_extensionTable;
     if (const RunRefusal refusal = request.Refusal()) {
         TallixMessageBox(this, QString::fromStdString(refusal.text));

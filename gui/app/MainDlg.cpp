@@ -100,6 +100,7 @@ bool CMainDlg::OnInitDialog() {
 
     m_strSkipFolders = GetProfileString(kSettingsSection, kSkipFoldersKey,
                                         QString::fromLatin1(kDefaultSkipFolders));
+    m_strExcludeFiles = GetProfileString(kSettingsSection, kExcludeFilesKey, QString());
     m_run.ChangeSettings({kDefaultMixedLineMethod,
                           DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
 

@@ -21,6 +21,7 @@ inline constexpr unsigned IDM_SUMMARY = 0x0030;
 // Where the profile keeps the folders to skip.
 inline const QString kSettingsSection = QStringLiteral("Settings");
 inline const QString kSkipFoldersKey = QStringLiteral("Skip folders");
+inline const QString kExcludeFilesKey = QStringLiteral("Exclude files");
 
 class CMainDlg : public CTallixDialog {
     Q_OBJECT
@@ -69,6 +70,7 @@ public:
     QString m_strFolder;
     // The folders a run does not enter, as the Setting dialog shows them; kept in the profile.
     QString m_strSkipFolders;
+    QString m_strExcludeFiles;  // the files a run does not count; kept in the profile
     unsigned m_nBusyTimer = 0;
     unsigned m_nIconTimer = 0;
     QIcon m_hIcon;

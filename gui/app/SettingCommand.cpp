@@ -9,6 +9,7 @@ void CMainDlg::OnSetting() {
     dlg.m_nMethod = NumberOf(settings.method);
     dlg.m_strLogPath = QString::fromStdString(settings.logPath);
     dlg.m_strSkipFolders = m_strSkipFolders;
+    dlg.m_strExcludeFiles = m_strExcludeFiles;
     // A run may be going on: ChangeSettings writes both values under the worker's lock, so
     // the change applies from one file on and no half-written path is ever read.
     if (dlg.DoModal() != IDOK) return;
@@ -17,5 +18,9 @@ void CMainDlg::OnSetting() {
     if (dlg.m_strSkipFolders != m_strSkipFolders) {
         m_strSkipFolders = dlg.m_strSkipFolders;
         WriteProfileString(kSettingsSection, kSkipFoldersKey, m_strSkipFolders);
+    }
+    if (dlg.m_strExcludeFiles != m_strExcludeFiles) {
+        m_strExcludeFiles = dlg.m_strExcludeFiles;
+        WriteProfileString(kSettingsSection, kExcludeFilesKey, m_strExcludeFiles);
     }
 }

@@ -19,7 +19,8 @@ public:
     int m_nMethod =
         -1;  // the checked radio button of IDC_METHOD_CODE..IDC_METHOD_COMMENT, -1 for none
     QString m_strLogPath;
-    QString m_strSkipFolders;  // folder names as patterns, separated by ';'
+    QString m_strSkipFolders;   // folder names as patterns, separated by ';'
+    QString m_strExcludeFiles;  // file names as patterns, separated by ';'
 
     void OnBrowseLog();
 

@@ -81,6 +81,7 @@ private slots:
     void settingCommandCancelKeepsMainValues();
     void changeDuringRunAppliesFromTheNextFile();
     void foldersToSkipSitUnderTheLogAndAreRemembered();
+    void filesToLeaveOutAreRememberedAndLeftOutOfTheNextRun();
     void defaultLogIsInTheUserDataFolderAndShown_data();
     void defaultLogIsInTheUserDataFolderAndShown();
 
@@ -280,6 +281,48 @@ void SettingDialogTest::foldersToSkipSitUnderTheLogAndAreRemembered() {
     QCOMPARE(skip.left(), log.left());
     QVERIFY(dlg.GetDlgItem(IDOK)->geometry().top() > skip.bottom());
     QVERIFY(dlg.GetDlgItem(IDOK)->geometry().bottom() < dlg.height());
+}
+
+void SettingDialogTest::filesToLeaveOutAreRememberedAndLeftOutOfTheNextRun() {
+    DeleteProfileEntry(kSettingsSection, kExcludeFilesKey);
+    QTemporaryDir tree;
+    for (const char* name : {"a.c", "a_test.c", "b.c"}) {
+        QFile file(tree.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("int x;\n");
+    }
+    const auto countedNames = [&](CMainDlg& main) {
+        main.m_patternCombo.setEditText(QStringLiteral("*.c"));
+        main.m_folderCombo.setEditText(tree.path());
+        main.OnCount();
+        if (!QTest::qWaitFor([&] { return !main.IsWorkerRunning(); }, 30000)) return QStringList();
+        QStringList names;
+        for (int row = 0; row < main.m_resultList.GetItemCount(); ++row)
+            names << main.m_resultList.GetItemText(row, kNameColumn);
+        names.sort();
+        return names;
+    };
+    {
+        CMainDlg main;
+        QVERIFY(main.Create());
+        QCOMPARE(countedNames(main), QStringList({"a.c", "a_test.c", "b.c"}));
+        QString shown = QStringLiteral("no box");
+        const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
+            auto* pEdit = d.GetDlgItemAs<QLineEdit>(IDC_EXCLUDE_FILES);
+            if (pEdit) {
+                shown = pEdit->text();
+                pEdit->setText(QStringLiteral("*_test.c"));
+            }
+            d.ClickButton(IDOK);
+        });
+        main.ClickButton(IDC_SETTING);
+        QCOMPARE(shown, QString());  // none by default
+        QCOMPARE(countedNames(main), QStringList({"a.c", "b.c"}));
+    }
+    CMainDlg main;  // the next start
+    QVERIFY(main.Create());
+    QCOMPARE(main.m_strExcludeFiles, QString("*_test.c"));
+    DeleteProfileEntry(kSettingsSection, kExcludeFilesKey);
 }
 
 void SettingDialogTest::defaultLogIsInTheUserDataFolderAndShown_data() {

@@ -116,6 +116,20 @@ TEST(FolderWalkTest, DoesNotEnterFoldersWhoseNamesMatchTheSkipList) {
     EXPECT_EQ(Walk(host), Files{tree.PathOf(".git/objects/pack.c")});
 }
 
+// Files to leave out are matched as the pattern is, by name, and only files: a folder of such
+// a name is entered.
+TEST(FolderWalkTest, PassesOverFilesToLeaveOut) {
+    CTempFolder tree;
+    for (const char* file : {"app.js", "app.min.js", "x_test.go", "x.go", "lib.MIN.JS/inner.js"})
+        tree.Write(file);
+    CRecordingRun host(tree.Path().string(), "*.js;*.go");
+    host.m_request.excludeFiles = "*.min.js; *_test.go";
+    std::vector<std::string> files = Walk(host);
+    for (std::string& file : files) file = file.substr(tree.Path().string().size() + 1);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"app.js", Native("lib.MIN.JS/inner.js"), "x.go"}));
+}
+
 TEST(FolderWalkTest, JoinsWithOneSeparator) {
     EXPECT_EQ(JoinPath(Native("/"), "a.c"), Native("/a.c"));
     EXPECT_EQ(JoinPath(Native("/src"), "a.c"), Native("/src/a.c"));
