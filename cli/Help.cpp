@@ -12,8 +12,9 @@ constexpr std::size_t kExitColumn = 7;
 constexpr const char* kUsagePrefix = "Usage: tallix-cli ";
 
 constexpr std::string_view kDescription[] = {
-    "Count the blank, code and comment lines of the files in FOLDER (and its subfolders) and "
-    "write the report: the text report to standard output, or the file named by --save.",
+    "Count the blank, code and comment lines of the files in each FOLDER (and its subfolders), "
+    "one after the other, and write one report of them all: the text report to standard output, "
+    "or the file named by --save.",
 };
 
 constexpr std::string_view kNotes[] = {
@@ -96,7 +97,7 @@ std::string UsageLine() {
         options.push_back(std::move(option));
     }
     std::vector<std::string_view> words(options.begin(), options.end());
-    words.push_back("FOLDER");
+    words.push_back("FOLDER...");
     std::string text = kUsagePrefix;
     const std::size_t indent = text.size();
     AppendWords(text, words, indent, indent);

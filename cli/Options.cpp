@@ -153,11 +153,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = ApplyOption(info->option, value, result.options);
         if (!result.error.empty()) return result;
     }
-    if (operands.size() > 1) {
-        result.error = "extra operand '" + operands[1] + "'";
-        return result;
-    }
     // A missing folder is refused later with the window's own message.
-    if (!operands.empty()) result.options.folder = operands[0];
+    result.options.folders = std::move(operands);
     return result;
 }

@@ -13,7 +13,7 @@
 
 struct CliOptions {
     std::string pattern = DefaultPattern();
-    std::string folder;
+    std::vector<std::string> folders;
     bool includeSubfolders = true;
     bool followLinks = false;                       // enter links to folders too
     std::string skipFolders = kDefaultSkipFolders;  // names of folders not entered

@@ -176,7 +176,7 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     }
     RunRequest request;
     request.pattern = options.pattern;
-    request.folder = options.folder;
+    request.folders = options.folders;
     request.includeSubfolders = options.includeSubfolders;
     request.skipFolders = options.skipFolders;
     request.excludeFiles = options.excludeFiles;

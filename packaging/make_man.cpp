@@ -99,7 +99,7 @@ std::string Synopsis() {
         if (!info.argument.empty()) out += " " + Escape(info.argument);
         out += "\n";
     }
-    out += ".I FOLDER\n.YS\n";
+    out += ".IR FOLDER ...\n.YS\n";
     for (const OptionInfo& info : OptionTable()) {
         if (IsRunOption(info)) continue;
         out += ".SY tallix\\-cli\n";

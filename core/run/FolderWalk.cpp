@@ -387,9 +387,18 @@ public:
           m_excludeFiles(request.excludeFiles),
           m_opener(request.followLinks) {}
 
+    // Each start folder in turn; a folder reached from two of them is walked once.
     void Run() {
+        for (const std::string& start : m_request.folders) {
+            if (m_stop.StopRequested()) return;
+            Walk(start);
+        }
+    }
+
+private:
+    void Walk(const std::string& start) {
         auto folder = std::make_shared<CFolder>();
-        folder->path = m_request.folder;
+        folder->path = start;
         if (!m_opener.OpenStart(*folder)) return;
         for (;;) {
             ListFolder(folder);
@@ -407,7 +416,6 @@ public:
         }
     }
 
-private:
     void ListFolder(const std::shared_ptr<CFolder>& folder) {
         if (!FirstVisit(*folder)) return;
         CFolderListing listing(*folder, m_request.followLinks);

@@ -17,7 +17,7 @@
 using FileVisitor = std::function<void(const std::string& fullPath,
                                        const std::shared_ptr<const CNativeFolder>& folder)>;
 
-// Lists request.folder and, when request.includeSubfolders says so, the folders below it but
+// Lists each folder of request.folders in turn and, when request.includeSubfolders says so, the folders below it but
 // those whose names match request.skipFolders, keeping pending folders on a stack: all files of a
 // folder in the order the file system lists them, then its subfolders, the last-listed first.
 // Calls onFile with the full path of every file whose name matches request.pattern and not

@@ -16,10 +16,14 @@ RunRefusal Refused(RunRefusal::Reason reason, StringId nText) {
 }  // namespace
 
 RunRefusal RunRequest::TypedRefusal() const {
-    if (pattern.find("**") != std::string::npos || folder.find("**") != std::string::npos)
-        return Refused(RunRefusal::kConfirmName, IDS_CONFIRM_NAME);
+    bool stars = pattern.find("**") != std::string::npos;
+    for (const std::string& folder : folders) stars |= folder.find("**") != std::string::npos;
+    if (stars) return Refused(RunRefusal::kConfirmName, IDS_CONFIRM_NAME);
     if (pattern.empty()) return Refused(RunRefusal::kInputPattern, IDS_INPUT_PATTERN);
-    if (folder.empty()) return Refused(RunRefusal::kInputPath, IDS_INPUT_PATH);
+    if (folders.empty()) return Refused(RunRefusal::kInputPath, IDS_INPUT_PATH);
+    for (const std::string& folder : folders) {
+        if (folder.empty()) return Refused(RunRefusal::kInputPath, IDS_INPUT_PATH);
+    }
     return {};
 }
 
@@ -27,10 +31,12 @@ RunRefusal RunRequest::Refusal() const {
     if (RunRefusal typed = TypedRefusal()) return typed;
     // The walk passes over a folder it cannot list. It is probed in the form the walk lists it,
     // so that a folder deeper than 260 characters passes.
-    std::error_code ec;
-    std::filesystem::directory_iterator probe(OpenablePath(folder), ec);
-    if (!ec) return {};
-    return {RunRefusal::kCannotList, "cannot list '" + folder + "': " + ec.message()};
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        std::filesystem::directory_iterator probe(OpenablePath(folder), ec);
+        if (ec) return {RunRefusal::kCannotList, "cannot list '" + folder + "': " + ec.message()};
+    }
+    return {};
 }
 
 const char* CompletionText(bool stoppedByUser) {

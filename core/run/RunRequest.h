@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/engine/ExtensionTable.h"
 #include "core/engine/Records.h"
@@ -29,7 +30,7 @@ inline constexpr const char* kDefaultSkipFolders = ".git;.hg;.svn;node_modules";
 
 struct RunRequest {
     std::string pattern;
-    std::string folder;  // UTF-8
+    std::vector<std::string> folders;  // UTF-8; counted one after the other
     bool includeSubfolders = true;
     // The first values of the two settings that may change during a run (see CLiveSettings).
     MixedLineMethod method = kDefaultMixedLineMethod;
@@ -42,10 +43,10 @@ struct RunRequest {
     bool followLinks = false;
     ExtensionTable extensions = MakeExtensionTable();
 
-    // The first refusal of what was typed: "**" anywhere, then the empty pattern, then the
-    // empty folder.
+    // The first refusal of what was typed: "**" anywhere, then the empty pattern, then an empty
+    // folder (or none).
     RunRefusal TypedRefusal() const;
-    // The same, then whether the folder can be listed: "cannot list 'FOLDER': REASON".
+    // The same, then whether each folder can be listed: "cannot list 'FOLDER': REASON".
     RunRefusal Refusal() const;
 };
 

@@ -46,7 +46,7 @@ void CMainDlg::OnCount() {
     UpdateData(true);
     RunRequest request;
     request.pattern = m_strPattern.toStdString();
-    request.folder = m_strFolder.toStdString();
+    request.folders = {m_strFolder.toStdString()};
     request.includeSubfolders = m_bIncludeSubfolders != 0;
     request.skipFolders = m_strSkipFolders.toStdString();
     request.excludeFiles = m_strExcludeFiles.toStdString();

@@ -230,7 +230,6 @@ TEST_F(CliTest, RefusesBadInputWithExitCode2) {
         {{"--method", "3", "tree"},
          "tallix-cli: invalid --method '3' (expected 0, 1 or 2)\n" + usage},
         {{"tree", "--save"}, "tallix-cli: option '--save' requires an argument\n" + usage},
-        {{"tree", "other"}, "tallix-cli: extra operand 'other'\n" + usage},
         {{"--no-subfolders=1", "tree"},
          "tallix-cli: option '--no-subfolders' doesn't allow an argument\n" + usage},
     };

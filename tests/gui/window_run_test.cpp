@@ -63,7 +63,7 @@ CWindowRun::ApplyBatch Recorder(AppliedRun& applied) {
 
 RunRequest RequestFor(const CTempFolder& tree) {
     RunRequest request;
-    request.folder = tree.PathOf("src");
+    request.folders = {tree.PathOf("src")};
     request.pattern = "*.c;*.sql;*.txt";
     request.skipFolders.clear();
     return request;

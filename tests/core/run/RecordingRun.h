@@ -35,7 +35,7 @@ class CRecordingRun : public IRunSink {
 public:
     explicit CRecordingRun(std::string folder, std::string pattern = "*",
                            bool includeSubfolders = true) {
-        m_request.folder = std::move(folder);
+        m_request.folders = {std::move(folder)};
         m_request.pattern = std::move(pattern);
         m_request.includeSubfolders = includeSubfolders;
         m_request.skipFolders.clear();

@@ -130,6 +130,20 @@ TEST(FolderWalkTest, PassesOverFilesToLeaveOut) {
     EXPECT_EQ(files, (std::vector<std::string>{"app.js", Native("lib.MIN.JS/inner.js"), "x.go"}));
 }
 
+// Several folders are walked one after the other, in the order given; a folder met again, given
+// twice or inside another one given, is walked once.
+TEST(FolderWalkTest, WalksSeveralFoldersInTurnEachOnce) {
+    CTempFolder tree;
+    tree.Write("b/one.c");
+    tree.Write("a/two.c");
+    tree.Write("a/sub/three.c");
+    CRecordingRun host(tree.PathOf("b"), "*.c");
+    host.m_request.folders = {tree.PathOf("b"), tree.PathOf("a"), tree.PathOf("b"),
+                              tree.PathOf("a/sub")};
+    EXPECT_EQ(Walk(host), (std::vector<std::string>{tree.PathOf("b/one.c"), tree.PathOf("a/two.c"),
+                                                    tree.PathOf("a/sub/three.c")}));
+}
+
 TEST(FolderWalkTest, JoinsWithOneSeparator) {
     EXPECT_EQ(JoinPath(Native("/"), "a.c"), Native("/a.c"));
     EXPECT_EQ(JoinPath(Native("/src"), "a.c"), Native("/src/a.c"));
