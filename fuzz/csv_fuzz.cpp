@@ -1,6 +1,6 @@
-// The CSV writer, read back by a strict CSV parser: every cell comes back exactly as it was,
-// whatever bytes it holds, and the totals block has its names and figures. The file written to
-// disk holds the same bytes.
+// The CSV writer, read back by a strict CSV parser: every cell comes back as it was, whatever
+// bytes it holds (behind an apostrophe where a spreadsheet would run it as a formula), and the
+// totals block has its names and figures. The file written to disk holds the same bytes.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -103,6 +103,13 @@ void CheckSize(const CRecord& record, std::int64_t bytes) {
                0.005 * scale + static_cast<double>(bytes) * 1e-6);
 }
 
+// The cell as the file must hold it: an apostrophe before the first character of a formula.
+std::string AsWritten(const std::string& cell) {
+    const bool formula =
+        !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos;
+    return formula ? "'" + cell : cell;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -132,7 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(records[0] == CRecord(std::begin(kColumnHeadings), std::end(kColumnHeadings)));
     for (std::size_t row = 0; row < n; ++row) {
         const auto& cells = rows.m_rows[row];
-        FUZZ_CHECK(records[1 + row] == CRecord(cells.begin(), cells.end()));
+        CRecord expected;
+        for (const std::string& cell : cells) expected.push_back(AsWritten(cell));
+        FUZZ_CHECK(records[1 + row] == expected);
     }
     const CRecord* total = &records[1 + n];
     FUZZ_CHECK(total[0] == CRecord{""});

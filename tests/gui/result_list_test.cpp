@@ -1,11 +1,11 @@
 // The results list: rows read back exactly as written, the double-click's three steps, and
 // the queue that hands the worker's operations to the window.
+#include "core/run/TypeNames.h"
 #include "gui/app/HostQueue.h"
 #include "gui/app/ResultList.h"
 #include "gui/ui/DialogIds.h"
 #include "gui/ui/MessageBox.h"
 #include "gui/ui/Shell.h"
-#include "core/run/TypeNames.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -265,6 +265,33 @@ private slots:
                  QString("File Name\t1\t2\t3\t4\t5\t6\n"
                          "a.c\t/src\t100\t50\t0\t50\tC source file\n"
                          "\"odd\t\"\"name\"\".c\"\t/src\t4\t2\t0\t2\tC source file\n"));
+    }
+
+    void copiedNamesThatReadAsFormulasPasteAsText() {
+        CResultList list;
+        FillForSorting(list);
+        const char* const names[] = {
+            "=1+1.c", "=HYPERLINK(\"http:evil\";\"click me\").c", "+x.c", "-x.c", "@x.c", "\tx.c",
+            "a=b.c"};
+        for (const char* name : names) {
+            list.AddRow(MakeRow("=src", name, "C source file", 4), GetFileTypeIcon("x.c"));
+        }
+        list.RedrawNewRows();
+        for (int row = 5; row < 12; ++row) {
+            list.selectionModel()->select(list.model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        QCOMPARE(
+            list.SelectedRowsText(),
+            QString("File Name\t1\t2\t3\t4\t5\t6\n"
+                    "'=1+1.c\t'=src\t4\t2\t0\t2\tC source file\n"
+                    "\"'=HYPERLINK(\"\"http:evil\"\";\"\"click me\"\").c\"\t'=src\t4\t2\t0\t2\t"
+                    "C source file\n"
+                    "'+x.c\t'=src\t4\t2\t0\t2\tC source file\n"
+                    "'-x.c\t'=src\t4\t2\t0\t2\tC source file\n"
+                    "'@x.c\t'=src\t4\t2\t0\t2\tC source file\n"
+                    "\"'\tx.c\"\t'=src\t4\t2\t0\t2\tC source file\n"
+                    "a=b.c\t'=src\t4\t2\t0\t2\tC source file\n"));
     }
 
     void rowsAddedWhileSortedComeLastUntilSortedIn() {
