@@ -5,6 +5,8 @@
 #include <limits>
 #include <numeric>
 
+#include "core/text/PrintableText.h"
+
 CResultRows::CResultRows(QObject* pParent) : QAbstractTableModel(pParent) {}
 
 std::uint32_t CResultRows::Pool::Intern(const std::string& text) {
@@ -158,6 +160,11 @@ QVariant CResultRows::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::ToolTipRole: {  // the whole text, however narrow the column
             const std::string_view text = Cell(static_cast<std::size_t>(index.row()), nColumn);
+            if (HasControlCharacters(text)) {
+                // Shown as marks, so that no name can turn the text around it or hide a part.
+                const std::string marked = MarkControlCharacters(text);
+                return QString::fromUtf8(marked.data(), static_cast<qsizetype>(marked.size()));
+            }
             return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         }
         case Qt::DecorationRole:

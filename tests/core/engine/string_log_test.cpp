@@ -68,9 +68,14 @@ TEST(StringLog, WritesControlCharactersOfTheNameAsQuestionMarks) {
     CTempFolder folder;
     const std::string logPath = folder.PathOf("log.txt");
     AppendStringLogEntry(logPath, "/src/a\tb\r\nforged.c\t7\x1b[0m\x7f.c", 3);
+    AppendStringLogEntry(logPath,
+                         "/src/csi\xC2\x9B"
+                         "2J rtl\xE2\x80\xAEgpj\xE2\x81\xA6.c",
+                         4);
     EXPECT_EQ(ReadBytes(logPath),
               "File\tLine\tWrong\r\n"
-              "/src/a?b??forged.c?7?[0m?.c\t3\ta string return without \\\r\n");
+              "/src/a?b??forged.c?7?[0m?.c\t3\ta string return without \\\r\n"
+              "/src/csi?2J rtl?gpj?.c\t4\ta string return without \\\r\n");
 }
 
 TEST(StringLog, CountFileAppendsTheEntriesOfEveryFileInOrder) {
