@@ -56,6 +56,7 @@ std::atomic<std::int32_t> g_interrupts{0};
 extern "C" void EndAtOnce(int signal) {
     CReplacingFile::RemoveUnfinished();
 #if defined(_WIN32)
+    (void)signal;
     std::_Exit(kExitInterrupted);  // raising it again would end with status 3
 #else
     std::signal(signal, SIG_DFL);

@@ -82,10 +82,6 @@ fs::path FollowLinks(fs::path path, std::error_code& error) {
     return {};
 }
 
-fs::path FolderOf(const fs::path& target) {
-    return target.has_parent_path() ? target.parent_path() : fs::path(".");
-}
-
 fs::path RandomTemporaryBeside(const fs::path& target, std::random_device& random) {
     char name[32];
     std::snprintf(name, sizeof name, kTemporaryFormat, static_cast<unsigned>(random()));
@@ -117,6 +113,10 @@ void UnmarkUnfinished(const fs::path& temporary) {
 }
 
 #if defined(TALLIX_UNNAMED_FILES)
+fs::path FolderOf(const fs::path& target) {
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
 // Gives the unnamed file behind fd the name `path`. Linking by the descriptor itself needs a
 // privilege; the descriptor's entry under /proc does not.
 bool LinkUnnamed(int fd, const fs::path& path) {
