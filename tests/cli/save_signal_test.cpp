@@ -1,6 +1,7 @@
 // tallix-cli ended from outside while it saves its report: SIGTERM and SIGHUP end it at once, as
 // a second Ctrl-C does, and neither they nor SIGKILL leave a temporary file or a damaged report.
-#ifndef _WIN32
+#ifdef __linux__
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifndef _WIN32
+#ifdef __linux__
 
 // The process's state letter from /proc (R, S, T for stopped, Z once it has ended).
 char StateOf(pid_t pid) {
@@ -72,14 +73,19 @@ std::vector<std::string> NamesIn(const fs::path& dir) {
 #endif
 
 TEST(SaveSignal, EndsAtOnceAndLeavesTheOldReportAndNoTemporaryFile) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows sends no SIGTERM, SIGHUP or SIGKILL";
+#ifndef __linux__
+    GTEST_SKIP() << "the test finds the save under way through /proc";
 #else
     CTempFolder dir;
     for (int i = 0; i < 3000; ++i) dir.Write(Numbered("tree/f", i, ".c"), "int x; // y\n");
     const fs::path out = fs::canonical(dir.Folder("out"));
     const std::string oldReport = "the report of an earlier run\r\n";
+    // Only an unnamed file, which a file system may not have, is gone with a killed process.
+    const int probe = open(out.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    const bool unnamedFiles = probe >= 0;
+    if (unnamedFiles) close(probe);
     for (const int signal : {SIGTERM, SIGHUP, SIGKILL}) {
+        if (signal == SIGKILL && !unnamedFiles) continue;
         for (const std::string extension : {"txt", "xls"}) {
             SCOPED_TRACE(std::to_string(signal) + " during a save of ." + extension);
             const fs::path target = out / ("report." + extension);
