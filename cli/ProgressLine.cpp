@@ -1,9 +1,11 @@
 #include "cli/ProgressLine.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "cli/Console.h"
 #include "core/text/PrintableText.h"
+#include "core/text/TerminalColumns.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -32,25 +34,20 @@ HANDLE ConsoleHandle(std::FILE* stream) {
 }
 #endif
 
-// Bytes that start a character, so that a UTF-8 name is counted and cut by characters.
-bool IsLeadByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+// Where the text's characters end, in bytes, and how many columns the text has up to each.
+struct CharacterEnds {
+    std::vector<std::size_t> bytes{0};
+    std::vector<std::size_t> columns{0};
+};
 
-std::size_t CharCount(const std::string& text) {
-    std::size_t count = 0;
-    for (char c : text) count += IsLeadByte(c);
-    return count;
-}
-
-// Byte offset of character number index (or the end).
-std::size_t OffsetOfChar(const std::string& text, std::size_t index) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsLeadByte(text[i])) {
-            if (seen == index) return i;
-            ++seen;
-        }
+CharacterEnds EndsOf(const std::string& text) {
+    CharacterEnds ends;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t columns = ReadColumns(text, i);
+        ends.bytes.push_back(i);
+        ends.columns.push_back(ends.columns.back() + columns);
     }
-    return text.size();
+    return ends;
 }
 
 }  // namespace
@@ -87,8 +84,11 @@ std::string CProgressLine::FitLine(const std::string& rawPath, std::uint64_t fil
     const std::string suffix = "  (" + std::to_string(filesSoFar) + " files)";
     const std::string ellipsis = "...";
     const std::size_t fixed = prefix.size() + suffix.size();
-    const std::size_t pathChars = CharCount(path);
-    if (fixed + pathChars <= width) return prefix + path + suffix;
+    // Measured in the terminal's columns, where a CJK character takes two: counted as one, a
+    // line of them would wrap onto the next and every redraw would add a line.
+    const CharacterEnds ends = EndsOf(path);
+    const std::size_t pathColumns = ends.columns.back();
+    if (fixed + pathColumns <= width) return prefix + path + suffix;
     if (width < fixed + ellipsis.size() + 2) {
         // Too narrow for any of the path: the count matters more than the label.
         std::string count = std::to_string(filesSoFar);
@@ -97,8 +97,14 @@ std::string CProgressLine::FitLine(const std::string& rawPath, std::uint64_t fil
     const std::size_t keep = width - fixed - ellipsis.size();
     const std::size_t head = keep / 3;  // the end of a path (the file name) says more
     const std::size_t tail = keep - head;
-    return prefix + path.substr(0, OffsetOfChar(path, head)) + ellipsis +
-           path.substr(OffsetOfChar(path, pathChars - tail)) + suffix;
+    // The most characters from the start within head columns, and from the end within tail;
+    // a wide character with one column left over is left out.
+    std::size_t headChars = 0;
+    while (headChars + 1 < ends.columns.size() && ends.columns[headChars + 1] <= head) ++headChars;
+    std::size_t tailStart = ends.columns.size() - 1;
+    while (tailStart > headChars && pathColumns - ends.columns[tailStart - 1] <= tail) --tailStart;
+    return prefix + path.substr(0, ends.bytes[headChars]) + ellipsis +
+           path.substr(ends.bytes[tailStart]) + suffix;
 }
 
 std::size_t CProgressLine::TerminalWidth() const {
@@ -121,15 +127,15 @@ std::size_t CProgressLine::TerminalWidth() const {
 void CProgressLine::Draw(const std::string& line) {
     // Carriage return, the text, then erase what a longer earlier line left behind.
     std::string text = "\r" + line;
-    const std::size_t chars = CharCount(line);
+    const std::size_t columns = TerminalColumns(line);
     if (m_bEraseBySequence) {
         text += "\x1b[K";
-    } else if (chars < m_nDrawnChars) {
-        text.append(m_nDrawnChars - chars, ' ');
+    } else if (columns < m_nDrawnColumns) {
+        text.append(m_nDrawnColumns - columns, ' ');
     }
     WriteText(m_pStream, text);
     std::fflush(m_pStream);
-    m_nDrawnChars = chars;
+    m_nDrawnColumns = columns;
     m_bDrawn = true;
 }
 

@@ -22,7 +22,8 @@ public:
     // Replaces the progress with the completion text and ends the line.
     void Finish(const std::string& text);
 
-    // The progress text fitted into width columns: the path loses its middle first.
+    // The progress text fitted into width columns of a terminal: the path loses its middle
+    // first.
     static std::string FitLine(const std::string& path, std::uint64_t filesSoFar,
                                std::size_t width);
 
@@ -34,7 +35,7 @@ private:
     bool m_bEnabled;
     bool m_bDrawn = false;
     bool m_bEraseBySequence = true;  // false: erase with spaces over what was drawn before
-    std::size_t m_nDrawnChars = 0;
+    std::size_t m_nDrawnColumns = 0;
     std::optional<unsigned long> m_nRestoreMode;  // the console mode to give back at the end
     std::chrono::steady_clock::time_point m_tLastDraw{};
 };

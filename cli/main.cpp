@@ -53,6 +53,19 @@ CStopFlag g_stop;
 // The Ctrl-C presses so far: the report is written after the run, which a stop flag cannot tell.
 std::atomic<std::int32_t> g_interrupts{0};
 
+// Ends the program at once, as the signal's default does, leaving no temporary file of a save
+// behind.
+extern "C" void EndAtOnce(int signal) {
+    CReplacingFile::RemoveUnfinished();
+#if defined(_WIN32)
+    (void)signal;
+    std::_Exit(kExitInterrupted);  // raising it again would end with status 3
+#else
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+#endif
+}
+
 extern "C" void OnInterrupt(int signal) {
 #if defined(_WIN32)
     // The Windows runtime puts back the default before each call, which would end the program
@@ -65,13 +78,7 @@ extern "C" void OnInterrupt(int signal) {
         g_stop.RequestStop();
         return;
     }
-    CReplacingFile::RemoveUnfinished();
-#if defined(_WIN32)
-    std::_Exit(kExitInterrupted);  // raising it again would end with status 3
-#else
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-#endif
+    EndAtOnce(signal);
 }
 
 void InstallInterruptHandler() {
@@ -83,6 +90,11 @@ void InstallInterruptHandler() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // the file being counted is read on to its end
     sigaction(SIGINT, &action, nullptr);
+    // A logout, a closed terminal or `kill` wants the end now, not a report: they do what the
+    // second Ctrl-C does.
+    action.sa_handler = EndAtOnce;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 #endif
 }
 

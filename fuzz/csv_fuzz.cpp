@@ -1,6 +1,6 @@
-// The CSV writer, read back by a strict CSV parser: every cell comes back exactly as it was,
-// whatever bytes it holds, and the totals block has its names and figures. The file written to
-// disk holds the same bytes.
+// The CSV writer, read back by a strict CSV parser: every cell comes back as it was, whatever
+// bytes it holds (behind an apostrophe where a spreadsheet would run it as a formula), and the
+// totals block has its names and figures. The file written to disk holds the same bytes.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
@@ -109,6 +109,13 @@ void CheckSize(const CRecord& record, std::int64_t bytes) {
                0.005 * scale + static_cast<double>(bytes) * 1e-6);
 }
 
+// The cell as the file must hold it: an apostrophe before the first character of a formula.
+std::string AsWritten(const std::string& cell) {
+    const bool formula =
+        !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos;
+    return formula ? "'" + cell : cell;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -142,9 +149,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t row = 0; row < n; ++row) {
         const CRow& cells = rows.m_rows[row];
         FUZZ_CHECK((records[1 + row] ==
-                    CRecord{cells.name, cells.folder, std::to_string(cells.stats.nTotal),
-                            std::to_string(cells.stats.nCode), std::to_string(cells.stats.nComment),
-                            std::to_string(cells.stats.nBlank), cells.type}));
+                    CRecord{AsWritten(cells.name), AsWritten(cells.folder),
+                            std::to_string(cells.stats.nTotal), std::to_string(cells.stats.nCode),
+                            std::to_string(cells.stats.nComment),
+                            std::to_string(cells.stats.nBlank), AsWritten(cells.type)}));
     }
     const CRecord* total = &records[1 + n];
     FUZZ_CHECK(total[0] == CRecord{""});

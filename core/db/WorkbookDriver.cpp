@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/text/AsciiText.h"
-#include "core/engine/NativeFile.h"
 #include "core/db/BiffWriter.h"
 #include "core/db/CompoundFile.h"
 #include "core/db/ConnectString.h"
 #include "core/db/DatabaseError.h"
 #include "core/db/SqlStatement.h"
 #include "core/db/Utf16.h"
+#include "core/engine/NativeFile.h"
 #include "core/fs/ReplacingFile.h"
+#include "core/text/AsciiText.h"
 
 namespace {
 
@@ -111,9 +111,7 @@ public:
 private:
     void OpenTargetFile() {
         m_pFile = std::make_unique<CReplacingFile>(m_strTarget);
-        if (!m_pFile->IsOpen())
-            throw CDatabaseError("Cannot create the file " + m_strTarget + ": " +
-                                 m_pFile->Error().message());
+        if (!m_pFile->IsOpen()) throw CDatabaseError(m_pFile->OpenFailure(m_strTarget));
     }
 
     Table* FindTable(std::string_view name) {

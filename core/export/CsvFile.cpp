@@ -19,12 +19,23 @@ bool NeedsQuotes(std::string_view field) {
     return false;
 }
 
+// A spreadsheet that opens the file runs a cell beginning so as a formula: a file named
+// =HYPERLINK(...) would be a live link.
+bool ReadsAsFormula(std::string_view field) {
+    if (field.empty()) return false;
+    const char c = field.front();
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
 void AppendQuoted(std::string& text, std::string_view field) {
+    const bool formula = ReadsAsFormula(field);
     if (!NeedsQuotes(field)) {
+        if (formula) text += '\'';
         text += field;
         return;
     }
     text += '"';
+    if (formula) text += '\'';
     for (char c : field) {
         if (c == '"') text += '"';
         text += c;

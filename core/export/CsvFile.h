@@ -9,7 +9,9 @@
 struct RunTotals;
 
 // A field as it stands, or between double quotes with inner quotes doubled when it holds a
-// comma, a double quote, a CR or a LF.
+// comma, a double quote, a CR or a LF. A field that begins with '=', '+', '-', '@', a tab or a
+// CR, which a spreadsheet would take for a formula, gets an apostrophe before it, as spreadsheet
+// guidance advises: the cell then shows as text.
 std::string QuoteCsvField(std::string_view field);
 
 // The comma-separated file: header record, one record per row, an empty line, the totals.

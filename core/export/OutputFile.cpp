@@ -12,8 +12,7 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 
 COutputFile::COutputFile(const std::string& path)
     : m_strPath(path), m_file(path), m_buffer(kBufferBytes), m_stream(this) {
-    if (!m_file.IsOpen())
-        throw CExportError("Cannot create the file " + path + ": " + m_file.Error().message());
+    if (!m_file.IsOpen()) throw CExportError(m_file.OpenFailure(path));
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
 }
 

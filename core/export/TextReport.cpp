@@ -8,6 +8,7 @@
 #include "core/export/Formats.h"
 #include "core/export/OutputFile.h"
 #include "core/export/TotalsBlock.h"
+#include "core/text/PrintableText.h"
 
 namespace {
 
@@ -65,22 +66,26 @@ constexpr std::size_t kLineBytes = [] {
     return bytes + 2 + static_cast<std::size_t>(kTypeSegment.width) + 2;
 }();
 
+// A cell as the report shows it: a name with a CR LF would otherwise write a line of its own,
+// totals included, and one with an escape or a bidirectional override would command the
+// terminal or turn the text around. Masked before it is fitted, since a control character of
+// several bytes becomes one; `masked` holds the text of a cell that needs it.
+std::string_view PrintableCell(std::string_view cell, std::string& masked) {
+    if (!HasControlCharacters(cell)) return cell;
+    masked = MaskControlCharacters(std::string(cell));
+    return masked;
+}
+
 // Writes one line of the report, kLineBytes long, from out on; returns the end.
 char* PutLine(char* out, const std::string_view (&cells)[kColumnCount]) {
-    char* const start = out;
+    std::string masked;
     for (int i = 0; i < kTypeColumn; ++i) {
-        out = PutFitted(out, cells[i], static_cast<std::size_t>(kSegments[i].width),
-                        kSegments[i].leftAlign);
+        out = PutFitted(out, PrintableCell(cells[i], masked),
+                        static_cast<std::size_t>(kSegments[i].width), kSegments[i].leftAlign);
     }
     out = std::fill_n(out, 2, ' ');
-    out = PutFitted(out, cells[kTypeColumn], static_cast<std::size_t>(kTypeSegment.width),
-                    kTypeSegment.leftAlign);
-    // A name with a CR LF would otherwise write a line of its own, totals included. Masking
-    // keeps every byte's length, and no byte of a UTF-8 character is a control character, so
-    // the cuts fall where they would in the masked text.
-    for (char* c = start; c != out; ++c) {
-        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F) *c = '?';
-    }
+    out = PutFitted(out, PrintableCell(cells[kTypeColumn], masked),
+                    static_cast<std::size_t>(kTypeSegment.width), kTypeSegment.leftAlign);
     *out++ = '\r';
     *out++ = '\n';
     return out;

@@ -13,7 +13,12 @@
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#if defined(__linux__) && defined(O_TMPFILE)
+#define TALLIX_UNNAMED_FILES 1
 #endif
 
 namespace fs = std::filesystem;
@@ -22,9 +27,12 @@ namespace {
 
 // Whatever the name's length, the temporary name fits in a folder entry.
 constexpr const char* kTemporaryFormat = ".tallix-%08x.tmp";
+constexpr int kNameAttempts = 16;
 constexpr int kMaxLinkHops = 40;  // as the kernel's own limit before ELOOP
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
+
+std::atomic<bool> g_namedTemporaryFiles{false};
 
 #if defined(_WIN32)
 int OpenFile(const fs::path& path, int flags) {
@@ -57,6 +65,9 @@ long WriteSome(int fd, const char* data, std::size_t size) { return write(fd, da
 bool MayReplace(const fs::path& path) { return access(path.c_str(), W_OK) == 0; }
 #endif
 
+// The errors of a folder in which no file may be made.
+bool IsRefusal(int error) { return error == EACCES || error == EPERM; }
+
 // The file that a chain of symbolic links leads to, existing or not; the path itself when it
 // is no link.
 fs::path FollowLinks(fs::path path, std::error_code& error) {
@@ -69,6 +80,12 @@ fs::path FollowLinks(fs::path path, std::error_code& error) {
     }
     error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
     return {};
+}
+
+fs::path RandomTemporaryBeside(const fs::path& target, std::random_device& random) {
+    char name[32];
+    std::snprintf(name, sizeof name, kTemporaryFormat, static_cast<unsigned>(random()));
+    return target.parent_path() / name;
 }
 
 #if !defined(_WIN32)
@@ -95,7 +112,41 @@ void UnmarkUnfinished(const fs::path& temporary) {
 #endif
 }
 
+#if defined(TALLIX_UNNAMED_FILES)
+fs::path FolderOf(const fs::path& target) {
+    return target.has_parent_path() ? target.parent_path() : fs::path(".");
+}
+
+// Gives the unnamed file behind fd the name `path`. Linking by the descriptor itself needs a
+// privilege; the descriptor's entry under /proc does not.
+bool LinkUnnamed(int fd, const fs::path& path) {
+    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno == EEXIST) return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+#endif
+
+class CReplaceErrorCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "replace"; }
+    std::string message(int error) const override {
+        return error == static_cast<int>(ReplaceError::kFolderNotWritable)
+                   ? "its folder is not writable"
+                   : "unknown error";
+    }
+};
+
 }  // namespace
+
+const std::error_category& ReplaceErrorCategory() noexcept {
+    static const CReplaceErrorCategory category;
+    return category;
+}
+
+std::error_code make_error_code(ReplaceError error) noexcept {
+    return {static_cast<int>(error), ReplaceErrorCategory()};
+}
 
 void CReplacingFile::RemoveUnfinished() noexcept {
 #if !defined(_WIN32)
@@ -103,9 +154,19 @@ void CReplacingFile::RemoveUnfinished() noexcept {
 #endif
 }
 
+void CReplacingFile::UseNamedTemporaryFiles(bool named) noexcept {
+    g_namedTemporaryFiles.store(named);
+}
+
 CReplacingFile::CReplacingFile(const std::string& target) { Open(OpenablePath(target)); }
 
 CReplacingFile::~CReplacingFile() { Discard(); }
+
+std::string CReplacingFile::OpenFailure(const std::string& shownPath) const {
+    if (m_error == ReplaceError::kFolderNotWritable)
+        return "Cannot replace " + shownPath + ": " + m_error.message();
+    return "Cannot create the file " + shownPath + ": " + m_error.message();
+}
 
 void CReplacingFile::Open(const fs::path& target) {
     std::error_code ignored;
@@ -123,24 +184,52 @@ void CReplacingFile::Open(const fs::path& target) {
         m_error = LastError();
         return;
     }
-    if (OpenTemporaryBeside(m_target)) {
-        // The new file keeps the rights of the one it replaces.
-        if (exists) fs::permissions(m_temporary, status.permissions(), ignored);
+    if (!OpenUnnamedBeside(m_target) && !m_error) OpenTemporaryBeside(m_target);
+    if (m_fd < 0) {
+        // Writing the old file in place is no way out: a failure part way would lose it.
+        if (exists && m_error.category() == std::generic_category() && IsRefusal(m_error.value()))
+            m_error = ReplaceError::kFolderNotWritable;
         return;
     }
-    if (exists && (m_error == std::errc::permission_denied ||
-                   m_error == std::errc::operation_not_permitted)) {
-        m_fd = OpenFile(m_target, kTruncate);
-        if (m_fd >= 0) m_error.clear();
+    // The new file keeps the rights of the one it replaces.
+#if defined(_WIN32)
+    if (exists) fs::permissions(m_temporary, status.permissions(), ignored);
+#else
+    if (exists) fchmod(m_fd, static_cast<mode_t>(status.permissions() & fs::perms::mask));
+#endif
+}
+
+bool CReplacingFile::OpenUnnamedBeside(const fs::path& target) {
+#if defined(TALLIX_UNNAMED_FILES)
+    if (g_namedTemporaryFiles.load()) return false;
+    int fd;
+    do fd = open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // Kernels without unnamed files take the flag for O_DIRECTORY (EISDIR); some file
+        // systems have none (EOPNOTSUPP).
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) m_error = LastError();
+        return false;
     }
+    // Without /proc an unprivileged process could not name the file once it is whole.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (geteuid() != 0 && access(self.c_str(), F_OK) != 0) {
+        close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_bUnnamed = true;
+    return true;
+#else
+    (void)target;
+    return false;
+#endif
 }
 
 bool CReplacingFile::OpenTemporaryBeside(const fs::path& target) {
     std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, kTemporaryFormat, static_cast<unsigned>(random()));
-        const fs::path temporary = target.parent_path() / name;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const fs::path temporary = RandomTemporaryBeside(target, random);
         m_fd = OpenFile(temporary, kCreateNew);  // never takes over a file of that name
         if (m_fd >= 0) {
             m_temporary = temporary;
@@ -170,14 +259,24 @@ bool CReplacingFile::Write(std::string_view bytes) {
 
 bool CReplacingFile::Commit() {
     if (m_fd < 0) return false;
+    const bool inPlace = m_temporary.empty() && !m_bUnnamed;
     // A file renamed before its bytes are on the disk could replace the old one with nothing
     // after a crash.
-    const bool synced = m_temporary.empty() || Sync(m_fd);
-    if (!synced) m_error = LastError();
+    const bool synced = inPlace || Sync(m_fd);
+    if (!synced) {
+        m_error = LastError();
+        Discard();
+        return false;
+    }
+    // The unnamed file is named while it is still open: its descriptor is the way to it.
+    if (m_bUnnamed && !NameAndRename()) {
+        Discard();
+        return false;
+    }
     const bool closed = CloseFile(m_fd) == 0;
-    if (synced && !closed) m_error = LastError();
     m_fd = -1;
-    if (!synced || !closed) {
+    if (!closed) {
+        m_error = LastError();
         Discard();
         return false;
     }
@@ -193,11 +292,39 @@ bool CReplacingFile::Commit() {
     return true;
 }
 
+bool CReplacingFile::NameAndRename() {
+#if defined(TALLIX_UNNAMED_FILES)
+    std::random_device random;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const fs::path temporary = RandomTemporaryBeside(m_target, random);
+        if (!LinkUnnamed(m_fd, temporary)) {
+            if (errno == EEXIST) continue;
+            m_error = LastError();
+            return false;
+        }
+        // From here until the rename the file has a name that a signal may have to remove.
+        m_temporary = temporary;
+        MarkUnfinished(m_temporary);
+        m_error = RenameNativeFile(m_temporary, m_target);
+        if (m_error) return false;  // Discard removes the name
+        UnmarkUnfinished(m_temporary);
+        m_temporary.clear();
+        m_bUnnamed = false;
+        return true;
+    }
+    m_error = std::make_error_code(std::errc::file_exists);
+    return false;
+#else
+    return false;
+#endif
+}
+
 void CReplacingFile::Discard() {
     if (m_fd >= 0) {
         CloseFile(m_fd);
         m_fd = -1;
     }
+    m_bUnnamed = false;  // closed, it is gone
     if (!m_temporary.empty()) {
         UnmarkUnfinished(m_temporary);
         std::error_code ignored;

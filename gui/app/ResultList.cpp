@@ -179,9 +179,19 @@ QModelIndex CResultList::moveCursor(CursorAction action, Qt::KeyboardModifiers m
 
 namespace {
 
+// A cell that a spreadsheet would run as a formula once pasted (a file named =HYPERLINK(...)
+// would be a live link): it gets an apostrophe before it and shows as text.
+bool ReadsAsFormula(const QString& text) {
+    if (text.isEmpty()) return false;
+    const QChar c = text.front();
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+           c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
 // A cell as a spreadsheet reads it from pasted tab-separated text: one holding a tab, a line
 // break or a double quote goes in double quotes, its quotes doubled; any other stays as it is.
-QString TabSeparatedCell(const QString& text) {
+QString TabSeparatedCell(const QString& cell) {
+    const QString text = ReadsAsFormula(cell) ? QLatin1Char('\'') + cell : cell;
     if (!text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\n')) &&
         !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('"'))) {
         return text;

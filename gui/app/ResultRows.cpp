@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "core/text/PrintableText.h"
+
 CResultRows::CResultRows(QObject* pParent) : QAbstractTableModel(pParent) {}
 
 void CResultRows::SetColumns(std::vector<Column> columns) {
@@ -113,6 +115,11 @@ QVariant CResultRows::data(const QModelIndex& index, int role) const {
             CellDigits digits;
             const std::string_view text =
                 CellText(Row(static_cast<std::size_t>(index.row())), nColumn, digits);
+            if (HasControlCharacters(text)) {
+                // Shown as marks, so that no name can turn the text around it or hide a part.
+                const std::string marked = MarkControlCharacters(text);
+                return QString::fromUtf8(marked.data(), static_cast<qsizetype>(marked.size()));
+            }
             return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         }
         case Qt::DecorationRole:

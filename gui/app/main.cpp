@@ -1,4 +1,5 @@
 #include "gui/app/LineCountApp.h"
+#include "gui/ui/EndSignals.h"
 
 #include <cstdlib>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     // One allocator arena per counting thread would take 64 MiB of address space each.
     mallopt(M_ARENA_MAX, 2);
 #endif
+    InstallEndSignalHandlers();
     CLineCountApp app(argc, argv);
     app.InitInstance();
     return 0;

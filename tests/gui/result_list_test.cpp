@@ -264,6 +264,33 @@ private slots:
                          "\"odd\t\"\"name\"\".c\"\t/src\t4\t2\t0\t2\tC source file\n"));
     }
 
+    void copiedNamesThatReadAsFormulasPasteAsText() {
+        CResultList list;
+        FillForSorting(list);
+        const char* const names[] = {
+            "=1+1.c", "=HYPERLINK(\"http:evil\";\"click me\").c", "+x.c", "-x.c", "@x.c", "\tx.c",
+            "a=b.c"};
+        for (const char* name : names) {
+            list.AddRow(MakeRow("=src", name, "C source file", 4), GetFileTypeIcon("x.c"));
+        }
+        list.RedrawNewRows();
+        for (int row = 5; row < 12; ++row) {
+            list.selectionModel()->select(list.model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        QCOMPARE(
+            list.SelectedRowsText(),
+            QString("File Name\t1\t2\t3\t4\t5\t6\n"
+                    "'=1+1.c\t'=src\t4\t2\t0\t2\tC source file\n"
+                    "\"'=HYPERLINK(\"\"http:evil\"\";\"\"click me\"\").c\"\t'=src\t4\t2\t0\t2\t"
+                    "C source file\n"
+                    "'+x.c\t'=src\t4\t2\t0\t2\tC source file\n"
+                    "'-x.c\t'=src\t4\t2\t0\t2\tC source file\n"
+                    "'@x.c\t'=src\t4\t2\t0\t2\tC source file\n"
+                    "\"'\tx.c\"\t'=src\t4\t2\t0\t2\tC source file\n"
+                    "a=b.c\t'=src\t4\t2\t0\t2\tC source file\n"));
+    }
+
     void rowsAddedWhileSortedComeLastUntilSortedIn() {
         CResultList list;
         FillForSorting(list);
@@ -308,6 +335,35 @@ private slots:
         }
         QCOMPARE(list.model()->index(0, 1).data(Qt::ToolTipRole).toString(),
                  QString::fromStdString(folder));
+    }
+
+    // A name that would turn the text around it or hide a part shows each such character as a
+    // mark, in the cell and its tip; what is copied and opened keeps the name.
+    void controlCharactersShowAsVisibleMarks() {
+        CResultList list;
+        AddColumns(list);
+        const std::string name = "rtl\xE2\x80\xAEgpj.c";
+        list.AddRow(MakeRow("/src/csi\xC2\x9B"
+                            "2J\tx",
+                            name, "C source file", 4),
+                    GetFileTypeIcon("x.c"));
+        list.AddRow(MakeRow("/src", "isolate\xE2\x81\xA6\xE2\x80\xAAx\x7f.c", "C source file", 4),
+                    GetFileTypeIcon("x.c"));
+        list.RedrawNewRows();
+        const auto shown = [&](int row, int column, int role) {
+            return list.model()->index(row, column).data(role).toString();
+        };
+        for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+            QCOMPARE(shown(0, 0, role), QString::fromUtf8("rtl\u27E8U+202E\u27E9gpj.c"));
+            QCOMPARE(shown(0, 1, role),
+                     QString::fromUtf8("/src/csi\u27E8U+009B\u27E92J\u27E8U+0009\u27E9x"));
+            QCOMPARE(shown(1, 0, role),
+                     QString::fromUtf8("isolate\u27E8U+2066\u27E9\u27E8U+202A\u27E9x"
+                                       "\u27E8U+007F\u27E9.c"));
+            QCOMPARE(shown(0, 2, role), QString("4"));
+        }
+        QCOMPARE(list.GetItemText(0, 0), QString::fromStdString(name));
+        QCOMPARE(std::string(list.Row(0).name), name);
     }
 
     void rowsReadBackAsWritten() {

@@ -140,7 +140,12 @@ TEST(WorkbookDriver, WritesTheFileOnCloseOrReleaseAndNothingWhenAbandoned) {
 
     auto abandoned = Connect(path);
     abandoned->ExecuteSQL("CREATE TABLE t (a TEXT)");
-    EXPECT_EQ(FilesIn(dir.Path()).size(), 2u);  // the target and the temporary file beside it
+#ifdef __linux__
+    const std::size_t kWhileWritten = 1;  // the file being written has no name until it is whole
+#else
+    const std::size_t kWhileWritten = 2;  // the target and the temporary file beside it
+#endif
+    EXPECT_EQ(FilesIn(dir.Path()).size(), kWhileWritten);
     abandoned->Abandon();
     abandoned.reset();
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"out.xls"});

@@ -12,6 +12,7 @@ TEST(CsvFile, WritesRecordsAndTotalsByteForByte) {
     const CVectorRows rows = {
         {"main.c", "src", "1234", "1000", "200", "34", "C source file"},
         {"a,b.c", "say \"hi\"", "3", "1", "1", "1", "C source file"},
+        {"=1+1.c", "-src", "2", "2", "0", "0", "C source file"},
     };
     const RunTotals totals{.nFiles = 2,
                            .nBytes = 1048577,
@@ -26,6 +27,7 @@ TEST(CsvFile, WritesRecordsAndTotalsByteForByte) {
               "File Name,Path Name,Total Lines,Code Lines,Comment Lines,Blank Lines,Type\r\n"
               "main.c,src,1234,1000,200,34,C source file\r\n"
               "\"a,b.c\",\"say \"\"hi\"\"\",3,1,1,1,C source file\r\n"
+              "'=1+1.c,'-src,2,2,0,0,C source file\r\n"
               "\r\n"
               "Total\r\n"
               "Total files,2\r\n"
@@ -49,6 +51,18 @@ TEST(CsvFile, QuotesOnlyFieldsThatNeedIt) {
         {"cr\rhere", "\"cr\rhere\""},
         // Other control characters are kept as they are, unquoted.
         {"tab\there\x1b[31m\x7f", "tab\there\x1b[31m\x7f"},
+        // What a spreadsheet would run as a formula is shown as text, quoted or not.
+        {"=1+1.c", "'=1+1.c"},
+        {"=HYPERLINK(\"http:evil\";\"click me\")",
+         "\"'=HYPERLINK(\"\"http:evil\"\";\"\"click me\"\")\""},
+        {"+1.c", "'+1.c"},
+        {"-x.c", "'-x.c"},
+        {"@SUM(A1).c", "'@SUM(A1).c"},
+        {"\tlead.c", "'\tlead.c"},
+        {"\rlead.c", "\"'\rlead.c\""},
+        {"=a,b", "\"'=a,b\""},
+        {"a=b+c-d@e.c", "a=b+c-d@e.c"},
+        {"'=quoted.c", "'=quoted.c"},
     };
     for (const auto& [field, written] : cases) EXPECT_EQ(QuoteCsvField(field), written) << field;
 }

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -150,8 +154,16 @@ TEST(ReplaceTarget, WritesThroughASymbolicLink) {
     }
 }
 
-// What a second Ctrl-C does before it ends tallix-cli at once.
+// The short temporary name of a save that cannot write an unnamed file, for one test.
+class CNamedTemporaryFiles {
+public:
+    CNamedTemporaryFiles() { CReplacingFile::UseNamedTemporaryFiles(true); }
+    ~CNamedTemporaryFiles() { CReplacingFile::UseNamedTemporaryFiles(false); }
+};
+
+// What a second Ctrl-C, SIGTERM or SIGHUP does before it ends tallix-cli or the window at once.
 TEST(ReplaceTarget, AnUnfinishedFileCanBeRemovedFromASignalHandler) {
+    const CNamedTemporaryFiles named;
     CTempFolder dir;
     const std::string path = dir.Write("result.txt", kOldReport);
     CReplacingFile file(path);
@@ -164,24 +176,89 @@ TEST(ReplaceTarget, AnUnfinishedFileCanBeRemovedFromASignalHandler) {
     EXPECT_EQ(ReadBytes(path), kOldReport);
 }
 
-// Rights are only refused to a user other than root.
+#ifdef __linux__
+// Written as an unnamed file, a report being saved has no name that SIGKILL could leave behind.
+TEST(ReplaceTarget, AnUnfinishedFileHasNoNameUntilItIsWhole) {
+    CTempFolder dir;
+    const int probe = open(dir.Path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) GTEST_SKIP() << "the temporary folder's file system has no unnamed files";
+    close(probe);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "abandoned");
+        const std::string path = dir.Write("result.txt", kOldReport);
+        fs::permissions(path, fs::perms(0640));
+        {
+            CReplacingFile file(path);
+            ASSERT_TRUE(file.IsOpen());
+            ASSERT_TRUE(file.Write("a whole report\r\n"));
+            EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"result.txt"});
+            EXPECT_EQ(ReadBytes(path), kOldReport);
+            if (commit) {
+                EXPECT_TRUE(file.Commit());
+            }
+        }
+        EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"result.txt"});
+        EXPECT_EQ(ReadBytes(path), commit ? "a whole report\r\n" : kOldReport);
+        EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+    }
+}
+#endif
+
+// What `save` returns when run as a user who is not root, the only one whom rights bind: in a
+// child process that gives root up when the tests run as root (as CI does).
+std::string AsUnprivilegedUser(const std::function<std::string()>& save) {
+    if (geteuid() != 0) return save();
+    int result[2];
+    if (pipe(result) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(result[0]);
+        constexpr uid_t kNobody = 65534;
+        const std::string text =
+            setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0
+                ? save()
+                : "cannot give root up";
+        const ssize_t written = write(result[1], text.data(), text.size());
+        _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(result[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = read(result[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    close(result[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return text;
+}
+
 TEST(ReplaceTarget, RespectsTheRightsOfTheFileAndItsFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write any file";
     for (const std::string extension : kExtensions) {
         SCOPED_TRACE(extension);
         CTempFolder dir;
+        fs::permissions(dir.Path(), fs::perms(0755));
         // A file the user may not write is not replaced.
-        const std::string locked = dir.Write("locked." + extension, kOldReport);
+        const std::string locked = dir.Write("open/locked." + extension, kOldReport);
+        fs::permissions(dir.PathOf("open"), fs::perms::all);
         fs::permissions(locked, fs::perms(0444));
-        EXPECT_EQ(Save(locked), "Cannot create the file " + locked + ": Permission denied");
+        EXPECT_EQ(AsUnprivilegedUser([&] { return Save(locked); }),
+                  "Cannot create the file " + locked + ": Permission denied");
         EXPECT_EQ(ReadBytes(locked), kOldReport);
 
-        // In a folder where no file may be made, a file the user may write is written in place.
-        const std::string open = dir.Write("shared/open." + extension, kOldReport);
-        fs::permissions(dir.PathOf("shared"), fs::perms(0555));
-        EXPECT_EQ(Save(open), "saved");
-        EXPECT_TRUE(HoldsTheReport(open, extension));
-        EXPECT_EQ(NamesIn(dir.PathOf("shared")), std::vector<std::string>{"open." + extension});
+        // In a folder where no file may be made, a file the user may write is not written in
+        // place, where a failure part way would lose the old report with the new.
+        const std::string shared = dir.Write("shared/shared." + extension, kOldReport);
+        fs::permissions(dir.PathOf("shared"), fs::perms(0755));
+        fs::permissions(shared, fs::perms(0666));
+        EXPECT_EQ(AsUnprivilegedUser([&] { return Save(shared); }),
+                  "Cannot replace " + shared + ": its folder is not writable");
+        EXPECT_EQ(ReadBytes(shared), kOldReport);
+        EXPECT_EQ(NamesIn(dir.PathOf("shared")), std::vector<std::string>{"shared." + extension});
+
+        // A new file there is refused for the folder's own reason.
+        const std::string made = dir.PathOf("shared/new." + extension);
+        EXPECT_EQ(AsUnprivilegedUser([&] { return Save(made); }),
+                  "Cannot create the file " + made + ": Permission denied");
+        EXPECT_FALSE(fs::exists(made));
     }
 }
 

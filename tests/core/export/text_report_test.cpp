@@ -96,6 +96,41 @@ TEST(TextReport, WritesControlCharactersOfNamesAsQuestionMarks) {
     EXPECT_EQ(std::count(report.begin(), report.end(), '\r'), 3 + 8);
 }
 
+// C1 controls and the bidirectional ones, a character of two or three bytes each, become one '?'
+// before the cell is fitted, so that every line keeps its length; other characters, and bytes
+// that are no UTF-8, stay.
+TEST(TextReport, WritesC1AndBidirectionalControlsAsQuestionMarks) {
+    const std::string c1 = "\xC2\x9B";
+    std::string tenC1;
+    for (int i = 0; i < 10; ++i) tenC1 += c1;
+    const std::pair<std::string, std::string> cases[] = {
+        {"csi" + c1 + "31m.c", "csi?31m.c"},
+        {"rtl\xE2\x80\xAEgpj.c", "rtl?gpj.c"},
+        {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD.c", "????.c"},
+        {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9.c", "????.c"},
+        {"\xC2\x80\xC2\x9F.c", "??.c"},
+        {tenC1 + "_long.c", "??????????_long.c"},
+        {tenC1 + "_longer_name.c", "??????????_longer_name.c"},
+        // Kept: the neighbours of each range, and a lone byte of the C1 range, which is no UTF-8.
+        {"\xC2\xA0\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA.c",
+         "\xC2\xA0\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA.c"},
+        {"\x9B"
+         "31m\xC3\x9C.c",
+         "\x9B"
+         "31m\xC3\x9C.c"},
+    };
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(name);
+        std::ostringstream out;
+        WriteTextReport(out, CVectorRows{{name, name, "1", "1", "0", "0", "C source file"}},
+                        SampleTotals());
+        const std::string report = out.str();
+        ASSERT_EQ(report.find("\r\n\r\nTotal\r\n"), 2 * 144 - 2u);
+        EXPECT_EQ(report.substr(144, 50),
+                  FitToWidth(shown, 20, true) + FitToWidth(shown, 30, true));
+    }
+}
+
 TEST(TextReport, ZeroLinesGiveZeroSharesAndSmallSizesNoUnit) {
     const RunTotals totals{.nFiles = 1, .nBytes = 500};
     std::ostringstream out;
