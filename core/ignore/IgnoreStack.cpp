@@ -10,27 +10,28 @@ struct CIgnoreFrame::CRepository {
     bool ignoreCase = false;
 };
 
-CIgnoreFrame::CIgnoreFrame(IgnoreFrame parent, bool top, std::string path,
+CIgnoreFrame::CIgnoreFrame(IgnoreFrame parent, std::string path, std::size_t treeStart,
                            std::shared_ptr<const CRepository> repo, bool ignoreCase)
     : m_parent(std::move(parent)),
-      m_bTop(top),
       m_bIgnoreCase(ignoreCase),
       m_strPath(std::move(path)),
+      m_nTreeStart(treeStart),
       m_repo(std::move(repo)) {}
 
 bool CIgnoreFrame::IsIgnored(std::string_view name, bool isFolder) const {
     const std::string_view path(m_strPath);
-    for (const CIgnoreFrame* frame = this;; frame = frame->m_parent.get()) {
-        // The frames from here up share the top, so the entry's path from a frame's folder is
-        // the rest of this frame's path after that frame's own.
+    for (const CIgnoreFrame* frame = this; frame; frame = frame->m_parent.get()) {
+        // Every frame's path starts at the first frame's folder, so the entry's path from a
+        // frame's folder is the rest of this frame's path after that frame's own.
         const CIgnorePath entry{path.substr(frame->m_strPath.size()), name};
         IgnoreVerdict verdict = frame->m_ignore.Match(entry, isFolder);
-        if (verdict == IgnoreVerdict::kNone) verdict = frame->m_gitignore.Match(entry, isFolder);
+        // The .gitignore files of a work tree do not reach into a repository inside it.
+        if (verdict == IgnoreVerdict::kNone && frame->m_repo == m_repo)
+            verdict = frame->m_gitignore.Match(entry, isFolder);
         if (verdict != IgnoreVerdict::kNone) return verdict == IgnoreVerdict::kIgnore;
-        if (frame->m_bTop || !frame->m_parent) break;
     }
     if (!m_repo) return false;
-    const CIgnorePath entry{path, name};
+    const CIgnorePath entry{path.substr(m_nTreeStart), name};
     IgnoreVerdict verdict = m_repo->exclude.Match(entry, isFolder);
     if (verdict == IgnoreVerdict::kNone) verdict = m_repo->global.Match(entry, isFolder);
     return verdict == IgnoreVerdict::kIgnore;
@@ -93,21 +94,20 @@ IgnoreFrame CIgnoreStack::Start(const std::string& folder) const {
     std::string inside;
     const std::optional<CWorkTree> tree = FindWorkTree(folder, inside);
     if (!tree) {
-        auto frame = std::make_shared<CIgnoreFrame>(nullptr, true, std::string(), nullptr,
-                                                    DefaultIgnoreCase());
+        auto frame =
+            std::make_shared<CIgnoreFrame>(nullptr, std::string(), 0, nullptr, DefaultIgnoreCase());
         ReadFolderRules(*frame, nullptr, folder);
         return frame;
     }
     const auto repo = LoadRepository(*tree);
-    auto frame =
-        std::make_shared<CIgnoreFrame>(nullptr, true, std::string(), repo, repo->ignoreCase);
+    auto frame = std::make_shared<CIgnoreFrame>(nullptr, std::string(), 0, repo, repo->ignoreCase);
     std::string path = tree->root;
     ReadFolderRules(*frame, nullptr, path);
     // Down from the top to the folder, one name at a time.
     for (std::size_t at = 0; at < inside.size();) {
         const std::size_t slash = inside.find('/', at);
         path = PathInFolder(path, std::string_view(inside).substr(at, slash - at));
-        auto below = std::make_shared<CIgnoreFrame>(frame, false, inside.substr(0, slash + 1), repo,
+        auto below = std::make_shared<CIgnoreFrame>(frame, inside.substr(0, slash + 1), 0, repo,
                                                     repo->ignoreCase);
         ReadFolderRules(*below, nullptr, path);
         frame = std::move(below);
@@ -118,20 +118,21 @@ IgnoreFrame CIgnoreStack::Start(const std::string& folder) const {
 
 IgnoreFrame CIgnoreStack::Push(const IgnoreFrame& parent, std::string_view name,
                                const CNativeFolder* open, const std::string& path) const {
+    std::string below = parent->m_strPath;
+    below += name;
+    below += '/';
     std::shared_ptr<CIgnoreFrame> frame;
     if (HasGitEntryIn(open, path)) {
         if (const std::optional<CWorkTree> tree = WorkTreeAt(path)) {
             const auto repo = LoadRepository(*tree);
-            frame =
-                std::make_shared<CIgnoreFrame>(parent, true, std::string(), repo, repo->ignoreCase);
+            const std::size_t start = below.size();
+            frame = std::make_shared<CIgnoreFrame>(parent, std::move(below), start, repo,
+                                                   repo->ignoreCase);
         }
     }
     if (!frame) {
-        std::string below = parent->m_strPath;
-        below += name;
-        below += '/';
-        frame = std::make_shared<CIgnoreFrame>(parent, false, std::move(below), parent->m_repo,
-                                               parent->m_bIgnoreCase);
+        frame = std::make_shared<CIgnoreFrame>(parent, std::move(below), parent->m_nTreeStart,
+                                               parent->m_repo, parent->m_bIgnoreCase);
     }
     ReadFolderRules(*frame, open, path);
     return frame;

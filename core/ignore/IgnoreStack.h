@@ -9,7 +9,7 @@
 // global excludes file. The last rule that takes an entry decides; "!" takes it back. A folder
 // found ignored is not entered, so neither its files nor its own rules count, and no "!" brings
 // back a file inside it. A folder below that is a repository of its own starts afresh with its
-// own rules, as git run inside it would.
+// own git rules, as git run inside it would; the .ignore files above it still apply.
 #pragma once
 
 #include <memory>
@@ -38,20 +38,23 @@ public:
     bool InWorkTree() const { return m_repo != nullptr; }
     // The folder's path from the top of its work tree (or of the walk, outside one): "" or
     // "a/b/".
-    const std::string& PathInTree() const { return m_strPath; }
+    std::string_view PathInTree() const { return std::string_view(m_strPath).substr(m_nTreeStart); }
 
     // What the constructor needs; made by CIgnoreStack only.
     struct CRepository;
-    CIgnoreFrame(IgnoreFrame parent, bool top, std::string path,
+    CIgnoreFrame(IgnoreFrame parent, std::string path, std::size_t treeStart,
                  std::shared_ptr<const CRepository> repo, bool ignoreCase);
 
 private:
     friend class CIgnoreStack;
 
     IgnoreFrame m_parent;
-    bool m_bTop;  // the top of a work tree or of the walk: the frames above do not apply
     bool m_bIgnoreCase;
+    // The folder's path from the first frame's folder (the top of the work tree the walk began
+    // in, or the walk's own folder), and where the path from the top of its own work tree starts
+    // in it.
     std::string m_strPath;
+    std::size_t m_nTreeStart;
     CIgnoreRules m_gitignore;
     CIgnoreRules m_ignore;
     std::shared_ptr<const CRepository> m_repo;  // none outside a work tree

@@ -220,6 +220,51 @@ std::string DescribeIgnoreCase(const CIgnoreCase& c) {
     return text;
 }
 
+namespace {
+
+void WalkFolder(const CIgnoreStack& stack, const IgnoreFrame& frame, const std::string& path,
+                const std::string& relative, std::vector<std::string>& out) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(OpenablePath(path), ec)) {
+        const std::string name = Utf8FromPath(entry.path().filename());
+        // Git lists nothing named .git, at any depth.
+        if (name == ".git") continue;
+        // A link is a file to git, wherever it leads.
+        const bool isFolder = entry.symlink_status().type() == fs::file_type::directory;
+        if (frame->IsIgnored(name, isFolder)) continue;
+        if (!isFolder) {
+            out.push_back(relative + name);
+            continue;
+        }
+        const std::string below = Utf8FromPath(entry.path());
+#ifdef _WIN32
+        WalkFolder(stack, stack.Push(frame, name, nullptr, below), below, relative + name + "/",
+                   out);
+#else
+        // The walk's way: each folder opened, and its rule files read within it.
+        const int fd = open(below.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const CNativeFolder open(fd);
+        WalkFolder(stack, stack.Push(frame, name, &open, below), below, relative + name + "/", out);
+#endif
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> ListWithIgnoreRules(const std::string& root, const CIgnoreEnvironment& env,
+                                             std::vector<std::string>* problems) {
+    const CIgnoreStack stack(
+        [problems](const CIgnoreProblem& p) {
+            if (problems) problems->push_back(DescribeIgnoreProblem(p));
+        },
+        env);
+    std::vector<std::string> files;
+    WalkFolder(stack, stack.Start(root), root, std::string(), files);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 #ifndef _WIN32
 
 namespace {
@@ -308,29 +353,6 @@ std::vector<std::string> SplitNul(const std::string& text) {
     return items;
 }
 
-void WalkFolder(const CIgnoreStack& stack, const IgnoreFrame& frame, const std::string& path,
-                const std::string& relative, std::vector<std::string>& out) {
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(path, ec)) {
-        const std::string name = entry.path().filename().string();
-        // Git lists nothing named .git, at any depth.
-        if (name == ".git") continue;
-        // A link is a file to git, wherever it leads.
-        const bool isFolder = entry.symlink_status().type() == fs::file_type::directory;
-        if (frame->IsIgnored(name, isFolder)) continue;
-        if (!isFolder) {
-            out.push_back(relative + name);
-            continue;
-        }
-        const std::string below = entry.path().string();
-        // The walk's way: each folder opened, and its rule files read within it.
-        const int fd = open(below.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) continue;
-        const CNativeFolder open(fd);
-        WalkFolder(stack, stack.Push(frame, name, &open, below), below, relative + name + "/", out);
-    }
-}
-
 }  // namespace
 
 bool GitBeforePrefixFix() {
@@ -344,19 +366,6 @@ bool GitBeforePrefixFix() {
     if (std::sscanf(run.out.c_str(), "git version %d.%d", &major, &minor) != 2)
         throw std::runtime_error("unexpected git --version: " + run.out);
     return major < 2 || (major == 2 && minor < 52);
-}
-
-std::vector<std::string> ListWithIgnoreRules(const std::string& root, const CIgnoreEnvironment& env,
-                                             std::vector<std::string>* problems) {
-    const CIgnoreStack stack(
-        [problems](const CIgnoreProblem& p) {
-            if (problems) problems->push_back(DescribeIgnoreProblem(p));
-        },
-        env);
-    std::vector<std::string> files;
-    WalkFolder(stack, stack.Start(root), root, std::string(), files);
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 CIgnoreListings ListBothWays(const CIgnoreCase& c, const fs::path& scratch) {

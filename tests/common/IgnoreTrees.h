@@ -72,6 +72,12 @@ CIgnoreCase GenerateIgnoreCase(CChoices& choices, bool withDotIgnore, bool avoid
 // The rules' text for a human reading a failure.
 std::string DescribeIgnoreCase(const CIgnoreCase& c);
 
+// The files a walk with the ignore rules keeps under root (a work tree or not), as paths from
+// root with '/', sorted: the walk that the tests hold the rules to. Each problem told is added
+// to problems as the line a front end would show.
+std::vector<std::string> ListWithIgnoreRules(const std::string& root, const CIgnoreEnvironment& env,
+                                             std::vector<std::string>* problems = nullptr);
+
 #ifndef _WIN32
 
 // Whether the git on this machine is older than 2.52 (see avoidPrefixStarStar). Throws where
@@ -88,10 +94,5 @@ struct CIgnoreListings {
 // (which is what "over the .gitignore of the same folder" means) and lists both. Throws where
 // git fails.
 CIgnoreListings ListBothWays(const CIgnoreCase& c, const std::filesystem::path& scratch);
-
-// The files a walk with the ignore rules keeps under root (a work tree or not), as paths from
-// root, sorted: the walk that the tests hold the rules to.
-std::vector<std::string> ListWithIgnoreRules(const std::string& root, const CIgnoreEnvironment& env,
-                                             std::vector<std::string>* problems = nullptr);
 
 #endif
