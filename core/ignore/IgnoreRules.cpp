@@ -269,6 +269,7 @@ bool CIgnoreRules::CompileClass(const std::string& body, std::size_t& at, std::u
 
 bool CIgnoreRules::SameBytes(std::string_view pattern, std::string_view text) const {
     if (pattern.size() != text.size()) return false;
+    if (text.empty()) return true;
     if (!m_bIgnoreCase) return std::memcmp(pattern.data(), text.data(), text.size()) == 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (Lower(static_cast<unsigned char>(pattern[i])) !=
