@@ -51,14 +51,14 @@ std::string Resolve(const std::string& base, const std::string& written) {
 // A repository as git knows one: HEAD, and objects and refs of its own or of the repository
 // it shares them with (commondir, in a linked worktree).
 std::optional<CWorkTree> RepositoryAt(const std::string& root, const std::string& gitDir) {
-    if (!Exists(gitDir + "/HEAD", fs::file_type::regular) &&
-        !Exists(gitDir + "/HEAD", fs::file_type::symlink))
-        return std::nullopt;
+    // Joined with the platform's separator: behind Windows' \\?\ prefix a '/' is no separator.
+    if (!Exists(PathInFolder(gitDir, "HEAD"), fs::file_type::regular)) return std::nullopt;
     CWorkTree tree{root, gitDir, gitDir};
-    if (const auto common = FirstLine(gitDir + "/commondir"); common && !common->empty()) {
+    if (const auto common = FirstLine(PathInFolder(gitDir, "commondir"));
+        common && !common->empty()) {
         tree.commonDir = Resolve(gitDir, *common);
-    } else if (!Exists(gitDir + "/objects", fs::file_type::directory) ||
-               !Exists(gitDir + "/refs", fs::file_type::directory)) {
+    } else if (!Exists(PathInFolder(gitDir, "objects"), fs::file_type::directory) ||
+               !Exists(PathInFolder(gitDir, "refs"), fs::file_type::directory)) {
         return std::nullopt;
     }
     return tree;
