@@ -169,7 +169,9 @@ void CIgnoreRules::AddLine(std::string_view line) {
     // A pattern with a slash is anchored to the folder of its file; a leading one says only that.
     if (!pattern.nameOnly && line[0] == '/') line.remove_prefix(1);
     if (line.empty()) return;  // takes no name
-    if (Compile(line, pattern)) m_patterns.push_back(std::move(pattern));
+    if (!Compile(line, pattern)) return;
+    SetFilters(pattern);
+    m_patterns.push_back(std::move(pattern));
 }
 
 bool CIgnoreRules::Compile(std::string_view body, CPattern& pattern) {
@@ -279,9 +281,43 @@ bool CIgnoreRules::SameBytes(std::string_view pattern, std::string_view text) co
     return true;
 }
 
+void CIgnoreRules::SetFilters(CPattern& pattern) const {
+    if (pattern.form != Form::kWildcard) {
+        if (pattern.text.empty()) return;
+        const unsigned char c = static_cast<unsigned char>(pattern.text.back());
+        pattern.lastA = m_bIgnoreCase ? Lower(c) : c;
+        pattern.lastB = m_bIgnoreCase ? Upper(c) : c;
+        pattern.anyLast = false;
+        return;
+    }
+    // A last step that takes one byte takes the path's last byte, unless "**/" may skip to the
+    // end before it; that path would end in '/', which none does.
+    const CStep* steps = m_steps.data() + pattern.firstStep;
+    const std::size_t count = pattern.stepCount;
+    if (pattern.nameOnly) {
+        std::string run;
+        for (std::size_t i = 0; i <= count; ++i) {
+            if (i < count && steps[i].kind == Step::kByte && steps[i].a == steps[i].b) {
+                run += static_cast<char>(steps[i].a);
+                continue;
+            }
+            if (run.size() > pattern.needle.size()) pattern.needle = run;
+            run.clear();
+        }
+    }
+    if (count == 0 || steps[count - 1].kind != Step::kByte) return;
+    if (count >= 3 && steps[count - 3].kind == Step::kMaySkip) return;
+    pattern.lastA = steps[count - 1].a;
+    pattern.lastB = steps[count - 1].b;
+    pattern.anyLast = false;
+}
+
 IgnoreVerdict CIgnoreRules::Match(const CIgnorePath& path, bool isFolder) const {
+    if (path.name.empty()) return IgnoreVerdict::kNone;
+    const unsigned char last = static_cast<unsigned char>(path.name.back());
     for (auto it = m_patterns.rbegin(); it != m_patterns.rend(); ++it) {
         if (it->folderOnly && !isFolder) continue;
+        if (!it->anyLast && it->lastA != last && it->lastB != last) continue;
         if (Matches(*it, path)) return it->negative ? IgnoreVerdict::kKeep : IgnoreVerdict::kIgnore;
     }
     return IgnoreVerdict::kNone;
@@ -303,6 +339,8 @@ bool CIgnoreRules::Matches(const CPattern& pattern, const CIgnorePath& path) con
         case Form::kWildcard:
             break;
     }
+    if (!pattern.needle.empty() && whole.name.find(pattern.needle) == std::string_view::npos)
+        return false;
     // The bytes before the first wildcard rule most paths out before any stepping.
     const std::size_t prefix = pattern.prefix;
     if (prefix > 0) {

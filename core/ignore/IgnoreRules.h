@@ -67,7 +67,17 @@ private:
         bool negative = false;
         bool folderOnly = false;
         bool nameOnly = false;  // no '/' in it: matched against the name alone, at any depth
+        // The byte every path it takes ends with, in either case, where there is one: most
+        // names are ruled out by it alone.
+        bool anyLast = true;
+        unsigned char lastA = 0;
+        unsigned char lastB = 0;
+        // For a wildcard pattern matched against names: the longest run of bytes it must hold
+        // as they are, which a search rules most names out by before any stepping.
+        std::string needle;
     };
+
+    void SetFilters(CPattern& pattern) const;
 
     void AddLine(std::string_view line);
     bool Compile(std::string_view body, CPattern& pattern);
