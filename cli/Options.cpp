@@ -24,6 +24,11 @@ const std::vector<OptionInfo>& OptionTable() {
         {"--exclude", "", Option::Exclude, "TEXT",
          "files not to count though the pattern takes them: patterns separated by ';', matched "
          "as the pattern is (for example '*.min.js;*_test.go'); default, none"},
+        {"--no-ignore", "", Option::NoIgnore, "",
+         "count what ignore files leave out too; by default the files and folders that "
+         ".gitignore files (inside a git work tree), .git/info/exclude, git's global excludes "
+         "file and .ignore files (anywhere) leave out are passed over, by their rules, not by "
+         "git's index"},
         {"--method", "", Option::Method, "0|1|2",
          "a line holding both code and a comment counts as code (0), as code and comment "
          "(1, the default) or as comment (2)"},
@@ -76,6 +81,9 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
             break;
         case Option::Exclude:
             out.excludeFiles = value;
+            break;
+        case Option::NoIgnore:
+            out.useIgnoreFiles = false;
             break;
         case Option::Method:
             if (value.size() != 1 || value[0] < '0' || value[0] > '2') {

@@ -18,6 +18,7 @@ struct CliOptions {
     bool followLinks = false;                       // enter links to folders too
     std::string skipFolders = kDefaultSkipFolders;  // names of folders not entered
     std::string excludeFiles;                       // names of files not counted
+    bool useIgnoreFiles = true;                     // .gitignore, .ignore and the excludes
     MixedLineMethod method = kDefaultMixedLineMethod;
     std::optional<std::string> logPath;   // unset: the default log path
     std::optional<std::string> savePath;  // unset: the text report goes to standard output
@@ -33,6 +34,7 @@ enum class Option {
     FollowLinks,
     SkipFolders,
     Exclude,
+    NoIgnore,
     Method,
     Log,
     Save,

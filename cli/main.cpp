@@ -28,6 +28,7 @@
 #include "core/fs/ReplacingFile.h"
 #include "core/text/StringTable.h"
 #include "core/run/LogPath.h"
+#include "core/ignore/RuleFile.h"
 #include "core/run/ParallelWorker.h"
 #include "core/run/ReadAheadWorker.h"
 #include "core/run/RowStore.h"
@@ -192,6 +193,7 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     request.includeSubfolders = options.includeSubfolders;
     request.skipFolders = options.skipFolders;
     request.excludeFiles = options.excludeFiles;
+    request.useIgnoreFiles = options.useIgnoreFiles;
     request.method = options.method;
     request.followLinks = options.followLinks;
     // The window's own refusals, in its order, before anything is counted.
@@ -219,7 +221,8 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     CProgressLine progress(stderr);
     CCliSink sink(rows, progress);
     const CLiveSettings settings({request.method, request.logPath});
-    const CountRun run{request, settings, g_stop, sink};
+    CRunProblems problems;
+    const CountRun run{request, settings, g_stop, sink, problems};
     InstallInterruptHandler();
     const int jobs = options.jobs > 0 ? options.jobs : DefaultJobCount();
     // A run that cannot go on (no memory, no thread) ends early; what it counted is still
@@ -235,6 +238,10 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
         failure = "out of memory";
     } catch (const std::exception& error) {
         failure = error.what();
+    }
+    for (const RunProblem& problem : problems.All()) {
+        if (problem.kind == RunProblem::kIgnoreFile)
+            PrintError(DescribeIgnoreProblem({problem.path, problem.reason}));
     }
     if (!failure.empty()) {
         progress.Finish("");

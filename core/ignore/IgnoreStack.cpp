@@ -10,6 +10,15 @@ struct CIgnoreFrame::CRepository {
     bool ignoreCase = false;
 };
 
+CIgnoreFrame::~CIgnoreFrame() {
+    IgnoreFrame above = std::move(m_parent);
+    while (above && above.use_count() == 1) {
+        // The frame above is about to go with this one, and nothing else can see it.
+        IgnoreFrame next = std::move(const_cast<CIgnoreFrame&>(*above).m_parent);
+        above = std::move(next);
+    }
+}
+
 CIgnoreFrame::CIgnoreFrame(IgnoreFrame parent, std::string path, std::size_t treeStart,
                            std::shared_ptr<const CRepository> repo, bool ignoreCase)
     : m_parent(std::move(parent)),

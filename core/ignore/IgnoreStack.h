@@ -44,6 +44,11 @@ public:
     struct CRepository;
     CIgnoreFrame(IgnoreFrame parent, std::string path, std::size_t treeStart,
                  std::shared_ptr<const CRepository> repo, bool ignoreCase);
+    // The last frame of a deep chain releases its parents one by one, not by recursion, so that
+    // a tree of any depth fits the walk's stack.
+    ~CIgnoreFrame();
+    CIgnoreFrame(const CIgnoreFrame&) = delete;
+    CIgnoreFrame& operator=(const CIgnoreFrame&) = delete;
 
 private:
     friend class CIgnoreStack;

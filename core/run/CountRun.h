@@ -8,6 +8,7 @@
 
 #include "core/run/CountedFile.h"
 #include "core/run/LiveSettings.h"
+#include "core/run/RunProblems.h"
 #include "core/run/RunRequest.h"
 #include "core/run/RunSink.h"
 #include "core/run/StopFlag.h"
@@ -20,6 +21,7 @@ struct CountRun {
     const CLiveSettings& settings;
     const CStopFlag& stop;
     IRunSink& sink;
+    CRunProblems& problems;  // added to from any thread of the run
 };
 
 // What follows counting a file: the log entries of its suspicious lines, then the sink's Counted.

@@ -11,7 +11,7 @@ void CountWorker(const CountRun& run) {
     CountSettings settings;
     CountedFile file;
     WalkMatchingFiles(
-        run.request, run.stop,
+        run.request, run.stop, run.problems,
         [&](const std::string& fullPath, const std::shared_ptr<const CNativeFolder>& folder) {
             run.sink.Progress(fullPath);
             const FileKind kind = GetFileKind(fullPath, run.request.extensions);

@@ -1,13 +1,17 @@
 #include "core/run/FolderWalk.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/fs/Paths.h"
+#include "core/ignore/IgnoreStack.h"
 #include "core/run/PatternSet.h"
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -69,6 +73,7 @@ struct CFolder {
     std::string name;
     std::string path;  // the full path, which the rows show; dropped once the folder is listed
     int waiting = 0;   // subfolders of it not yet opened
+    IgnoreFrame ignore;  // the ignore rules of its entries; none when none are read
     CFolderState state;
 
     CFolder() = default;
@@ -375,17 +380,31 @@ std::shared_ptr<const CNativeFolder> OpenFolderOf(const CFolder&) { return nullp
 
 #endif
 
+// The work tree of a folder is found by going up from it, which a relative path cannot.
+std::string AbsolutePath(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(folder), ec);
+    return ec ? folder : Utf8FromPath(absolute.lexically_normal());
+}
+
 // The walk itself, the same on every system: the stack of folders, the order, the stop.
 class CWalk {
 public:
-    CWalk(const RunRequest& request, const CStopFlag& stop, const FileVisitor& onFile)
+    CWalk(const RunRequest& request, const CStopFlag& stop, CRunProblems& problems,
+          const FileVisitor& onFile)
         : m_request(request),
           m_stop(stop),
           m_onFile(onFile),
           m_pattern(request.pattern),
           m_skipFolders(request.skipFolders),
           m_excludeFiles(request.excludeFiles),
-          m_opener(request.followLinks) {}
+          m_opener(request.followLinks) {
+        if (request.useIgnoreFiles) {
+            m_ignoreStack.emplace([&problems](const CIgnoreProblem& problem) {
+                problems.Add({RunProblem::kIgnoreFile, problem.path, problem.reason});
+            });
+        }
+    }
 
     // Each start folder in turn; a folder reached from two of them is walked once.
     void Run() {
@@ -400,6 +419,7 @@ private:
         auto folder = std::make_shared<CFolder>();
         folder->path = start;
         if (!m_opener.OpenStart(*folder)) return;
+        if (m_ignoreStack) folder->ignore = m_ignoreStack->Start(AbsolutePath(start));
         for (;;) {
             ListFolder(folder);
             std::string().swap(folder->path);
@@ -410,7 +430,14 @@ private:
                 std::shared_ptr<CFolder> next = std::move(m_pending.back());
                 m_pending.pop_back();
                 if (m_stop.StopRequested()) return;
-                if (m_opener.Open(*next)) folder = next;
+                if (m_opener.Open(*next)) {
+                    folder = next;
+                    if (m_ignoreStack) {
+                        folder->ignore = m_ignoreStack->Push(folder->parent->ignore, folder->name,
+                                                             OpenFolderOf(*folder).get(),
+                                                             folder->path);
+                    }
+                }
                 m_opener.SubfolderOpened(*next->parent);
             }
         }
@@ -435,8 +462,8 @@ private:
             path += name;
             switch (m_opener.KindOf(*folder, type, name)) {
                 case EntryKind::kFolder:
-                    if (m_request.includeSubfolders &&
-                        !m_skipFolders.Matches(name)) {
+                    if (m_request.includeSubfolders && !m_skipFolders.Matches(name) &&
+                        !IgnoredBy(*folder, name, true)) {
                         auto subfolder = std::make_shared<CFolder>();
                         subfolder->parent = folder;
                         subfolder->name = name;
@@ -447,7 +474,8 @@ private:
                     break;
                 case EntryKind::kFile:
                     // The pattern matches the name alone, so the name is all it is given.
-                    if (m_pattern.Matches(name) && !m_excludeFiles.Matches(name)) {
+                    if (m_pattern.Matches(name) && !m_excludeFiles.Matches(name) &&
+                        !IgnoredBy(*folder, name, false)) {
                         m_onFile(path, open);
                     }
                     break;
@@ -455,6 +483,14 @@ private:
                     break;
             }
         }
+    }
+
+    // Whether the rules of its folder pass the entry over. A ".git" entry always goes with
+    // the rules: git never lists its own folder, nor the file that points a work tree at it.
+    bool IgnoredBy(const CFolder& folder, const char* name, bool isFolder) const {
+        if (!folder.ignore) return false;
+        if (std::string_view(name) == ".git") return true;
+        return folder.ignore->IsIgnored(name, isFolder);
     }
 
     bool FirstVisit(CFolder& folder) {
@@ -469,12 +505,14 @@ private:
     const CPatternSet m_skipFolders;
     const CPatternSet m_excludeFiles;
     CFolderOpener m_opener;
+    std::optional<CIgnoreStack> m_ignoreStack;  // none when ignore files are not read
     std::vector<std::shared_ptr<CFolder>> m_pending;  // folders still to list; the top is back()
     std::set<FolderIdentity> m_visited;
 };
 
 }  // namespace
 
-void WalkMatchingFiles(const RunRequest& request, const CStopFlag& stop, const FileVisitor& onFile) {
-    CWalk(request, stop, onFile).Run();
+void WalkMatchingFiles(const RunRequest& request, const CStopFlag& stop, CRunProblems& problems,
+                       const FileVisitor& onFile) {
+    CWalk(request, stop, problems, onFile).Run();
 }

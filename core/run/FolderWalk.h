@@ -8,6 +8,7 @@
 
 #include "core/engine/NativeFile.h"
 #include "core/fs/Paths.h"
+#include "core/run/RunProblems.h"
 #include "core/run/RunRequest.h"
 #include "core/run/StopFlag.h"
 
@@ -30,4 +31,5 @@ using FileVisitor = std::function<void(const std::string& fullPath,
 // lead nowhere (they count as files that cannot be opened); pipes, devices and sockets are not.
 // Each folder is opened within its parent, so that every file is found however long its full
 // path is.
-void WalkMatchingFiles(const RunRequest& request, const CStopFlag& stop, const FileVisitor& onFile);
+void WalkMatchingFiles(const RunRequest& request, const CStopFlag& stop, CRunProblems& problems,
+                       const FileVisitor& onFile);

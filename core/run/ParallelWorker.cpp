@@ -141,7 +141,7 @@ private:
     // The walker thread's body.
     void Walk() {
         try {
-            WalkMatchingFiles(m_run.request, m_run.stop,
+            WalkMatchingFiles(m_run.request, m_run.stop, m_run.problems,
                               [this](const std::string& fullPath,
                                      const std::shared_ptr<const CNativeFolder>& folder) {
                                   ListFile(fullPath, folder);

@@ -93,7 +93,7 @@ private:
     // walk has ended.
     void Walk() {
         try {
-            WalkMatchingFiles(m_run.request, m_run.stop,
+            WalkMatchingFiles(m_run.request, m_run.stop, m_run.problems,
                               [this](const std::string& fullPath,
                                      const std::shared_ptr<const CNativeFolder>& folder) {
                                   ListFile(fullPath, folder.get());

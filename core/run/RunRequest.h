@@ -38,6 +38,9 @@ struct RunRequest {
     std::string skipFolders = kDefaultSkipFolders;  // folder names the walk does not enter
     // File-name patterns of files not counted though the pattern takes them ("*.min.js").
     std::string excludeFiles;
+    // Pass over what .gitignore files (inside a git work tree), .git/info/exclude, the user's
+    // global excludes file and .ignore files leave out.
+    bool useIgnoreFiles = true;
     // Links to folders are entered too; by default they are passed over (a link to a file is
     // counted). The window has no such switch.
     bool followLinks = false;

@@ -3,6 +3,7 @@
 #include "gui/app/MainDlg.h"
 
 #include "core/export/Formats.h"
+#include "core/ignore/RuleFile.h"
 #include "gui/ui/FieldText.h"
 #include "gui/ui/MessageBox.h"
 #include "gui/ui/Resources.h"
@@ -50,6 +51,7 @@ void CMainDlg::OnCount() {
     request.includeSubfolders = m_bIncludeSubfolders != 0;
     request.skipFolders = m_strSkipFolders.toStdString();
     request.excludeFiles = m_strExcludeFiles.toStdString();
+    request.useIgnoreFiles = m_bUseIgnoreFiles;
     request.extensions = m_extensionTable;
     if (const RunRefusal refusal = request.Refusal()) {
         TallixMessageBox(this, QString::fromStdString(refusal.text));
@@ -71,6 +73,25 @@ void CMainDlg::OnCount() {
     SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[1]));
 
     m_run.Start(std::move(request));
+}
+
+void CMainDlg::ShowRunEnd(const RunEvent& event) {
+    QString text = event.failure.empty() ? QString::fromUtf8(CompletionText(event.bStopped))
+                                         : QStringLiteral("The run ended early: %1")
+                                               .arg(QString::fromStdString(event.failure));
+    // What could not be read is said after the run's own text; the tooltip names each.
+    QStringList unread;
+    for (const RunProblem& problem : event.problems) {
+        if (problem.kind == RunProblem::kIgnoreFile)
+            unread << QString::fromStdString(DescribeIgnoreProblem({problem.path, problem.reason}));
+    }
+    if (!unread.isEmpty()) {
+        text += unread.size() == 1 ? QStringLiteral(" (1 ignore file could not be read)")
+                                   : QStringLiteral(" (%1 ignore files could not be read)")
+                                         .arg(unread.size());
+    }
+    SetStatusText(text);
+    if (QWidget* pStatus = GetDlgItem(IDC_STATUS)) pStatus->setToolTip(unread.join('\n'));
 }
 
 void CMainDlg::OnTimer(unsigned nId) {
@@ -132,10 +153,7 @@ void CMainDlg::ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progre
                 KillTimer(IDT_BUSY);
                 m_nBusyTimer = 0;
             }
-            SetStatusText(event.failure.empty()
-                              ? QString::fromUtf8(CompletionText(event.bStopped))
-                              : QStringLiteral("The run ended early: %1")
-                                    .arg(QString::fromStdString(event.failure)));
+            ShowRunEnd(event);
             m_btnCount.LoadIcons(IDI_COUNT, 0);
             m_btnCount.setText(LoadStringResource(IDS_COUNT));
             SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[0]));

@@ -101,6 +101,8 @@ bool CMainDlg::OnInitDialog() {
     m_strSkipFolders = GetProfileString(kSettingsSection, kSkipFoldersKey,
                                         QString::fromLatin1(kDefaultSkipFolders));
     m_strExcludeFiles = GetProfileString(kSettingsSection, kExcludeFilesKey, QString());
+    m_bUseIgnoreFiles =
+        GetProfileString(kSettingsSection, kUseIgnoreFilesKey, QStringLiteral("1")) != "0";
     m_run.ChangeSettings({kDefaultMixedLineMethod,
                           DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
 

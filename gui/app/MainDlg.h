@@ -22,6 +22,7 @@ inline constexpr unsigned IDM_SUMMARY = 0x0030;
 inline const QString kSettingsSection = QStringLiteral("Settings");
 inline const QString kSkipFoldersKey = QStringLiteral("Skip folders");
 inline const QString kExcludeFilesKey = QStringLiteral("Exclude files");
+inline const QString kUseIgnoreFilesKey = QStringLiteral("Use ignore files");
 
 class CMainDlg : public CTallixDialog {
     Q_OBJECT
@@ -71,6 +72,7 @@ public:
     // The folders a run does not enter, as the Setting dialog shows them; kept in the profile.
     QString m_strSkipFolders;
     QString m_strExcludeFiles;  // the files a run does not count; kept in the profile
+    bool m_bUseIgnoreFiles = true;  // what ignore files leave out is passed over; kept too
     unsigned m_nBusyTimer = 0;
     unsigned m_nIconTimer = 0;
     QIcon m_hIcon;
@@ -91,6 +93,8 @@ private:
     // One batch of the run's events, in order, on the controls.
     void ApplyRunBatch(std::deque<RunEvent>& events);
     void ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progress);
+    // The status line at a run's end: its completion text and what it could not read.
+    void ShowRunEnd(const RunEvent& event);
 
     bool m_bQuitting = false;
 };

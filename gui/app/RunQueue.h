@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/run/CountedFile.h"
+#include "core/run/RunProblems.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // One of the sink's calls on its way: the file the run is at, a counted file, the end.
 struct RunEvent {
@@ -20,6 +22,7 @@ struct RunEvent {
     CountedFile file;          // kCounted
     bool bStopped = false;     // kFinished
     std::string failure;       // kFinished: why the run ended early, if it did
+    std::vector<RunProblem> problems;  // kFinished: what the run could not read
 };
 
 class CRunQueue {

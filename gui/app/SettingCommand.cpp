@@ -10,6 +10,7 @@ void CMainDlg::OnSetting() {
     dlg.m_strLogPath = QString::fromStdString(settings.logPath);
     dlg.m_strSkipFolders = m_strSkipFolders;
     dlg.m_strExcludeFiles = m_strExcludeFiles;
+    dlg.m_bUseIgnoreFiles = m_bUseIgnoreFiles ? 1 : 0;
     // A run may be going on: ChangeSettings writes both values under the worker's lock, so
     // the change applies from one file on and no half-written path is ever read.
     if (dlg.DoModal() != IDOK) return;
@@ -22,5 +23,10 @@ void CMainDlg::OnSetting() {
     if (dlg.m_strExcludeFiles != m_strExcludeFiles) {
         m_strExcludeFiles = dlg.m_strExcludeFiles;
         WriteProfileString(kSettingsSection, kExcludeFilesKey, m_strExcludeFiles);
+    }
+    if ((dlg.m_bUseIgnoreFiles != 0) != m_bUseIgnoreFiles) {
+        m_bUseIgnoreFiles = dlg.m_bUseIgnoreFiles != 0;
+        WriteProfileString(kSettingsSection, kUseIgnoreFilesKey,
+                           m_bUseIgnoreFiles ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }

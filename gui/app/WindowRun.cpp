@@ -49,13 +49,14 @@ void CWindowRun::Start(RunRequest request) {
     m_request = std::move(request);
     m_bWorkerReturned.store(false);
     m_stop.Clear();
+    m_problems.Clear();
     m_applyTimer.start();
     std::function<void(const CountRun&)> body = BodyHook().Get();
     if (!body) body = [](const CountRun& run) { CountWorkerParallel(run, DefaultJobCount()); };
     m_worker = std::thread([this, body = std::move(body)] {
         std::string failure;
         try {
-            body(CountRun{m_request, m_settings, m_stop, *this});
+            body(CountRun{m_request, m_settings, m_stop, *this, m_problems});
         } catch (const std::bad_alloc&) {
             failure = "out of memory";
         } catch (const std::exception& error) {
@@ -117,5 +118,6 @@ void CWindowRun::Finished(bool stopped, std::string failure) {
     event.kind = RunEvent::kFinished;
     event.bStopped = stopped;
     event.failure = std::move(failure);
+    event.problems = m_problems.All();
     m_queue.Push(std::move(event));
 }

@@ -62,6 +62,7 @@ private:
     RunRequest m_request;
     CLiveSettings m_settings;
     CStopFlag m_stop;
+    CRunProblems m_problems;
     CRunQueue m_queue;
     QTimer m_applyTimer;
     std::atomic<bool> m_bWorkerReturned{false};

@@ -7,13 +7,13 @@ const DialogTemplate& GetSettingDialogTemplate() {
         IDD_SETTING,
         "Setting",
         199,
-        222,
+        234,
         "Times New Roman",
         10,
         false,
         {
-            {1, K::DefPushButton, "OK", 42, 201, 50, 14},
-            {2, K::PushButton, "Cancel", 106, 201, 50, 14},
+            {1, K::DefPushButton, "OK", 42, 213, 50, 14},
+            {2, K::PushButton, "Cancel", 106, 213, 50, 14},
             {-1, K::Static, "When code and comment lies on the same lines, we treate it as", 17, 20,
              169, 16},
             {IDC_METHOD_CODE, K::RadioButton, "Code line add 1, comment line add 0", 17, 42, 162, 8,
@@ -28,11 +28,13 @@ const DialogTemplate& GetSettingDialogTemplate() {
             {IDC_BROWSE_LOG, K::PushButton, "…", 176, 103, 16, 11},
             // One row more than the dialog has always had: the folders a run does not enter.
             {-1, K::GroupBox, "Folders to skip (names or patterns, separated by ;)", 7, 127, 185,
-             31},
+             43},
             {IDC_SKIP_FOLDERS, K::Edit, nullptr, 13, 139, 179, 11, CS_AUTOHSCROLL | CS_BORDER},
+            {IDC_USE_IGNORE_FILES, K::CheckBox,
+             "Pass over what .gitignore and .ignore files leave out", 13, 155, 179, 10},
             // And the files a run does not count though the pattern takes them.
-            {-1, K::GroupBox, "Files to leave out (patterns, separated by ;)", 7, 161, 185, 31},
-            {IDC_EXCLUDE_FILES, K::Edit, nullptr, 13, 173, 179, 11, CS_AUTOHSCROLL | CS_BORDER},
+            {-1, K::GroupBox, "Files to leave out (patterns, separated by ;)", 7, 173, 185, 31},
+            {IDC_EXCLUDE_FILES, K::Edit, nullptr, 13, 185, 179, 11, CS_AUTOHSCROLL | CS_BORDER},
         },
     };
     return kTemplate;

@@ -30,6 +30,7 @@ void CSettingDlg::DoDataExchange(CDataExchange& dx) {
     DDX_Radio(dx, IDC_METHOD_CODE, m_nMethod);
     DDX_Text(dx, IDC_LOG_PATH, m_strLogPath);
     DDX_Text(dx, IDC_SKIP_FOLDERS, m_strSkipFolders);
+    DDX_Check(dx, IDC_USE_IGNORE_FILES, m_bUseIgnoreFiles);
     DDX_Text(dx, IDC_EXCLUDE_FILES, m_strExcludeFiles);
 }
 

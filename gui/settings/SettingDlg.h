@@ -21,6 +21,7 @@ public:
     QString m_strLogPath;
     QString m_strSkipFolders;   // folder names as patterns, separated by ';'
     QString m_strExcludeFiles;  // file names as patterns, separated by ';'
+    int m_bUseIgnoreFiles = 1;  // pass over what ignore files leave out
 
     void OnBrowseLog();
 

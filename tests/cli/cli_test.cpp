@@ -176,7 +176,8 @@ TEST_F(CliTest, SkipsFoldersByNameAndTheEmptyListSkipsNone) {
     WriteBytes(m_dir.Path() / "tree" / ".git" / "hook.c", "x;\n");
     WriteBytes(m_dir.Path() / "tree" / "sub" / "Build-Debug" / "gen.c", "x;\n");
     const auto files = [&](std::vector<std::string> args) {
-        args.insert(args.end(), {"--save", "skip.csv", "tree"});
+        // Without the ignore rules, which pass over .git whatever the folders to skip say.
+        args.insert(args.end(), {"--no-ignore", "--save", "skip.csv", "tree"});
         const CliResult result = Run(args);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         const std::string csv = ReadBytes(m_dir.Path() / "skip.csv");
@@ -187,6 +188,40 @@ TEST_F(CliTest, SkipsFoldersByNameAndTheEmptyListSkipsNone) {
     EXPECT_EQ(files({"--skip-folders", ""}), "Total files,5");
     EXPECT_EQ(files({"--skip-folders=build-*;.GIT"}), "Total files,3");
     EXPECT_EQ(files({"--skip-folders", "deeper"}), "Total files,4");
+}
+
+// Inside a git work tree its .gitignore files decide with the .ignore files; --no-ignore reads
+// none; an ignore file that cannot be read is told in one line and the run goes on.
+TEST_F(CliTest, PassesOverWhatIgnoreFilesLeaveOut) {
+    const fs::path tree = m_dir.Path() / "repo";
+    // A repository as git init leaves it.
+    WriteBytes(tree / ".git" / "HEAD", "ref: refs/heads/main\n");
+    fs::create_directories(tree / ".git" / "objects");
+    fs::create_directories(tree / ".git" / "refs");
+    WriteBytes(tree / ".gitignore", "build/\n*.gen.c\n!keep.gen.c\n");
+    WriteBytes(tree / "src" / ".ignore", "vendor\n");
+    for (const char* file : {"main.c", "keep.gen.c", "x.gen.c", "build/out.c", "src/a.c",
+                             "src/vendor/lib.c", ".git/hook.c"})
+        WriteBytes(tree / file, "x;\n");
+    const auto counted = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--pattern", "*.c", "--save", "ignore.csv", "repo"});
+        const CliResult result = Run(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const std::string csv = ReadBytes(m_dir.Path() / "ignore.csv");
+        const std::size_t at = csv.find("Total files,");
+        return at == std::string::npos ? std::string() : csv.substr(at, csv.find('\r', at) - at);
+    };
+    EXPECT_EQ(counted({}), "Total files,3");  // main.c, keep.gen.c, src/a.c
+    EXPECT_EQ(counted({"--no-ignore", "--skip-folders", ""}), "Total files,7");  // and .git's
+#ifndef _WIN32
+    fs::create_directories(tree / "odd");
+    ASSERT_EQ(mkfifo((tree / "odd" / ".gitignore").c_str(), 0600), 0);
+    const CliResult result = Run({"--pattern", "*.c", "--save", "odd.csv", "repo"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.err.find("tallix-cli: cannot read ignore file "), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find(".gitignore"), std::string::npos) << result.err;
+#endif
 }
 
 TEST_F(CliTest, NoSubfoldersAndPatternChooseTheFiles) {

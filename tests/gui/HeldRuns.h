@@ -19,7 +19,7 @@ public:
         : m_pState(std::make_shared<CState>(nHeldRow)),
           m_body(CWindowRun::BodyHook(), [state = m_pState, nJobs](const CountRun& run) {
               CHoldingSink holding(run.sink, state);
-              CountWorkerParallel({run.request, run.settings, run.stop, holding}, nJobs);
+              CountWorkerParallel({run.request, run.settings, run.stop, holding, run.problems}, nJobs);
           }) {}
     ~CHeldRuns() { Release(); }
     CHeldRuns(const CHeldRuns&) = delete;

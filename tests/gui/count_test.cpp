@@ -231,6 +231,8 @@ private slots:
             return paths;
         };
         QCOMPARE(f.dlg->m_strSkipFolders, QString(".git;.hg;.svn;node_modules"));
+        // Without the ignore rules, which pass over .git whatever the list says.
+        f.dlg->m_bUseIgnoreFiles = false;
         QCOMPARE(counted(), QStringList({"a.c", "build-rel/gen.c", "sub/b.c"}));
         f.dlg->m_strSkipFolders = "BUILD-*";
         QCOMPARE(counted(), QStringList({".git/x.c", "a.c", "sub/.SVN/y.c", "sub/b.c"}));

@@ -10,6 +10,7 @@
 #include "gui/ui/Profile.h"
 #include "gui/res/ResourceIds.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,7 @@ private slots:
     void changeDuringRunAppliesFromTheNextFile();
     void foldersToSkipSitUnderTheLogAndAreRemembered();
     void filesToLeaveOutAreRememberedAndLeftOutOfTheNextRun();
+    void ignoreFilesCanBeSwitchedOffFromTheNextRun();
     void defaultLogIsInTheUserDataFolderAndShown_data();
     void defaultLogIsInTheUserDataFolderAndShown();
 
@@ -323,6 +325,47 @@ void SettingDialogTest::filesToLeaveOutAreRememberedAndLeftOutOfTheNextRun() {
     QVERIFY(main.Create());
     QCOMPARE(main.m_strExcludeFiles, QString("*_test.c"));
     DeleteProfileEntry(kSettingsSection, kExcludeFilesKey);
+}
+
+void SettingDialogTest::ignoreFilesCanBeSwitchedOffFromTheNextRun() {
+    DeleteProfileEntry(kSettingsSection, kUseIgnoreFilesKey);
+    QTemporaryDir tree;
+    for (const char* name : {"a.c", "skip.c", ".ignore"}) {
+        QFile file(tree.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(name) == ".ignore" ? "skip.c\n" : "int x;\n");
+    }
+    const auto countedNames = [&](CMainDlg& main) {
+        main.m_patternCombo.setEditText(QStringLiteral("*.c"));
+        main.m_folderCombo.setEditText(tree.path());
+        main.OnCount();
+        if (!QTest::qWaitFor([&] { return !main.IsWorkerRunning(); }, 30000)) return QStringList();
+        QStringList names;
+        for (int row = 0; row < main.m_resultList.GetItemCount(); ++row)
+            names << main.m_resultList.GetItemText(row, kNameColumn);
+        names.sort();
+        return names;
+    };
+    {
+        CMainDlg main;
+        QVERIFY(main.Create());
+        QCOMPARE(countedNames(main), QStringList({"a.c"}));  // on by default
+        bool shownChecked = false;
+        const CHookOverride driver(CSettingDlg::ModalDriverHook(), [&](CSettingDlg& d) {
+            if (auto* pBox = d.GetDlgItemAs<QCheckBox>(IDC_USE_IGNORE_FILES)) {
+                shownChecked = pBox->isChecked();
+                pBox->setChecked(false);
+            }
+            d.ClickButton(IDOK);
+        });
+        main.ClickButton(IDC_SETTING);
+        QVERIFY(shownChecked);
+        QCOMPARE(countedNames(main), QStringList({"a.c", "skip.c"}));
+    }
+    CMainDlg main;  // the next start keeps it off
+    QVERIFY(main.Create());
+    QVERIFY(!main.m_bUseIgnoreFiles);
+    DeleteProfileEntry(kSettingsSection, kUseIgnoreFilesKey);
 }
 
 void SettingDialogTest::defaultLogIsInTheUserDataFolderAndShown_data() {

@@ -55,7 +55,7 @@ if [[ -z $options ]]; then
 fi
 expect 'tallix-cli -' "$options"
 expect 'tallix-cli --p' '--pattern'
-expect 'tallix-cli --no-' '--no-subfolders'
+expect 'tallix-cli --no-s' '--no-subfolders'
 
 expect 'tallix-cli --method ' $'0\n1\n2'
 expect 'tallix-cli --method 1' '1'

@@ -41,7 +41,7 @@ public:
         m_request.skipFolders.clear();
     }
 
-    operator CountRun() { return {m_request, m_settings, m_stop, *this}; }
+    operator CountRun() { return {m_request, m_settings, m_stop, *this, m_problems}; }
 
     void SetSettings(CountSettings settings) { m_settings.Change(std::move(settings)); }
 
@@ -69,6 +69,7 @@ public:
     RunRequest m_request;
     CLiveSettings m_settings;
     CStopFlag m_stop;
+    CRunProblems m_problems;
 
     std::function<void(const std::string&)> m_onProgress;
     std::function<void(CRecordingRun&)> m_onCounted;

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> Walk(CRecordingRun& host) {
     std::vector<std::string> files;
-    WalkMatchingFiles(host.m_request, host.m_stop, [&](const std::string& path, const auto&) { files.push_back(path); });
+    WalkMatchingFiles(host.m_request, host.m_stop, host.m_problems, [&](const std::string& path, const auto&) { files.push_back(path); });
     return files;
 }
 
@@ -98,6 +98,7 @@ TEST(FolderWalkTest, DoesNotEnterFoldersWhoseNamesMatchTheSkipList) {
     const auto walked = [&](const char* skip) {
         CRecordingRun host(tree.Path().string(), "*.c");
         host.m_request.skipFolders = skip;
+        host.m_request.useIgnoreFiles = false;  // which pass over .git whatever the list says
         std::vector<std::string> files = Walk(host);
         for (std::string& file : files) file = file.substr(tree.Path().string().size() + 1);
         std::sort(files.begin(), files.end());
@@ -113,6 +114,7 @@ TEST(FolderWalkTest, DoesNotEnterFoldersWhoseNamesMatchTheSkipList) {
     // The start folder is walked whatever its name.
     CRecordingRun host(tree.PathOf(".git"), "*.c");
     host.m_request.skipFolders = ".git";
+    host.m_request.useIgnoreFiles = false;
     EXPECT_EQ(Walk(host), Files{tree.PathOf(".git/objects/pack.c")});
 }
 
@@ -174,7 +176,7 @@ TEST(FolderWalkTest, StopsBeforeTheNextEntryOnceAStopIsAsked) {
     tree.Write("sub/g");
     CRecordingRun host(tree.Path().string());
     std::vector<std::string> files;
-    WalkMatchingFiles(host.m_request, host.m_stop, [&](const std::string& path, const auto&) {
+    WalkMatchingFiles(host.m_request, host.m_stop, host.m_problems, [&](const std::string& path, const auto&) {
         files.push_back(path);
         if (files.size() == 2) host.m_stop.RequestStop();
     });
