@@ -17,6 +17,9 @@ bool IsIdentifierChar(char c) {
 // Only the C++ kinds have raw strings; in C and Java R"( is an identifier before a string.
 bool KnowsRawStrings(FileKind kind) { return kind == kKindCppSource || kind == kKindHeader; }
 
+// Only Java has text blocks; elsewhere """ is an empty string before a quote.
+bool KnowsTextBlocks(FileKind kind) { return kind == kKindJava; }
+
 // The longest delimiter of a raw string, and so the longest closing text, )delimiter".
 constexpr std::size_t kMaxDelimiter = 16;
 static_assert(kMaxDelimiter + 3 < kWindowLookahead, "a raw string's opening must be in view");
@@ -42,14 +45,21 @@ public:
                  std::vector<std::int64_t>& suspiciousLines)
         : Base(stats),
           m_bRawStrings(KnowsRawStrings(kind)),
+          m_bTextBlocks(KnowsTextBlocks(kind)),
           m_nMethod(method),
           m_suspiciousLines(suspiciousLines) {}
 
 private:
     enum class Phase : std::uint8_t {
-        kRawAtStart,  // the line began inside a raw string that it has not closed yet
-        kScan,        // the scan of the line's characters
-        kDecided,     // the line is counted; nothing on the rest of it matters
+        kLiteralAtStart,  // the line began inside a raw string or text block not closed yet
+        kScan,            // the scan of the line's characters
+        kDecided,         // the line is counted; nothing on the rest of it matters
+    };
+    // A literal that runs over lines, in which nothing is a comment or a string.
+    enum class Literal : std::uint8_t {
+        kNone,
+        kRawString,  // C++ R"delimiter( ... )delimiter"
+        kTextBlock,  // Java """ ... """
     };
 
     template <class Use>
@@ -61,6 +71,8 @@ private:
 
     const char* SkipComment(const char* i);
     const char* SkipRawString(const char* i);
+    const char* SkipTextBlock(const char* i);
+    bool IsTextBlockOpening(const char* i) const;
     bool IsQuoteCharacter(const char* i) const;
     bool IsRawStringPrefix(const char* i) const;
     const char* RawStringParenthesis(const char* i) const;
@@ -82,12 +94,14 @@ private:
     void LogThisLine() { m_suspiciousLines.push_back(m_stats.nTotal); }
 
     const bool m_bRawStrings;
+    const bool m_bTextBlocks;
     const MixedLineMethod m_nMethod;
     std::vector<std::int64_t>& m_suspiciousLines;
     // Carried from line to line.
     bool m_bInComment = false;
     bool m_bInString = false;
-    // The text that closes the open raw string, )delimiter"; none is open while its length is 0.
+    Literal m_literal = Literal::kNone;
+    // The text that closes the open raw string, )delimiter".
     char m_rawClose[kMaxDelimiter + 2] = {};
     std::uint8_t m_nRawClose = 0;
     // Of the line being judged.
@@ -105,9 +119,9 @@ const char* CCFamilyScan<Path>::StartLine(const char* p) {
     m_bLineHasCode = m_bLineCommentCounted = m_bSawMarker = false;
     m_bStartedInComment = m_bInComment;
     m_bMayBePlain = false;
-    if (m_nRawClose != 0) {
-        // Inside a raw string every character is code, up to its closing text.
-        m_phase = Phase::kRawAtStart;
+    if (m_literal != Literal::kNone) {
+        // Inside a raw string or a text block every character is code, up to its closing text.
+        m_phase = Phase::kLiteralAtStart;
         CountCode();
         return p;
     }
@@ -130,19 +144,24 @@ const char* CCFamilyScan<Path>::StartLine(const char* p) {
 
 // Every marker begins or ends with a slash, so a line without a slash cannot close a comment (1),
 // and one without a quote or a slash is plain code (2); a raw string's inner line cannot close it
-// without a ")". The bulk of source text is settled by these bytes alone, before any character
-// scan.
+// without a ")", nor a text block's without a quote. The bulk of source text is settled by these
+// bytes alone, before any character scan.
 template <class Path>
 template <class Use>
 auto CCFamilyScan<Path>::WithQuietRule(Use use) {
-    if (m_nRawClose != 0) return use(CQuietRule<CBytes<')'>>{QuietClass::kCode});
+    if (m_literal != Literal::kNone) {
+        if (m_literal == Literal::kRawString)
+            return use(CQuietRule<CBytes<')'>>{QuietClass::kCode});
+        return use(CQuietRule<CBytes<'"'>>{QuietClass::kCode});
+    }
     if (m_bInComment) return use(CQuietRule<CBytes<'/'>>{QuietClass::kComment});
     return use(CQuietRule<CBytes<'"', '/'>>{QuietClass::kCode});
 }
 
 // Scans on from i to the line's end or the window's limit. Only the characters that can change
 // something are visited: in a comment its "*/", in a raw string its closing text, and once the
-// line is code the quotes, slashes and (in a string) backslashes.
+// text block its quotes and backslashes, and once the line is code the quotes, slashes and (in a
+// string) backslashes.
 template <class Path>
 const char* CCFamilyScan<Path>::JudgeLine(const char* i) {
     for (;;) {
@@ -151,10 +170,11 @@ const char* CCFamilyScan<Path>::JudgeLine(const char* i) {
             const char* const e = Base::LineEndAtStop(i);
             return e ? EndLine(e, false) : i;
         }
-        if (m_nRawClose != 0) {
-            i = SkipRawString(i);
-            if (m_nRawClose != 0) {
-                // A raw string left open takes the rest of the line, its last character too.
+        if (m_literal != Literal::kNone) {
+            i = m_literal == Literal::kRawString ? SkipRawString(i) : SkipTextBlock(i);
+            if (m_literal != Literal::kNone) {
+                // A literal left open takes the rest of the line, its last character too, and
+                // the line is no string running on: it is not logged.
                 const char* const e = Base::LineEndAtStop(i);
                 return e ? EndLine(e, true) : i;
             }
@@ -227,6 +247,11 @@ const char* CCFamilyScan<Path>::JudgeLine(const char* i) {
             }
             if (c == '"') m_bInString = false;
         } else if (c == '"' && !IsQuoteCharacter(i)) {
+            if (m_bTextBlocks && IsTextBlockOpening(i)) {
+                m_literal = Literal::kTextBlock;
+                i += 3;
+                continue;
+            }
             const char* const parenthesis = m_bRawStrings ? RawStringParenthesis(i) : nullptr;
             if (parenthesis == nullptr) {
                 m_bInString = true;
@@ -236,6 +261,7 @@ const char* CCFamilyScan<Path>::JudgeLine(const char* i) {
                 std::memcpy(m_rawClose + 1, i + 1, delimiter);
                 m_rawClose[delimiter + 1] = '"';
                 m_nRawClose = static_cast<std::uint8_t>(delimiter + 2);
+                m_literal = Literal::kRawString;
                 i = parenthesis + 1;
                 continue;
             }
@@ -314,11 +340,36 @@ const char* CCFamilyScan<Path>::SkipRawString(const char* i) {
         // The closing text holds no line feed, so a match lies within the line.
         if ((m_pEofEnd == nullptr || m_pEofEnd - i >= m_nRawClose) &&
             std::memcmp(i, m_rawClose, m_nRawClose) == 0) {
-            i += m_nRawClose;
-            m_nRawClose = 0;
-            return i;
+            m_literal = Literal::kNone;
+            return i + m_nRawClose;
         }
     }
+}
+
+// Inside a text block every character is code up to the first """ that no backslash escapes; a
+// backslash takes the character after it, but never the line's end. Returns the position after
+// the """, with the block closed, or else where the line or the window ends.
+template <class Path>
+const char* CCFamilyScan<Path>::SkipTextBlock(const char* i) {
+    for (;;) {
+        i = Base::template Find<'"', '\\', '\n'>(i);
+        if (i >= m_pLimit || *i == '\n') return i;
+        if (*i == '\\') {
+            i += IsLineEnd(i + 1) ? 1 : 2;
+            continue;
+        }
+        if (!IsLineEnd(i + 1) && i[1] == '"' && !IsLineEnd(i + 2) && i[2] == '"') {
+            m_literal = Literal::kNone;
+            return i + 3;
+        }
+        ++i;
+    }
+}
+
+// The double quote at i, outside a string and a comment, begins """ on its line.
+template <class Path>
+bool CCFamilyScan<Path>::IsTextBlockOpening(const char* i) const {
+    return i[1] == '"' && !IsLineEnd(i + 2) && i[2] == '"';
 }
 
 // The double quote at i, followed by a character on the line, is written as a character: '"'
