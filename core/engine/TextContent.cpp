@@ -1,6 +1,7 @@
 #include "core/engine/TextContent.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -66,12 +67,34 @@ std::size_t ByteOrderMarkBytes(TextContent content) {
     return 0;
 }
 
+CUtf16Decoder::CUtf16Decoder(bool bigEndian) : m_bBigEndian(bigEndian) {
+    // The low byte of a unit below 0x80, its high byte 0: in memory 80 FF per unit for UTF-16 LE,
+    // FF 80 for BE.
+    const bool sameOrder = bigEndian == (std::endian::native == std::endian::big);
+    m_nNotAscii = sameOrder ? 0xff80ff80ff80ff80u : 0x80ff80ff80ff80ffu;
+}
+
 std::size_t CUtf16Decoder::Decode(const char*& in, const char* inEnd, char* out, std::size_t room,
                                   bool last) const {
     char* const start = out;
     char* const outEnd = out + room;
+    const std::size_t low = m_bBigEndian ? 1 : 0;  // where a unit's low byte is
     while (outEnd - out >= static_cast<std::ptrdiff_t>(kMaxStepBytes)) {
         const std::ptrdiff_t left = inEnd - in;
+        // Four units of ASCII at a time: the bulk of source text.
+        if (left >= 8 && outEnd - out >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in, 8);
+            if ((word & m_nNotAscii) == 0) {
+                out[0] = in[low];
+                out[1] = in[2 + low];
+                out[2] = in[4 + low];
+                out[3] = in[6 + low];
+                in += 8;
+                out += 4;
+                continue;
+            }
+        }
         if (left < 2) {
             if (left == 1 && last) {
                 out += PutUtf8(kReplacement, out);  // half a unit: the text ends inside it

@@ -36,7 +36,7 @@ public:
     // The most bytes one step writes: a character beyond the first plane.
     static constexpr std::size_t kMaxStepBytes = 4;
 
-    explicit CUtf16Decoder(bool bigEndian = false) : m_bBigEndian(bigEndian) {}
+    explicit CUtf16Decoder(bool bigEndian = false);
 
     // Decodes from in, up to inEnd, into out while room for a step is left; returns the bytes
     // written and moves in past what it took. Without last, a unit cut off at inEnd, or a high
@@ -53,4 +53,6 @@ private:
     }
 
     bool m_bBigEndian;
+    // The bits of eight bytes, as loaded into a word, that are clear in four units of ASCII.
+    std::uint64_t m_nNotAscii;
 };
