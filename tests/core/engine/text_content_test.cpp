@@ -64,7 +64,7 @@ std::vector<CByteCase> ByteCases() {
         {"UTF-16 LE, an odd byte at the end", Utf16(u"// c\n", false) + "x", 1, 2, 1, 1, 0},
         {"UTF-16 Visual Basic", Utf16(u"' note\r\nx = 1\r\n", false), 12, 2, 0, 1, 0},
         {"UTF-16, nothing after the mark", "\xff\xfe", 1, 0, 0, 0, 0},
-        {"UTF-16 LE is no UTF-8 with a mark", Utf16(u"\xfeff// c", false), 1, 1, 1, 1, 0},
+        {"UTF-16 LE, a second mark is text", Utf16(u"\xfeff// c", false), 1, 1, 1, 1, 0},
         {"a NUL at byte 7,999", NulAt(7999), 1, 0, 0, 0, 0, true},
         {"a NUL at byte 8,000", NulAt(8000), 1, 4050, 4050, 0, 0},
         {"a NUL first", std::string("\0// c\n", 6), 1, 0, 0, 0, 0, true},
