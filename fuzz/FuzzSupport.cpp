@@ -5,10 +5,14 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "core/engine/TextContent.h"
+#include "tests/common/WholeLineCount.h"
 
 // The linker sends every call of read() here (-Wl,--wrap=read), and __real_read is the read()
 // of the C library. This is how the file reader of the engine, unchanged, is fed in pieces.
@@ -97,11 +101,22 @@ bool CountsWithin(const FileStats& part, const FileStats& whole) {
            part.nComment <= whole.nComment && part.nBlank <= whole.nBlank;
 }
 
-void CheckReadingRule(std::string_view text, const FileStats& stats) {
-    const std::vector<std::string_view> lines = SplitLines(text);
+CTextAsRead ReadAsText(std::string_view bytes) {
+    CTextAsRead read;
+    read.text = TextAsRead(bytes, read.bBinary);
+    const bool utf16 =
+        bytes.size() >= 2 && (bytes.substr(0, 2) == "\xff\xfe" || bytes.substr(0, 2) == "\xfe\xff");
+    read.bCutsAsBytes = !utf16 && !read.bBinary;
+    return read;
+}
+
+void CheckReadingRule(std::string_view bytes, const FileStats& stats) {
+    const CTextAsRead read = ReadAsText(bytes);
+    const std::vector<std::string_view> lines = SplitLines(read.text);
     std::int64_t blank = 0;
     for (const std::string_view line : lines) blank += IsBlankLine(line) ? 1 : 0;
-    FUZZ_CHECK(stats.nSize == static_cast<std::int64_t>(text.size()));
+    FUZZ_CHECK(stats.nSize == static_cast<std::int64_t>(bytes.size()));
+    FUZZ_CHECK(stats.bBinary == read.bBinary);
     FUZZ_CHECK(stats.nTotal == static_cast<std::int64_t>(lines.size()));
     FUZZ_CHECK(stats.nBlank == blank);
     FUZZ_CHECK(stats.nCode >= 0);
@@ -135,8 +150,8 @@ const std::string& WriteScratchFile(std::string_view text) {
     return path;
 }
 
-CReadPieces::CReadPieces(EReadPieces pieces, std::uint8_t steer, std::size_t fileSize)
-    : m_pieces(pieces), m_nFileSize(fileSize) {
+CReadPieces::CReadPieces(EReadPieces pieces, std::uint8_t steer, std::size_t fileSize, bool binary)
+    : m_pieces(pieces), m_nFileSize(fileSize), m_bBinary(binary) {
     g_read = CReadState{.bLimited = true,
                         .pieces = pieces,
                         .nRandom = steer,
@@ -148,6 +163,11 @@ CReadPieces::CReadPieces(EReadPieces pieces, std::uint8_t steer, std::size_t fil
 CReadPieces::~CReadPieces() {
     const CReadState seen = g_read;
     g_read = CReadState{};
-    FUZZ_CHECK(seen.nBytes == m_nFileSize);
-    if (m_pieces == EReadPieces::kOneByte) FUZZ_CHECK(seen.nReads >= m_nFileSize);
+    if (m_bBinary) {
+        FUZZ_CHECK(seen.nBytes >= std::min(m_nFileSize, kBinaryProbeBytes));
+        FUZZ_CHECK(seen.nBytes <= m_nFileSize);
+    } else {
+        FUZZ_CHECK(seen.nBytes == m_nFileSize);
+    }
+    if (m_pieces == EReadPieces::kOneByte) FUZZ_CHECK(seen.nReads >= seen.nBytes);
 }

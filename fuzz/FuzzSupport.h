@@ -44,8 +44,20 @@ std::string_view FirstLines(std::string_view text, std::size_t count);
 // No count of part exceeds that of whole: what the first lines of a file add up to.
 bool CountsWithin(const FileStats& part, const FileStats& whole);
 
-// Checks what the reading rule alone decides: size, total and blank lines, nothing negative.
-void CheckReadingRule(std::string_view text, const FileStats& stats);
+// The text that the classifiers are given for a file of bytes: UTF-16 decoded, a UTF-8 byte-order
+// mark dropped, nothing when a NUL among the first bytes makes it binary.
+struct CTextAsRead {
+    std::string text;
+    bool bBinary = false;
+    // The first lines of the bytes make a file whose text is the first lines of text: not so for
+    // UTF-16, nor for a binary file, whose NUL may lie after them.
+    bool bCutsAsBytes = true;
+};
+CTextAsRead ReadAsText(std::string_view bytes);
+
+// Checks what the reading rule alone decides for a file of bytes: size, binary, total and blank
+// lines, nothing negative.
+void CheckReadingRule(std::string_view bytes, const FileStats& stats);
 
 // How a counted file reaches the text reader: what one read() gives at most.
 enum class EReadPieces {
@@ -64,7 +76,8 @@ const std::string& WriteScratchFile(std::string_view text);
 // stops using read() must be fed in pieces some other way, not silently tested whole.
 class CReadPieces {
 public:
-    CReadPieces(EReadPieces pieces, std::uint8_t steer, std::size_t fileSize);
+    // A binary file is read only as far as its first bytes.
+    CReadPieces(EReadPieces pieces, std::uint8_t steer, std::size_t fileSize, bool binary);
     ~CReadPieces();
     CReadPieces(const CReadPieces&) = delete;
     CReadPieces& operator=(const CReadPieces&) = delete;
@@ -72,6 +85,7 @@ public:
 private:
     EReadPieces m_pieces;
     std::size_t m_nFileSize;
+    bool m_bBinary;
 };
 
 // count(path) for the text as a scratch file, once for each way of reading it, and checks that
@@ -80,8 +94,9 @@ template <class Count, class Result>
 void CheckEveryReadGives(std::string_view text, std::uint8_t steer, Count&& count,
                          const Result& expected) {
     const std::string& path = WriteScratchFile(text);
+    const bool binary = ReadAsText(text).bBinary;
     for (const EReadPieces pieces : kAllReadPieces) {
-        CReadPieces limit(pieces, steer, text.size());
+        CReadPieces limit(pieces, steer, text.size(), binary);
         FUZZ_CHECK(count(path) == expected);
     }
 }

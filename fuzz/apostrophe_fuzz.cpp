@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReadingRule(input.Text(), stats);
 
     std::int64_t comments = 0;
-    for (const std::string_view line : SplitLines(input.Text())) {
+    const CTextAsRead read = ReadAsText(input.Text());
+    for (const std::string_view line : SplitLines(read.text)) {
         const std::size_t first = line.find_first_not_of(" \t\r\n\v\f");
         if (first != std::string_view::npos && line[first] == '\'') ++comments;
     }

@@ -2,7 +2,8 @@
 // any rule set is checked here: the reading rule, what the three methods mean for a line that
 // holds code and a comment, that comments and strings need their markers, that the log names
 // lines that were judged, that no line is judged by the lines after it, and that none of it
-// depends on how the file arrives.
+// depends on how the file arrives. The checks look at the text as the classifier is given it:
+// decoded from UTF-16, without a byte-order mark, none of a binary file.
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -18,7 +19,8 @@ struct CCounted {
     friend bool operator==(const CCounted&, const CCounted&) = default;
 };
 
-// The kinds of the C-family classifier; the first two are C++, the only ones with raw strings.
+// The kinds of the C-family classifier; the first two are C++, the only ones with raw strings, and
+// the fourth Java, the only one with text blocks.
 constexpr FileKind kKinds[] = {1, 2, 10, 11, 14};
 
 CCounted CountInMemory(std::string_view text, FileKind kind, MixedLineMethod method) {
@@ -38,14 +40,17 @@ void CheckLog(const std::vector<std::string_view>& lines, const CCounted& counte
     }
 }
 
-// The three methods' counts of a text, with every check that a text alone allows.
-std::array<CCounted, 3> CountAndCheck(std::string_view text, FileKind kind) {
+// The three methods' counts of a file's bytes, with every check that they alone allow.
+std::array<CCounted, 3> CountAndCheck(std::string_view bytes, FileKind kind) {
+    const CTextAsRead read = ReadAsText(bytes);
+    const std::string_view text = read.text;
     const std::vector<std::string_view> lines = SplitLines(text);
-    const std::array<CCounted, 3> byMethod = {CountInMemory(text, kind, MixedLineMethod::kCode),
-                                              CountInMemory(text, kind, MixedLineMethod::kBoth),
-                                              CountInMemory(text, kind, MixedLineMethod::kComment)};
+    const std::array<CCounted, 3> byMethod = {
+        CountInMemory(bytes, kind, MixedLineMethod::kCode),
+        CountInMemory(bytes, kind, MixedLineMethod::kBoth),
+        CountInMemory(bytes, kind, MixedLineMethod::kComment)};
     for (const CCounted& counted : byMethod) {
-        CheckReadingRule(text, counted.stats);
+        CheckReadingRule(bytes, counted.stats);
         CheckLog(lines, counted);
         // The method decides how a line counts, never what the scan finds on it.
         FUZZ_CHECK(counted.suspiciousLines == byMethod[0].suspiciousLines);
@@ -80,14 +85,17 @@ std::array<CCounted, 3> CountAndCheck(std::string_view text, FileKind kind) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const CFuzzText input(data, size);
     const std::string_view text = input.Text();
+    const CTextAsRead read = ReadAsText(text);
     // The steering byte picks the method and the kind, how many lines are counted alone, and the
     // pieces in which the file is read.
     const MixedLineMethod method = MixedLineMethodOf(input.Steer() % 3);
     const FileKind kind = kKinds[input.Steer() / 3 % 5];
     const std::array<CCounted, 3> whole = CountAndCheck(text, kind);
 
-    // A raw string is the one thing that C++ knows and the other kinds do not.
-    if (text.find("R\"") == std::string_view::npos) {
+    // A raw string is the one thing that C++ knows and the other kinds do not, a text block the
+    // one thing that Java knows.
+    if (read.text.find("R\"") == std::string::npos &&
+        read.text.find("\"\"\"") == std::string::npos) {
         for (const FileKind other : kKinds) {
             FUZZ_CHECK(CountInMemory(text, other, method) == whole[NumberOf(method)]);
         }
@@ -95,15 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A line is judged before the next one is read: the first lines count alone as they count
     // within the whole file, and no later line changes them.
-    const std::int64_t cut = input.Steer() % (whole[0].stats.nTotal + 1);
-    const std::array<CCounted, 3> start =
-        CountAndCheck(FirstLines(text, static_cast<std::size_t>(cut)), kind);
-    for (std::size_t m = 0; m < 3; ++m) {
-        FUZZ_CHECK(CountsWithin(start[m].stats, whole[m].stats));
-        const auto& log = whole[m].suspiciousLines;
-        FUZZ_CHECK(
-            std::vector<std::int64_t>(log.begin(), std::upper_bound(log.begin(), log.end(), cut)) ==
-            start[m].suspiciousLines);
+    if (read.bCutsAsBytes) {
+        const std::int64_t cut = input.Steer() % (whole[0].stats.nTotal + 1);
+        const std::array<CCounted, 3> start =
+            CountAndCheck(FirstLines(text, static_cast<std::size_t>(cut)), kind);
+        for (std::size_t m = 0; m < 3; ++m) {
+            FUZZ_CHECK(CountsWithin(start[m].stats, whole[m].stats));
+            const auto& log = whole[m].suspiciousLines;
+            FUZZ_CHECK(std::vector<std::int64_t>(log.begin(),
+                                                 std::upper_bound(log.begin(), log.end(), cut)) ==
+                       start[m].suspiciousLines);
+        }
     }
 
     const auto countFile = [kind, method](const std::string& path) {

@@ -10,16 +10,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CTextReader reader(text);
     const FileStats stats = CountSqlLines(reader);
     CheckReadingRule(text, stats);
+    const CTextAsRead read = ReadAsText(text);
 
     FUZZ_CHECK(stats.nCode == 0);
     FUZZ_CHECK(stats.nComment <= stats.nTotal - stats.nBlank);
-    const bool hasMarker = text.find("--") != std::string_view::npos ||
-                           text.find("/*") != std::string_view::npos ||
-                           text.find("*/") != std::string_view::npos;
+    const bool hasMarker = read.text.find("--") != std::string::npos ||
+                           read.text.find("/*") != std::string::npos ||
+                           read.text.find("*/") != std::string::npos;
     if (!hasMarker) FUZZ_CHECK(stats.nComment == 0);
     // A line is judged before the next one is read: no later line changes the first ones.
-    CTextReader start(FirstLines(text, input.Steer()));
-    FUZZ_CHECK(CountsWithin(CountSqlLines(start), stats));
+    if (read.bCutsAsBytes) {
+        CTextReader start(FirstLines(text, input.Steer()));
+        FUZZ_CHECK(CountsWithin(CountSqlLines(start), stats));
+    }
     CheckEveryReadGives(text, input.Steer(), CountSqlFile, stats);
     return 0;
 }

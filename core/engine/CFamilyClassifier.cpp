@@ -1,6 +1,7 @@
 #include "core/engine/CFamilyClassifier.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "core/engine/FileKind.h"
 #include "core/engine/LineScan.h"
@@ -17,6 +18,9 @@ bool IsIdentifierChar(char c) {
 // Only the C++ kinds have raw strings; in C and Java R"( is an identifier before a string.
 bool KnowsRawStrings(FileKind kind) { return kind == kKindCppSource || kind == kKindHeader; }
 
+// Only Java has text blocks; elsewhere """ is an empty string before a quote.
+bool KnowsTextBlocks(FileKind kind) { return kind == kKindJava; }
+
 // The longest delimiter of a raw string, and so the longest closing text, )delimiter".
 constexpr std::size_t kMaxDelimiter = 16;
 static_assert(kMaxDelimiter + 3 < kWindowLookahead, "a raw string's opening must be in view");
@@ -25,10 +29,14 @@ static_assert(kMaxDelimiter + 3 < kWindowLookahead, "a raw string's opening must
 // line to line. A line is judged in the order of its characters; what can only be known at its
 // end (whether it holds a marker or a quote at all, what its last characters are) is kept in a
 // few flags until then, and so is every log entry.
-template <class Path>
-class CCFamilyScan
-    : public CLineScan<CCFamilyScan<Path>, typename Path::template Search<'\n', '"', '/'>> {
-    using Base = CLineScan<CCFamilyScan<Path>, typename Path::template Search<'\n', '"', '/'>>;
+//
+// Java's text blocks are a parameter of the type, so that the other kinds run the code they ran
+// before there were any.
+template <class Path, bool kTextBlocks>
+class CCFamilyScan : public CLineScan<CCFamilyScan<Path, kTextBlocks>,
+                                      typename Path::template Search<'\n', '"', '/'>> {
+    using Base =
+        CLineScan<CCFamilyScan<Path, kTextBlocks>, typename Path::template Search<'\n', '"', '/'>>;
     friend Base;
     using Base::Before;
     using Base::IsLineEnd;
@@ -47,9 +55,9 @@ public:
 
 private:
     enum class Phase : std::uint8_t {
-        kRawAtStart,  // the line began inside a raw string that it has not closed yet
-        kScan,        // the scan of the line's characters
-        kDecided,     // the line is counted; nothing on the rest of it matters
+        kLiteralAtStart,  // the line began inside a raw string or text block not closed yet
+        kScan,            // the scan of the line's characters
+        kDecided,         // the line is counted; nothing on the rest of it matters
     };
 
     template <class Use>
@@ -61,6 +69,8 @@ private:
 
     const char* SkipComment(const char* i);
     const char* SkipRawString(const char* i);
+    const char* SkipTextBlock(const char* i);
+    bool IsTextBlockOpening(const char* i) const;
     bool IsQuoteCharacter(const char* i) const;
     bool IsRawStringPrefix(const char* i) const;
     const char* RawStringParenthesis(const char* i) const;
@@ -98,16 +108,18 @@ private:
     bool m_bStartedInComment = false;
     bool m_bMayBePlain = false;       // no marker and no quote met yet, nor reason to scan
     std::int64_t m_nCommentFrom = 0;  // a "*/" closes the open comment when it starts here or later
+    // Carried from line to line, in Java only.
+    bool m_bInTextBlock = false;
 };
 
-template <class Path>
-const char* CCFamilyScan<Path>::StartLine(const char* p) {
+template <class Path, bool kTextBlocks>
+const char* CCFamilyScan<Path, kTextBlocks>::StartLine(const char* p) {
     m_bLineHasCode = m_bLineCommentCounted = m_bSawMarker = false;
     m_bStartedInComment = m_bInComment;
     m_bMayBePlain = false;
-    if (m_nRawClose != 0) {
-        // Inside a raw string every character is code, up to its closing text.
-        m_phase = Phase::kRawAtStart;
+    if (m_nRawClose != 0 || (kTextBlocks && m_bInTextBlock)) {
+        // Inside a raw string or a text block every character is code, up to its closing text.
+        m_phase = Phase::kLiteralAtStart;
         CountCode();
         return p;
     }
@@ -130,21 +142,25 @@ const char* CCFamilyScan<Path>::StartLine(const char* p) {
 
 // Every marker begins or ends with a slash, so a line without a slash cannot close a comment (1),
 // and one without a quote or a slash is plain code (2); a raw string's inner line cannot close it
-// without a ")". The bulk of source text is settled by these bytes alone, before any character
-// scan.
-template <class Path>
+// without a ")", nor a text block's without a quote. The bulk of source text is settled by these
+// bytes alone, before any character scan.
+template <class Path, bool kTextBlocks>
 template <class Use>
-auto CCFamilyScan<Path>::WithQuietRule(Use use) {
+auto CCFamilyScan<Path, kTextBlocks>::WithQuietRule(Use use) {
     if (m_nRawClose != 0) return use(CQuietRule<CBytes<')'>>{QuietClass::kCode});
+    if constexpr (kTextBlocks) {
+        if (m_bInTextBlock) return use(CQuietRule<CBytes<'"'>>{QuietClass::kCode});
+    }
     if (m_bInComment) return use(CQuietRule<CBytes<'/'>>{QuietClass::kComment});
     return use(CQuietRule<CBytes<'"', '/'>>{QuietClass::kCode});
 }
 
 // Scans on from i to the line's end or the window's limit. Only the characters that can change
-// something are visited: in a comment its "*/", in a raw string its closing text, and once the
-// line is code the quotes, slashes and (in a string) backslashes.
-template <class Path>
-const char* CCFamilyScan<Path>::JudgeLine(const char* i) {
+// something are visited: in a comment its "*/", in a raw string its closing text, in a text block
+// its quotes and backslashes, and once the line is code the quotes, slashes and (in a string)
+// backslashes.
+template <class Path, bool kTextBlocks>
+const char* CCFamilyScan<Path, kTextBlocks>::JudgeLine(const char* i) {
     for (;;) {
         if (m_phase == Phase::kDecided) {
             i = Base::template Find<'\n'>(i);
@@ -161,6 +177,19 @@ const char* CCFamilyScan<Path>::JudgeLine(const char* i) {
             m_phase = Phase::kScan;
             if (IsLineEnd(i)) return EndLine(i, true);
             continue;
+        }
+        if constexpr (kTextBlocks) {
+            if (m_bInTextBlock) {
+                i = SkipTextBlock(i);
+                if (m_bInTextBlock) {
+                    // So does a text block, and the line is no string running on: no log entry.
+                    const char* const e = Base::LineEndAtStop(i);
+                    return e ? EndLine(e, true) : i;
+                }
+                m_phase = Phase::kScan;
+                if (IsLineEnd(i)) return EndLine(i, true);
+                continue;
+            }
         }
         if (m_bInComment) {
             i = SkipComment(i);
@@ -227,6 +256,11 @@ const char* CCFamilyScan<Path>::JudgeLine(const char* i) {
             }
             if (c == '"') m_bInString = false;
         } else if (c == '"' && !IsQuoteCharacter(i)) {
+            if (kTextBlocks && IsTextBlockOpening(i)) {
+                m_bInTextBlock = true;
+                i += 3;
+                continue;
+            }
             const char* const parenthesis = m_bRawStrings ? RawStringParenthesis(i) : nullptr;
             if (parenthesis == nullptr) {
                 m_bInString = true;
@@ -244,8 +278,8 @@ const char* CCFamilyScan<Path>::JudgeLine(const char* i) {
     }
 }
 
-template <class Path>
-const char* CCFamilyScan<Path>::EndLine(const char* e, bool lastTaken) {
+template <class Path, bool kTextBlocks>
+const char* CCFamilyScan<Path, kTextBlocks>::EndLine(const char* e, bool lastTaken) {
     ++m_stats.nTotal;
     if (m_phase == Phase::kScan) JudgeLineEnd(e, lastTaken);
     return Base::EndLineAt(e);
@@ -253,8 +287,8 @@ const char* CCFamilyScan<Path>::EndLine(const char* e, bool lastTaken) {
 
 // The line ends at e; lastTaken when its last character was taken by the scan, as part of a
 // marker, an escape or a raw string.
-template <class Path>
-void CCFamilyScan<Path>::JudgeLineEnd(const char* e, bool lastTaken) {
+template <class Path, bool kTextBlocks>
+void CCFamilyScan<Path, kTextBlocks>::JudgeLineEnd(const char* e, bool lastTaken) {
     const char z = e[-1];
     const bool starBeforeLast = LineCharsBefore(e) >= 2 && e[-2] == '*';
     // 1. Inside a block comment that this line does not close.
@@ -290,8 +324,8 @@ void CCFamilyScan<Path>::JudgeLineEnd(const char* e, bool lastTaken) {
 
 // Nothing inside a block comment matters but the "*/" that closes it. Returns the position after
 // it, with the comment closed, or else where the line or the window ends.
-template <class Path>
-const char* CCFamilyScan<Path>::SkipComment(const char* i) {
+template <class Path, bool kTextBlocks>
+const char* CCFamilyScan<Path, kTextBlocks>::SkipComment(const char* i) {
     for (;; ++i) {
         i = Base::template Find<'/', '\n'>(i);
         if (i >= m_pLimit || *i == '\n') return i;
@@ -306,8 +340,8 @@ const char* CCFamilyScan<Path>::SkipComment(const char* i) {
 
 // Inside a raw string every character is code up to its closing text. Returns the position after
 // that text, with the raw string closed, or else where the line or the window ends.
-template <class Path>
-const char* CCFamilyScan<Path>::SkipRawString(const char* i) {
+template <class Path, bool kTextBlocks>
+const char* CCFamilyScan<Path, kTextBlocks>::SkipRawString(const char* i) {
     for (;; ++i) {
         i = Base::template Find<')', '\n'>(i);
         if (i >= m_pLimit || *i == '\n') return i;
@@ -321,10 +355,36 @@ const char* CCFamilyScan<Path>::SkipRawString(const char* i) {
     }
 }
 
+// Inside a text block every character is code up to the first """ that no backslash escapes; a
+// backslash takes the character after it, but never the line's end. Returns the position after
+// the """, with the block closed, or else where the line or the window ends.
+template <class Path, bool kTextBlocks>
+const char* CCFamilyScan<Path, kTextBlocks>::SkipTextBlock(const char* i) {
+    for (;;) {
+        i = Base::template Find<'"', '\\', '\n'>(i);
+        if (i >= m_pLimit || *i == '\n') return i;
+        if (*i == '\\') {
+            i += IsLineEnd(i + 1) ? 1 : 2;
+            continue;
+        }
+        if (!IsLineEnd(i + 1) && i[1] == '"' && !IsLineEnd(i + 2) && i[2] == '"') {
+            m_bInTextBlock = false;
+            return i + 3;
+        }
+        ++i;
+    }
+}
+
+// The double quote at i, outside a string and a comment, begins """ on its line.
+template <class Path, bool kTextBlocks>
+bool CCFamilyScan<Path, kTextBlocks>::IsTextBlockOpening(const char* i) const {
+    return i[1] == '"' && !IsLineEnd(i + 2) && i[2] == '"';
+}
+
 // The double quote at i, followed by a character on the line, is written as a character: '"'
 // or '\"'. Such a quote opens no string.
-template <class Path>
-bool CCFamilyScan<Path>::IsQuoteCharacter(const char* i) const {
+template <class Path, bool kTextBlocks>
+bool CCFamilyScan<Path, kTextBlocks>::IsQuoteCharacter(const char* i) const {
     if (i[1] != '\'') return false;
     const char before = Before(i, 1);
     return before == '\'' || (before == '\\' && Before(i, 2) == '\'');
@@ -333,8 +393,8 @@ bool CCFamilyScan<Path>::IsQuoteCharacter(const char* i) const {
 // The R before the double quote at i stands alone or after one of the encoding prefixes u8, u, U
 // and L. A character before the line's start reads as a NUL, which begins a word as the start
 // does.
-template <class Path>
-bool CCFamilyScan<Path>::IsRawStringPrefix(const char* i) const {
+template <class Path, bool kTextBlocks>
+bool CCFamilyScan<Path, kTextBlocks>::IsRawStringPrefix(const char* i) const {
     if (Before(i, 1) != 'R') return false;
     const char before = Before(i, 2);
     if (!IsIdentifierChar(before)) return true;
@@ -346,8 +406,8 @@ bool CCFamilyScan<Path>::IsRawStringPrefix(const char* i) const {
 
 // When the double quote at i opens a raw string, R"delimiter( with a delimiter of at most 16
 // characters on the same line, its "("; otherwise nullptr.
-template <class Path>
-const char* CCFamilyScan<Path>::RawStringParenthesis(const char* i) const {
+template <class Path, bool kTextBlocks>
+const char* CCFamilyScan<Path, kTextBlocks>::RawStringParenthesis(const char* i) const {
     if (!IsRawStringPrefix(i)) return nullptr;
     for (const char* j = i + 1; j < i + 2 + kMaxDelimiter && !IsLineEnd(j); ++j) {
         const char c = *j;
@@ -359,8 +419,8 @@ const char* CCFamilyScan<Path>::RawStringParenthesis(const char* i) const {
 
 // A line holds a marker or a quote when q, a character of it, is a double quote or the slash of
 // a "//", "/*" or "*/".
-template <class Path>
-void CCFamilyScan<Path>::NoteMarkerOrQuote(const char* q) {
+template <class Path, bool kTextBlocks>
+void CCFamilyScan<Path, kTextBlocks>::NoteMarkerOrQuote(const char* q) {
     const char c = *q;
     if (c == '"') {
         m_bMayBePlain = false;
@@ -375,10 +435,19 @@ void CCFamilyScan<Path>::NoteMarkerOrQuote(const char* q) {
 FileStats CountCFamilyLines(CTextReader& reader, FileKind kind, MixedLineMethod method,
                             std::vector<std::int64_t>& suspiciousLines, ScanPath path) {
     FileStats stats;
-    WithScanPath(path, [&](auto scanPath) {
-        CCFamilyScan<decltype(scanPath)> scan(kind, method, stats, suspiciousLines);
-        ScanText(reader, scan, stats);
-    });
+    // A body of its own for each, so that each is compiled as if it were the only one.
+    const auto count = [&]<bool kTextBlocks>(std::bool_constant<kTextBlocks>) {
+        WithScanPath(path, [&](auto scanPath) {
+            CCFamilyScan<decltype(scanPath), kTextBlocks> scan(kind, method, stats,
+                                                               suspiciousLines);
+            ScanText(reader, scan, stats);
+        });
+    };
+    if (KnowsTextBlocks(kind)) {
+        count(std::true_type{});
+    } else {
+        count(std::false_type{});
+    }
     return stats;
 }
 

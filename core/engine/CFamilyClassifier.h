@@ -1,6 +1,6 @@
 // Counts the lines of C, C++, Java and JSP sources: "//" and "/*" ... "*/" comments, double-quoted
 // strings with their backslash escapes, a double quote written as a character, C++ raw strings,
-// and the lines on which a string runs on past the line end.
+// Java text blocks, and the lines on which a string runs on past the line end.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,9 @@
 #include "core/engine/TextScan.h"
 
 // The classifier's core. The kind is one of the C-family kinds; only the C++ ones (1 and 2) know
-// raw strings. The numbers of the lines that deserve a log entry are appended, in order, to
-// suspiciousLines. Every path gives the same result; only its speed differs.
+// raw strings, and only Java (11) knows text blocks. The numbers of the lines that deserve a log
+// entry are appended, in order, to suspiciousLines. Every path gives the same result; only its
+// speed differs.
 FileStats CountCFamilyLines(CTextReader& reader, FileKind kind, MixedLineMethod method,
                             std::vector<std::int64_t>& suspiciousLines,
                             ScanPath path = BestScanPath());

@@ -284,13 +284,15 @@ private:
     bool m_bSpaceCarried = false;  // only white space of the line has been met
 };
 
-// Streams every window of the reader through scan, and sets the size once the text is read.
+// Streams every window of the reader through scan, and sets the size once the text is read, and
+// whether the file was binary, which shows no window.
 template <class Scan>
 void ScanText(CTextReader& reader, Scan& scan, FileStats& stats) {
     CTextWindow window;
     const char* resume = nullptr;
     while (reader.NextWindow(window, resume)) resume = scan.Scan(window);
     stats.nSize = reader.Size();
+    stats.bBinary = reader.IsBinary();
 }
 
 // The classifier of the kinds that judge a line by its first character alone: a line that begins

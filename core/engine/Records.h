@@ -29,6 +29,8 @@ struct FileStats {
     std::int64_t nCode = 0;     // lines counted as code
     std::int64_t nComment = 0;  // lines counted as comment
     std::int64_t nBlank = 0;    // lines empty once leading white space is removed
+    // A NUL among its first bytes made it binary: it keeps its size and counts no lines.
+    bool bBinary = false;
 
     friend bool operator==(const FileStats&, const FileStats&) = default;
 };

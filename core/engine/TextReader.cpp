@@ -24,6 +24,7 @@ namespace {
 constexpr std::size_t kBufferBytes = 256 * 1024;
 // A window must hold more than its lookahead, or it could judge nothing.
 constexpr std::size_t kSmallestBuffer = 2 * kWindowLookahead;
+static_assert(kBufferBytes >= kBinaryProbeBytes, "a file's first bytes are judged in its window");
 
 // One spare buffer per thread, so counting many small files allocates nothing per file.
 struct CSpareBuffer {
@@ -89,11 +90,13 @@ CTextReader::CTextReader(std::string_view text)
       m_nCapacity(kBufferBytes),
       m_bDone(false),
       m_nBytesRead(static_cast<std::int64_t>(text.size())),
+      m_nFileSize(static_cast<std::int64_t>(text.size())),
       m_text(text) {}
 
 CTextReader::CTextReader(std::string_view text, std::size_t bufferBytes, std::size_t pieceBytes)
     : m_source(Source::kPieces),
       m_nCapacity(std::max(bufferBytes, kSmallestBuffer)),
+      m_nFileSize(static_cast<std::int64_t>(text.size())),
       m_text(text),
       m_nPieceBytes(std::max<std::size_t>(pieceBytes, 1)) {
     StartBuffered();
@@ -161,6 +164,16 @@ void CTextReader::StartBuffered() {
     m_bPrefetched = false;
     m_bEof = false;
     m_bDone = false;
+    m_bSourceEof = false;
+    m_content = TextContent::kText;
+    m_nStagedBegin = m_nStagedEnd = 0;
+}
+
+// Large enough for the first bytes that are judged, and for a window's worth of UTF-16.
+void CTextReader::EnsureStaging() {
+    if (m_pStaging) return;
+    m_nStagingCapacity = std::max(m_nCapacity, kBinaryProbeBytes);
+    m_pStaging.reset(AllocateOrThrow(m_nStagingCapacity));
 }
 
 void CTextReader::Close() {
@@ -190,12 +203,27 @@ std::int64_t CTextReader::Size() const { return m_nFileSize >= 0 ? m_nFileSize :
 bool CTextReader::NextWindow(CTextWindow& window, const char* resume) {
     if (m_bDone) return false;
     if (m_source == Source::kInPlace) {
-        const char* const end = m_text.data() + m_text.size();
-        window = {m_text.data(), end, end, 0, true};
-        m_bDone = true;
-        return true;
+        m_content = SniffTextContent(m_text.data(), m_text.size());
+        if (!IsUtf16(m_content)) {
+            m_bDone = true;
+            if (m_content == TextContent::kBinary) return false;
+            const char* const end = m_text.data() + m_text.size();
+            window = {m_text.data() + ByteOrderMarkBytes(m_content), end, end, 0, true};
+            return true;
+        }
+        // UTF-16 is decoded into the buffer, as from a file that gives it all in one read.
+        m_source = Source::kPieces;
+        m_nPieceBytes = m_text.size();
+        StartBuffered();
     }
-    if (m_bStarted) {
+    if (!m_bStarted) {
+        m_bStarted = true;
+        if (!std::exchange(m_bPrefetched, false)) FillFirstWindow();
+        if (m_content == TextContent::kBinary) {
+            m_bDone = true;
+            return false;
+        }
+    } else {
         if (m_bEof) {
             m_bDone = true;
             return false;
@@ -205,61 +233,134 @@ bool CTextReader::NextWindow(CTextWindow& window, const char* resume) {
         std::memmove(m_pBuffer.get(), resume - kWindowLookbehind, kWindowLookbehind + kept);
         m_nOffset += resume - m_pBegin;
         m_pEnd = m_pBuffer.get() + kWindowLookbehind + kept;
+        FillWindow();
     }
-    m_bStarted = true;
-    if (!std::exchange(m_bPrefetched, false)) FillWindow();
     window = {m_pBegin, m_bEof ? m_pEnd : m_pEnd - kWindowLookahead, m_pEnd, m_nOffset, m_bEof};
     return true;
 }
 
 void CTextReader::Prefetch() {
     if (m_bDone || m_bStarted || m_bPrefetched || m_source == Source::kInPlace) return;
-    FillWindow();
+    FillFirstWindow();
     m_bPrefetched = true;
+}
+
+void CTextReader::FillFirstWindow() {
+    ProbeContent();
+    if (m_content != TextContent::kBinary) FillWindow();
+}
+
+// Reads the file's first bytes, as many as tell what they are, and sets the reading up for that
+// content: a byte-order mark passed over, UTF-16 sent to the decoder, a binary file closed.
+void CTextReader::ProbeContent() {
+    std::size_t markBytes = 0;
+    if (m_source == Source::kPieces) {
+        // The text is in memory: its first bytes can be looked at before they are read.
+        m_content = SniffTextContent(m_text.data(), m_text.size());
+        markBytes = ByteOrderMarkBytes(m_content);
+        m_nBytesRead += static_cast<std::int64_t>(markBytes);
+    } else {
+        // Into the window where it can hold them, so that an ordinary file is read only once.
+        const bool inWindow = m_nCapacity >= kBinaryProbeBytes;
+        if (!inWindow) EnsureStaging();
+        char* const into = inWindow ? m_pEnd : m_pStaging.get();
+        const std::size_t capacity = inWindow ? m_nCapacity : m_nStagingCapacity;
+        std::size_t got = 0;
+        while (got < kBinaryProbeBytes && !m_bSourceEof) {
+            got += ReadSource(into + got, capacity - got);
+        }
+        m_content = SniffTextContent(into, got);
+        markBytes = std::min(ByteOrderMarkBytes(m_content), got);
+        if (inWindow && IsUtf16(m_content)) {
+            // The window is for the decoded text: what was read waits to be decoded.
+            EnsureStaging();
+            std::memcpy(m_pStaging.get(), into + markBytes, got - markBytes);
+            m_nStagedEnd = got - markBytes;
+        } else if (inWindow) {
+            if (markBytes > 0) std::memmove(into, into + markBytes, got - markBytes);
+            m_pEnd += got - markBytes;
+        } else {
+            m_nStagedBegin = markBytes;
+            m_nStagedEnd = got;
+        }
+    }
+    if (m_content == TextContent::kBinary) {
+        Close();
+        m_bSourceEof = true;
+        m_nStagedBegin = m_nStagedEnd = 0;
+    }
+    if (IsUtf16(m_content)) {
+        EnsureStaging();
+        m_decoder = CUtf16Decoder(m_content == TextContent::kUtf16Be);
+    }
+    m_bEof = m_bSourceEof && Staged() == 0;
 }
 
 // Reads until the window holds more than its lookahead, or the text has ended.
 void CTextReader::FillWindow() {
-    do {
-        Fill();
-    } while (!m_bEof && static_cast<std::size_t>(m_pEnd - m_pBegin) <= kWindowLookahead);
+    while (!m_bEof && static_cast<std::size_t>(m_pEnd - m_pBegin) <= kWindowLookahead) Fill();
 }
 
-// Appends what the next read gives.
+// Appends to the window what the next read gives, or what waits in the staging buffer. The
+// window has room for more than its lookahead, and so for a step of the decoder.
 void CTextReader::Fill() {
     const std::size_t room = m_nCapacity - static_cast<std::size_t>(m_pEnd - m_pBegin);
+    if (IsUtf16(m_content)) {
+        if (Staged() < 2 * CUtf16Decoder::kMaxStepBytes && !m_bSourceEof) {
+            // Too little to be sure of a whole character: the rest moves up for more after it.
+            std::memmove(m_pStaging.get(), m_pStaging.get() + m_nStagedBegin, Staged());
+            m_nStagedEnd = Staged();
+            m_nStagedBegin = 0;
+            m_nStagedEnd +=
+                ReadSource(m_pStaging.get() + m_nStagedEnd, m_nStagingCapacity - m_nStagedEnd);
+        }
+        const char* in = m_pStaging.get() + m_nStagedBegin;
+        m_pEnd += m_decoder.Decode(in, m_pStaging.get() + m_nStagedEnd, m_pEnd, room, m_bSourceEof);
+        m_nStagedBegin = static_cast<std::size_t>(in - m_pStaging.get());
+    } else if (Staged() > 0) {
+        const std::size_t moved = std::min(room, Staged());
+        std::memcpy(m_pEnd, m_pStaging.get() + m_nStagedBegin, moved);
+        m_pEnd += moved;
+        m_nStagedBegin += moved;
+    } else {
+        m_pEnd += ReadSource(m_pEnd, room);
+    }
+    m_bEof = m_bSourceEof && Staged() == 0;
+}
+
+// Reads what one read of the file gives into the room (never 0 bytes) at into; returns the bytes
+// read, none once the file has ended.
+std::size_t CTextReader::ReadSource(char* into, std::size_t room) {
+    if (m_bSourceEof) return 0;
     std::size_t got = 0;
     if (m_source == Source::kPieces) {
         got =
             std::min({room, m_nPieceBytes, m_text.size() - static_cast<std::size_t>(m_nBytesRead)});
-        std::memcpy(m_pEnd, m_text.data() + m_nBytesRead, got);
-        if (got == 0) m_bEof = true;
+        std::memcpy(into, m_text.data() + m_nBytesRead, got);
+        if (got == 0) m_bSourceEof = true;
     } else {
 #ifdef _WIN32
         DWORD read = 0;
-        if (!ReadFile(m_pFile, m_pEnd, static_cast<DWORD>(room), &read, nullptr) || read == 0) {
-            m_bEof = true;  // end of file or a read error: either ends the file here
+        if (!ReadFile(m_pFile, into, static_cast<DWORD>(room), &read, nullptr) || read == 0) {
+            m_bSourceEof = true;  // end of file or a read error: either ends the file here
         }
         got = read;
 #else
-        ssize_t n = ::read(m_nFd, m_pEnd, room);
+        ssize_t n = ::read(m_nFd, into, room);
         while (n < 0 &&
                (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) && Block()))) {
-            n = ::read(m_nFd, m_pEnd, room);
+            n = ::read(m_nFd, into, room);
         }
         if (n <= 0) {
-            m_bEof = true;  // end of file or a read error: either ends the file here
+            m_bSourceEof = true;  // end of file or a read error: either ends the file here
         } else {
             got = static_cast<std::size_t>(n);
         }
 #endif
     }
-    m_pEnd += got;
     m_nBytesRead += static_cast<std::int64_t>(got);
     // A regular file is at its end once its size has arrived: this saves a read per file.
-    if (m_nFileSize > 0 && m_nBytesRead >= m_nFileSize) m_bEof = true;
-    if (m_source == Source::kPieces && m_nBytesRead == static_cast<std::int64_t>(m_text.size())) {
-        m_bEof = true;
-    }
-    if (m_bEof) Close();
+    if (m_nFileSize > 0 && m_nBytesRead >= m_nFileSize) m_bSourceEof = true;
+    if (m_bSourceEof) Close();
+    return got;
 }

@@ -1,6 +1,8 @@
 // Reads a file, or a text in memory, as a stream of windows onto one fixed buffer, so that a line
 // of any length costs no more memory than a short one: the classifiers judge each line as its
-// bytes pass, and no line is ever held whole.
+// bytes pass, and no line is ever held whole. The windows show the file's text as UTF-8, whatever
+// its bytes were (see TextContent.h): a byte-order mark is not part of the text, UTF-16 is decoded
+// as it is read, and a binary file shows no text at all; its size is still its size on disk.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "core/engine/TextContent.h"
 
 class CNativeFolder;
 
@@ -23,7 +27,8 @@ enum class OpenResult {
 inline constexpr std::size_t kWindowLookahead = 64;
 inline constexpr std::size_t kWindowLookbehind = 64;
 
-// The bytes [begin, end) of the text, the first of them at offset in the text. Bytes before limit
+// The bytes [begin, end) of the text, the first of them at offset in the text (the text as the
+// windows show it, after any byte-order mark and decoding). Bytes before limit
 // are to be judged now, with kWindowLookahead bytes after them in view; the rest come again at the
 // start of the next window. In the last window (eof) limit is end, and nothing at or after end
 // may be read.
@@ -58,8 +63,8 @@ public:
     bool Open(const std::string& path) { return OpenFile(path) == OpenResult::kOpened; }
 
     // The first window after opening, then each next one, which goes on from resume (a position
-    // of the previous window, at or after its limit). False once the last window has been given;
-    // a read that fails ends the text where it failed.
+    // of the previous window, at or after its limit). False once the last window has been given,
+    // and at once for a binary file; a read that fails ends the text where it failed.
     bool NextWindow(CTextWindow& window, const char* resume);
 
     // Reads the first window of a file just opened now, so that the first NextWindow hands it
@@ -67,15 +72,24 @@ public:
     void Prefetch();
 
     // The length in bytes: what the file system reported when the file was opened, where it
-    // tells one, otherwise the bytes read so far.
+    // tells one, otherwise the bytes read so far; the bytes of the file, not of the text shown.
     std::int64_t Size() const;
+
+    // What the file's bytes are, known once the first window has been asked for or read ahead.
+    TextContent Content() const { return m_content; }
+    bool IsBinary() const { return m_content == TextContent::kBinary; }
 
 private:
     enum class Source : std::uint8_t { kNone, kInPlace, kFile, kPieces };
 
     void StartBuffered();
+    void FillFirstWindow();
+    void ProbeContent();
     void FillWindow();
     void Fill();
+    std::size_t ReadSource(char* into, std::size_t room);
+    void EnsureStaging();
+    std::size_t Staged() const { return m_nStagedEnd - m_nStagedBegin; }
     void Close();
 #ifndef _WIN32
     bool Block();
@@ -91,13 +105,22 @@ private:
     std::size_t m_nCapacity;  // bytes of a window, after the lookbehind
     Buffer m_pBuffer;         // kWindowLookbehind bytes of the text before the window, the window
     const char* m_pBegin = nullptr;
-    char* m_pEnd = nullptr;  // end of the bytes read
+    char* m_pEnd = nullptr;  // end of the text in the buffer
     std::int64_t m_nOffset = 0;
     bool m_bStarted = false;
     bool m_bPrefetched = false;  // the first window is in the buffer
-    bool m_bEof = true;
+    bool m_bEof = true;          // the text has ended: nothing more comes after m_pEnd
     bool m_bDone = true;
-    std::int64_t m_nBytesRead = 0;
+    bool m_bSourceEof = true;  // the file's bytes have all been read
+    TextContent m_content = TextContent::kText;
+    CUtf16Decoder m_decoder;
+    // Bytes of the file read but not yet in the window: the first bytes of a file whose window is
+    // too small to judge them in, and the UTF-16 still to decode. Allocated when first needed.
+    Buffer m_pStaging;
+    std::size_t m_nStagingCapacity = 0;
+    std::size_t m_nStagedBegin = 0;
+    std::size_t m_nStagedEnd = 0;
+    std::int64_t m_nBytesRead = 0;  // of the file
     std::int64_t m_nFileSize = -1;  // -1 when the file system gives no size to trust
     std::string_view m_text;        // kInPlace and kPieces
     std::size_t m_nPieceBytes = 0;

@@ -56,7 +56,8 @@ std::string Describe(const CCount& count) {
     const FileStats& s = count.stats;
     std::string text = "size " + std::to_string(s.nSize) + " total " + std::to_string(s.nTotal) +
                        " code " + std::to_string(s.nCode) + " comment " +
-                       std::to_string(s.nComment) + " blank " + std::to_string(s.nBlank) + " log {";
+                       std::to_string(s.nComment) + " blank " + std::to_string(s.nBlank) +
+                       (s.bBinary ? " binary" : "") + " log {";
     for (const std::int64_t line : count.suspiciousLines) text += " " + std::to_string(line);
     return text + " }";
 }

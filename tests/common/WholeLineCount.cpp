@@ -30,12 +30,57 @@ bool IsIdentifierChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+void AppendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xc0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xe0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3f));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+        out += static_cast<char>(0x80 | (c & 0x3f));
+    }
+}
+
+// The code units of the UTF-16 bytes, then the characters they make.
+std::string DecodeUtf16(string_view bytes, bool bigEndian) {
+    std::vector<std::uint32_t> units;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        units.push_back(bigEndian ? first * 256u + second : second * 256u + first);
+    }
+    const bool oddByte = bytes.size() % 2 != 0;
+    std::string text;
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        const std::uint32_t u = units[k];
+        const bool high = u >= 0xd800 && u <= 0xdbff;
+        const bool low = u >= 0xdc00 && u <= 0xdfff;
+        if (high && k + 1 < units.size() && units[k + 1] >= 0xdc00 && units[k + 1] <= 0xdfff) {
+            AppendUtf8(text, 0x10000 + (u - 0xd800) * 0x400 + (units[k + 1] - 0xdc00));
+            ++k;
+        } else {
+            AppendUtf8(text, high || low ? 0xfffd : u);
+        }
+    }
+    if (oddByte) AppendUtf8(text, 0xfffd);
+    return text;
+}
+
 // Splits at line feeds, drops a carriage return directly before one, trims the leading white
-// space; judge(L) gets every line that is not blank then.
+// space; judge(L) gets every line that is not blank then. The file's bytes are decoded first.
 template <class Judge>
-FileStats TallyLines(string_view text, Judge&& judge) {
+FileStats TallyLines(string_view bytes, Judge&& judge) {
     FileStats stats;
-    stats.nSize = static_cast<std::int64_t>(text.size());
+    stats.nSize = static_cast<std::int64_t>(bytes.size());
+    const std::string decoded = TextAsRead(bytes, stats.bBinary);
+    string_view text = decoded;
     while (!text.empty()) {
         const std::size_t lineFeed = text.find('\n');
         string_view line = text.substr(0, lineFeed);
@@ -55,7 +100,10 @@ FileStats TallyLines(string_view text, Judge&& judge) {
 class CCFamilyJudge {
 public:
     CCFamilyJudge(FileKind kind, MixedLineMethod method, std::vector<std::int64_t>& log)
-        : m_bRawStrings(kind == 1 || kind == 2), m_nMethod(method), m_log(log) {}
+        : m_bRawStrings(kind == 1 || kind == 2),
+          m_bTextBlocks(kind == 11),
+          m_nMethod(method),
+          m_log(log) {}
 
     void Judge(string_view L, FileStats& stats);
 
@@ -104,12 +152,28 @@ private:
         return after;
     }
 
+    // The position after the closing """ of the open text block, searched from from, which
+    // closes it; npos when the line does not hold it. A backslash takes the character after it.
+    std::size_t CloseTextBlock(string_view L, std::size_t from) {
+        for (std::size_t j = from; j < L.size(); ++j) {
+            if (L[j] == '\\') {
+                ++j;
+            } else if (L.substr(j, 3) == "\"\"\"") {
+                m_bInTextBlock = false;
+                return j + 3;
+            }
+        }
+        return npos;
+    }
+
     const bool m_bRawStrings;
+    const bool m_bTextBlocks;
     const MixedLineMethod m_nMethod;
     std::vector<std::int64_t>& m_log;
     bool m_bInComment = false;
     bool m_bInString = false;
     std::string m_rawClose;  // empty while no raw string is open
+    bool m_bInTextBlock = false;
     bool m_bHasCode = false;
     bool m_bCommentCounted = false;
     bool m_bSawMarker = false;
@@ -124,6 +188,10 @@ void CCFamilyJudge::Judge(string_view L, FileStats& stats) {
     if (!m_rawClose.empty()) {
         CountCode(stats);
         i = CloseRawString(L, 0);
+        if (i == npos) return;
+    } else if (m_bInTextBlock) {
+        CountCode(stats);
+        i = CloseTextBlock(L, 0);
         if (i == npos) return;
     } else {
         // 1.
@@ -166,6 +234,12 @@ void CCFamilyJudge::Judge(string_view L, FileStats& stats) {
             }
             if (m_bInString) {
                 if (c == '"') m_bInString = false;
+            } else if (c == '"' && !IsQuoteCharacter(L, i) && m_bTextBlocks &&
+                       L.substr(i, 3) == "\"\"\"") {
+                m_bInTextBlock = true;
+                i = CloseTextBlock(L, i + 3);
+                if (i == npos) i = n;
+                continue;
             } else if (c == '"' && !IsQuoteCharacter(L, i)) {
                 const std::size_t parenthesis = m_bRawStrings ? RawStringParenthesis(L, i) : npos;
                 if (parenthesis == npos) {
@@ -244,6 +318,18 @@ FileStats CountSql(string_view text) {
 }
 
 }  // namespace
+
+std::string TextAsRead(string_view bytes, bool& binary) {
+    binary = false;
+    if (StartsWith(bytes, "\xff\xfe")) return DecodeUtf16(bytes.substr(2), false);
+    if (StartsWith(bytes, "\xfe\xff")) return DecodeUtf16(bytes.substr(2), true);
+    if (bytes.substr(0, 8000).find('\0') != npos) {
+        binary = true;
+        return {};
+    }
+    if (StartsWith(bytes, "\xef\xbb\xbf")) bytes.remove_prefix(3);
+    return std::string(bytes);
+}
 
 FileStats CountWholeLines(FileKind kind, string_view text, MixedLineMethod method,
                           std::vector<std::int64_t>& suspiciousLines) {

@@ -94,6 +94,34 @@ inline const CFamilyCase kCases[] = {
     {{R"--(s = R"(")"; // c)--"}, {{1, 0}, {1, 0}, {1, 0}}, {1}, 11},
     // A raw string still open at the end of a file is dropped like the other states.
     {{R"--(s = R"(a)--", "b"}, {{2, 0}, {2, 0}, {2, 0}}, {}},
+
+    // Java text blocks: code up to the closing """, with nothing inside them a comment or a
+    // string; a line that ends inside one is not logged, even on a quote.
+    {{R"(s = """a"""; // c)"}, {{1, 0}, {1, 1}, {0, 1}}, {}, 11},
+    {{R"(s = """""" + x; /* c */)"}, {{1, 0}, {1, 1}, {0, 1}}, {}, 11},
+    {{R"(String s = """)", R"(    a "quoted" word)", "    // not a comment", "    /* nor this",
+      R"(    """;)", "x = 1; // c"},
+     {{6, 0}, {6, 1}, {5, 1}},
+     {},
+     11},
+    {{R"(s = """ // x /* y"""; z(); /* c */)"}, {{1, 0}, {1, 1}, {0, 1}}, {}, 11},
+    // A backslash takes the character after it: \""" closes nothing, \\""" closes, and one at
+    // the end of a line leaves the block open.
+    {{R"(s = """)", R"(  a \""" b)", R"(  """;)", "// c"}, {{3, 1}, {3, 1}, {3, 1}}, {}, 11},
+    {{R"(s = """a\\""" + 1; // c)"}, {{1, 0}, {1, 1}, {0, 1}}, {}, 11},
+    {{R"(s = """)", R"(  a \)", R"(  b"""; // c)"}, {{3, 0}, {3, 1}, {2, 1}}, {}, 11},
+    // One quote inside neither opens a string nor throws off the lines after the block.
+    {{R"(s = """)", R"(  say "hi)", R"(  """;)", "t = 1; // c"}, {{4, 0}, {4, 1}, {3, 1}}, {}, 11},
+    {{R"(s = """)", R"(  a")", R"(  """;)"}, {{3, 0}, {3, 0}, {3, 0}}, {}, 11},
+    // Blank lines inside stay blank.
+    {{R"(s = """)", "  a", "", " \t", "  b", R"(  """;)"}, {{4, 0}, {4, 0}, {4, 0}}, {}, 11},
+    // After the block, a string that runs on past the line's end is logged as ever.
+    {{R"(s = """a""" + "b)"}, {{1, 0}, {1, 0}, {1, 0}}, {1}, 11},
+    // A block still open at the end of a file is dropped.
+    {{R"(s = """)", "abc"}, {{2, 0}, {2, 0}, {2, 0}}, {}, 11},
+    // Only Java has text blocks: in C and JSP """ is an empty string and an open one.
+    {{R"(s = """)", "a // b"}, {{2, 0}, {2, 0}, {2, 0}}, {1, 2}, 10},
+    {{R"(s = """)", "a // b"}, {{2, 0}, {2, 0}, {2, 0}}, {1, 2}, 14},
 };
 
 struct SqlCase {

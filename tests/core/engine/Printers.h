@@ -7,7 +7,7 @@
 
 inline void PrintTo(const FileStats& s, std::ostream* os) {
     *os << "{size " << s.nSize << ", total " << s.nTotal << ", code " << s.nCode << ", comment "
-        << s.nComment << ", blank " << s.nBlank << "}";
+        << s.nComment << ", blank " << s.nBlank << (s.bBinary ? ", binary" : "") << "}";
 }
 
 inline void PrintTo(const RunTotals& t, std::ostream* os) {

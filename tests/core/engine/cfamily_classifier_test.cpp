@@ -97,6 +97,11 @@ TEST(CFamilyClassifier, StartsEveryFileWithNoCommentOrStringOpen) {
             .nCode,
         1);
     EXPECT_EQ(CountCFamilyFile(1, plain, MixedLineMethod::kBoth, suspicious), plainStats);
+    EXPECT_EQ(CountCFamilyFile(11, folder.Write("t.java", "s = \"\"\"\n"), MixedLineMethod::kBoth,
+                               suspicious)
+                  .nCode,
+              1);
+    EXPECT_EQ(CountCFamilyFile(11, plain, MixedLineMethod::kBoth, suspicious), plainStats);
 }
 
 TEST(CFamilyClassifier, CountsAnEmptyFileAsNoLines) {

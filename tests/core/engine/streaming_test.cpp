@@ -69,7 +69,7 @@ TEST(Streaming, CountsEveryShortTextAsTheWholeLineJudging) {
     const std::string alphabet = "/*\"\\'R()x- \t\r\n";
     std::string text;
     const auto expectAll = [&](const auto& self, std::size_t length) -> void {
-        for (const FileKind kind : {1, 10, 15}) {
+        for (const FileKind kind : {1, 10, 11, 15}) {
             for (const MixedLineMethod method : kMixedLineMethods) {
                 const CCount whole = CountWhole(kind, text, method);
                 for (const ScanPath path : {ScanPath::kScalar, BestScanPath()}) {
@@ -131,14 +131,25 @@ TEST(Streaming, CountsRandomTextsAsTheWholeLineJudging) {
                                              std::string(70, ' '),
                                              "R",
                                              "u8",
-                                             "_R\""};
+                                             "_R\"",
+                                             "\"\"\"",
+                                             "\\\"\"\"",
+                                             "\xef\xbb\xbf",
+                                             "\xff\xfe"};
     std::mt19937 random(16);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::uniform_int_distribution<int> count(0, 60);
     for (int round = 0; round < 1500 && !HasFailure(); ++round) {
         std::string text;
         for (int n = count(random); n > 0; --n) text += pieces[pick(random)];
-        for (const FileKind kind : kKinds) ExpectStreamedAsWhole(text, kind);
+        // A NUL makes the text binary; as UTF-16, each byte one unit, it reaches the classifiers.
+        const bool binary = text.find('\0') != std::string::npos;
+        std::string wide = "\xff\xfe";
+        for (const char c : text) wide += {c, '\0'};
+        for (const FileKind kind : kKinds) {
+            ExpectStreamedAsWhole(text, kind);
+            if (binary) ExpectStreamedAsWhole(wide, kind);
+        }
     }
 }
 
@@ -166,7 +177,8 @@ TEST(Streaming, CountsLinesLongerThanTheBufferAsTheWholeLineJudging) {
     for (const std::string& line :
          {std::string(readBytes - 1, 'x'), std::string(readBytes - 3, '*'),
           "\"" + std::string(3 * readBytes, '/') + "\\",
-          "/*" + std::string(readBytes + 10, ' ') + "*/x"}) {
+          "/*" + std::string(readBytes + 10, ' ') + "*/x",
+          "s = \"\"\"" + std::string(readBytes, 'x') + "\\\"" + std::string(readBytes, '"')}) {
         const std::string text = "a\n" + line + "\r\n\"\n" + line + "\r";
         for (const FileKind kind : kKinds) {
             for (const MixedLineMethod method : kMixedLineMethods) {

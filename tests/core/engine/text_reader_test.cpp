@@ -20,6 +20,7 @@
 #include "Portable.h"
 #include "Printers.h"
 #include "TempFolder.h"
+#include "WindowReading.h"
 #include "core/engine/CountFile.h"
 
 inline void PrintTo(OpenResult result, std::ostream* os) {
@@ -29,34 +30,6 @@ inline void PrintTo(OpenResult result, std::ostream* os) {
 }
 
 namespace {
-
-// Takes every window as a classifier would, going on from resume(window) each time, and checks
-// what each one shows: the text's own bytes at the right offsets, the lookbehind before them and
-// the lookahead after the limit. Returns the text put together again.
-template <class Resume>
-std::string ReadAll(CTextReader& reader, std::string_view text, Resume resume) {
-    std::string got;
-    CTextWindow window;
-    const char* next = nullptr;
-    while (reader.NextWindow(window, next)) {
-        const auto offset = static_cast<std::size_t>(window.offset);
-        EXPECT_EQ(offset, got.size());
-        const std::size_t size = static_cast<std::size_t>(window.end - window.begin);
-        EXPECT_EQ(std::string_view(window.begin, size), text.substr(offset, size));
-        const std::size_t behind = std::min(offset, kWindowLookbehind);
-        EXPECT_EQ(std::string_view(window.begin - behind, behind),
-                  text.substr(offset - behind, behind));
-        if (window.eof) {
-            EXPECT_EQ(window.limit, window.end);
-            EXPECT_EQ(offset + size, text.size());
-        } else {
-            EXPECT_EQ(std::size_t(window.end - window.limit), kWindowLookahead);
-        }
-        next = resume(window);
-        got.append(window.begin, next);
-    }
-    return got;
-}
 
 std::string TextOfLength(std::size_t length) {
     std::string text(length, 'a');
@@ -118,7 +91,6 @@ TEST(TextReader, SplitsLinesAtLineFeedsAndDropsTheCarriageReturnBeforeThem) {
         {"a\rb\n", 1, 0},  // a carriage return elsewhere stays
         {"\r", 1, 1},
         {" \t\v\f\r\n\r\r\n", 2, 2},
-        {std::string("\0\n", 2), 1, 0},
     };
     CTempFolder folder;
     for (const auto& c : cases) {
