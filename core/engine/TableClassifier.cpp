@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -320,11 +319,13 @@ private:
     std::ptrdiff_t Avail(const char* p) const {
         return m_pEofEnd ? m_pEofEnd - p : (m_pLimit - p) + std::ptrdiff_t(kWindowLookahead);
     }
+    // The texts are short: a loop costs less than a call of memcmp.
     bool Matches(const char* p, std::string_view text, bool ignoreCase = false) const {
         if (Avail(p) < static_cast<std::ptrdiff_t>(text.size())) return false;
-        if (!ignoreCase) return std::memcmp(p, text.data(), text.size()) == 0;
         for (std::size_t k = 0; k < text.size(); ++k) {
-            if (ToLowerAscii(p[k]) != ToLowerAscii(text[k])) return false;
+            if (ignoreCase ? ToLowerAscii(p[k]) != ToLowerAscii(text[k]) : p[k] != text[k]) {
+                return false;
+            }
         }
         return true;
     }
@@ -360,10 +361,11 @@ private:
         return true;
     }
     void SetClose(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
-        std::memcpy(m_close, a.data(), a.size());
-        std::memcpy(m_close + a.size(), b.data(), b.size());
-        std::memcpy(m_close + a.size() + b.size(), c.data(), c.size());
-        m_nClose = static_cast<std::uint8_t>(a.size() + b.size() + c.size());
+        std::size_t n = 0;
+        for (const std::string_view part : {a, b, c}) {
+            for (const char ch : part) m_close[n++] = ch;
+        }
+        m_nClose = static_cast<std::uint8_t>(n);
     }
     const char* CharacterLiteralEnd(const StringRule& rule, const char* i) const;
     bool FitsCppRaw(const StringRule& rule, const char* i, std::size_t& length);
@@ -672,10 +674,12 @@ bool CTableScan<Path>::Fits(const CCandidate& c, const char* i, bool atFirst, st
             if ((flags & kMarkerWord) && Avail(i + length) > 0 && IsIdentifierChar(i[length])) {
                 return false;
             }
-            const char before = Before(i, 1);
-            if ((flags & kMarkerSeparated) && !IsSeparator(before)) return false;
-            if (before != '\0' && rule.notAfter.find(before) != std::string_view::npos) {
-                return false;
+            if ((flags & kMarkerSeparated) || !rule.notAfter.empty()) {
+                const char before = Before(i, 1);
+                if ((flags & kMarkerSeparated) && !IsSeparator(before)) return false;
+                if (before != '\0' && rule.notAfter.find(before) != std::string_view::npos) {
+                    return false;
+                }
             }
             return rule.notBefore.empty() || Avail(i + length) <= 0 ||
                    rule.notBefore.find(i[length]) == std::string_view::npos;
