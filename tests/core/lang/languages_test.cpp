@@ -86,7 +86,8 @@ TEST(Languages, AreFoundByWholeFileName) {
     EXPECT_EQ(FindLanguageByFileName("GNUmakefile"), Named("Makefile"));
     EXPECT_EQ(FindLanguageByFileName("CMakeLists.txt"), Named("CMake"));
     EXPECT_EQ(FindLanguageByFileName("Dockerfile"), Named("Dockerfile"));
-    EXPECT_EQ(FindLanguageByFileName("Makefile.am"), nullptr);
+    EXPECT_EQ(FindLanguageByFileName("Makefile.am"), Named("Automake"));
+    EXPECT_EQ(FindLanguageByFileName("Makefile.old"), nullptr);
     EXPECT_EQ(FindLanguageByFileName(""), nullptr);
 }
 
@@ -146,6 +147,7 @@ TEST(Languages, ListEachLanguageWithItsFilesAndComments) {
                   !language.interpreters.empty();
     }
     EXPECT_EQ(count, listed);
+    EXPECT_GE(listed, 200);
     EXPECT_NE(list.find("(<% %>: ' rem)"), std::string::npos) << list;
 }
 
