@@ -28,14 +28,23 @@ enum class QuietClass : std::uint8_t { kCode, kComment, kNeither, kJudged };
 
 // How the lines go in one state of a classifier. A line holding none of Loud needs no closer look
 // unless its first character after the trim is one of LoudFirst; then it is a comment when that
-// character is one of CommentFirst, and otherwise what other says.
+// character is one of CommentFirst, and otherwise what other says. A first character of
+// CommentFirst that is also one of Loud is not loud there: it makes the line a comment whatever
+// follows, as a one-character line comment marker does. The sets are CBytes, fixed when the
+// classifier is compiled, or sets that a search tells at run time (see ByteSetSearch.h).
 template <class Loud, class LoudFirst = CBytes<>, class CommentFirst = CBytes<>>
 struct CQuietRule {
     QuietClass other;
+    [[no_unique_address]] Loud loud;
+    [[no_unique_address]] LoudFirst loudFirst;
+    [[no_unique_address]] CommentFirst commentFirst;
+
+    constexpr CQuietRule(QuietClass o, Loud l = {}, LoudFirst lf = {}, CommentFirst cf = {})
+        : other(o), loud(l), loudFirst(lf), commentFirst(cf) {}
 
     QuietClass ClassOf(char first) const {
-        if (IsIn(first, LoudFirst{})) return QuietClass::kJudged;
-        return IsIn(first, CommentFirst{}) ? QuietClass::kComment : other;
+        if (IsIn(first, loudFirst)) return QuietClass::kJudged;
+        return IsIn(first, commentFirst) ? QuietClass::kComment : other;
     }
 };
 
@@ -170,7 +179,9 @@ private:
                                         CQuietRule<Loud, LoudFirst, CommentFirst> rule) {
             const QuietClass kind = rule.ClassOf(*p);
             if (kind == QuietClass::kJudged) return static_cast<const char*>(nullptr);
-            const char* const lineFeed = FindLineFeedOr(b, Loud{});
+            // A comment's first character is loud for the rest of the line only.
+            const bool skipFirst = IsIn(*p, rule.commentFirst) && IsIn(*p, rule.loud);
+            const char* const lineFeed = FindLineFeedOr(skipFirst ? p + 1 : b, rule.loud);
             if (lineFeed >= m_pLimit || *lineFeed != '\n') return static_cast<const char*>(nullptr);
             ++m_stats.nTotal;
             m_stats.nCode += kind == QuietClass::kCode;
@@ -182,9 +193,17 @@ private:
     const char* FindLineFeedOr(const char* b, CBytes<Loud...>) {
         return Find<Loud..., '\n'>(b);
     }
+    template <class Set>
+    const char* FindLineFeedOr(const char* b, const Set& set) {
+        return m_search.FindIn(b, m_pLimit, *set.withLineFeed);
+    }
     template <char... Bytes>
     std::uint64_t MarksOf(const char* block, CBytes<Bytes...>) const {
         return m_search.template Marks<Bytes...>(block);
+    }
+    template <class Set>
+    std::uint64_t MarksOf(const char* block, const Set& set) const {
+        return m_search.MarksIn(block, *set.set);
     }
 
     // The line whose first character is p is judged.
@@ -225,14 +244,15 @@ private:
                 const std::uint64_t starts = (lineFeeds << 1) | !inked;
                 const std::uint64_t firsts = (blanks + starts) & ~blanks;
                 const std::uint64_t firstInk = firsts & ink;
-                const std::uint64_t loud =
-                    MarksOf(block, Loud{}) | (firstInk & MarksOf(block, LoudFirst{}));
+                const std::uint64_t commentFirsts = firstInk & MarksOf(block, rule.commentFirst);
+                const std::uint64_t loud = (MarksOf(block, rule.loud) & ~commentFirsts) |
+                                           (firstInk & MarksOf(block, rule.loudFirst));
                 // The lines that end before the first loud byte are counted here.
                 const std::uint64_t ended = lineFeeds & ((loud & (0 - loud)) - 1);
                 lines += std::popcount(ended);
                 blank += std::popcount(firsts & ended);
                 if constexpr (kCommentFirst) {
-                    const std::uint64_t comments = firstInk & MarksOf(block, CommentFirst{});
+                    const std::uint64_t comments = commentFirsts;
                     const std::uint64_t belowLast = BelowHighest(ended);
                     comment += std::popcount(comments & belowLast) + (ended != 0 && inkedComment);
                     // The rest of the block begins a line, or goes on with one; a line with ink
@@ -298,9 +318,8 @@ void ScanText(CTextReader& reader, Scan& scan, FileStats& stats) {
 // The classifier of the kinds that judge a line by its first character alone: a line that begins
 // with one of CommentFirst is a comment, and the rest of the line is passed over.
 template <class Path, char... CommentFirst>
-class CFirstCharacterScan
-    : public CLineScan<CFirstCharacterScan<Path, CommentFirst...>,
-                       typename Path::template Search<'\n'>> {
+class CFirstCharacterScan : public CLineScan<CFirstCharacterScan<Path, CommentFirst...>,
+                                             typename Path::template Search<'\n'>> {
     using Base =
         CLineScan<CFirstCharacterScan<Path, CommentFirst...>, typename Path::template Search<'\n'>>;
     friend Base;

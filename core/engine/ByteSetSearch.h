@@ -1,0 +1,198 @@
+// The searches of TextScan.h for a set of bytes that is known only when the program runs: the
+// table's classifier looks for the first bytes of one language's markers, which its data file
+// gives. Every path has them, with the same meaning as Find and Marks over a fixed set. The AVX2
+// path tells the members of any set of ASCII bytes with two table lookups by nibble, whatever the
+// size of the set; SSE2 and the 64-bit word compare with each member in turn.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/engine/TextScan.h"
+
+// A set of ASCII bytes, or of every byte.
+class CByteSet {
+public:
+    // Members beyond ASCII are not taken: the markers of the table are ASCII.
+    void Add(char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || Has(c)) return;
+        m_bits[byte >> 6] |= std::uint64_t{1} << (byte & 63);
+        m_members[m_nMembers++] = c;
+        m_low[byte & 15] |= static_cast<std::uint8_t>(1u << (byte >> 4));
+        m_low[16 + (byte & 15)] = m_low[byte & 15];
+    }
+    void AddAll() { m_bAll = true; }
+    void Add(const CByteSet& other) {
+        if (other.m_bAll) m_bAll = true;
+        for (int k = 0; k < other.m_nMembers; ++k) Add(other.m_members[k]);
+    }
+
+    bool Has(char c) const {
+        const auto byte = static_cast<unsigned char>(c);
+        return m_bAll || ((m_bits[byte >> 6] >> (byte & 63)) & 1) != 0;
+    }
+    bool All() const { return m_bAll; }
+    bool Empty() const { return !m_bAll && m_nMembers == 0; }
+    int Size() const { return m_nMembers; }
+    char Member(int k) const { return m_members[k]; }
+    // Bit h of entry l (in both halves) is set when the byte 16 h + l is a member.
+    const std::uint8_t* LowNibbleTable() const { return m_low; }
+
+private:
+    alignas(32) std::uint8_t m_low[32] = {};
+    std::uint64_t m_bits[4] = {};
+    char m_members[128] = {};
+    int m_nMembers = 0;
+    bool m_bAll = false;
+};
+
+// A set that a quiet rule names, cheap to copy and tested with IsIn as a fixed set is, with the
+// same set and the line feed, which the search for a quiet line's end looks for.
+struct CByteSetRef {
+    const CByteSet* set = nullptr;
+    const CByteSet* withLineFeed = nullptr;
+};
+
+inline bool IsIn(char c, CByteSetRef ref) { return ref.set->Has(c); }
+
+struct CScalarSetSearch : CScalarSearch {
+    const char* FindIn(const char* p, const char* end, const CByteSet& set) const {
+        if (set.All()) return p < end ? p : end;
+        while (p < end && !set.Has(*p)) ++p;
+        return p;
+    }
+};
+
+struct CWordSetSearch : CWordSearch {
+    const char* FindIn(const char* p, const char* end, const CByteSet& set) const {
+        if (set.All() || set.Empty()) return CScalarSetSearch().FindIn(p, end, set);
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            std::uint64_t found = 0;
+            for (int k = 0; k < set.Size(); ++k) {
+                found |= ZeroBytes(
+                    word ^ (0x0101010101010101u * static_cast<unsigned char>(set.Member(k))));
+            }
+            if (found != 0) {
+                const int bit = std::endian::native == std::endian::little
+                                    ? std::countr_zero(found)
+                                    : std::countl_zero(found);
+                return p + bit / 8;
+            }
+        }
+        return CScalarSetSearch().FindIn(p, end, set);
+    }
+
+private:
+    // As CWordSearch's: the high bit of each zero byte, exactly.
+    static std::uint64_t ZeroBytes(std::uint64_t v) {
+        constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fu;
+        return ~(((v & kLow7) + kLow7) | v | kLow7);
+    }
+};
+
+#ifdef TALLIX_SCAN_SSE2
+struct CSse2SetSearch : CSse2Search {
+    const char* FindIn(const char* p, const char* end, const CByteSet& set) const {
+        if (set.All() || set.Empty()) return CScalarSetSearch().FindIn(p, end, set);
+        for (; end - p >= 16; p += 16) {
+            if (const unsigned found = MatchesIn(p, set)) return p + std::countr_zero(found);
+        }
+        return CScalarSetSearch().FindIn(p, end, set);
+    }
+    std::uint64_t MarksIn(const char* p, const CByteSet& set) const {
+        if (set.All()) return ~std::uint64_t{0};
+        if (set.Empty()) return 0;
+        std::uint64_t marks = 0;
+        for (int k = 0; k < 4; ++k) marks |= std::uint64_t{MatchesIn(p + 16 * k, set)} << (16 * k);
+        return marks;
+    }
+    static unsigned MatchesIn(const char* p, const CByteSet& set) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const CSplatTable& splats = SplatTable();
+        __m128i hit = _mm_setzero_si128();
+        for (int k = 0; k < set.Size(); ++k) {
+            const __m128i splat = _mm_load_si128(reinterpret_cast<const __m128i*>(
+                splats.bytes[static_cast<unsigned char>(set.Member(k))]));
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(bytes, splat));
+        }
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    }
+};
+#endif
+
+#ifdef TALLIX_SCAN_AVX2
+struct CAvx2SetSearch : CAvx2Search {
+    TALLIX_TARGET_AVX2 const char* FindIn(const char* p, const char* end,
+                                          const CByteSet& set) const {
+        if (set.All() || set.Empty()) return CScalarSetSearch().FindIn(p, end, set);
+        const __m256i low = LowTable(set);
+        if (end - p >= 32) {
+            if (const std::uint32_t found = MatchesIn(p, low)) return p + std::countr_zero(found);
+            p += 32;
+        }
+        for (; end - p >= 64; p += 64) {
+            const std::uint64_t found =
+                MatchesIn(p, low) | (std::uint64_t{MatchesIn(p + 32, low)} << 32);
+            if (found != 0) return p + std::countr_zero(found);
+        }
+        for (; end - p >= 32; p += 32) {
+            if (const std::uint32_t found = MatchesIn(p, low)) return p + std::countr_zero(found);
+        }
+        return CScalarSetSearch().FindIn(p, end, set);
+    }
+    TALLIX_TARGET_AVX2 std::uint64_t MarksIn(const char* p, const CByteSet& set) const {
+        if (set.All()) return ~std::uint64_t{0};
+        if (set.Empty()) return 0;
+        const __m256i low = LowTable(set);
+        return MatchesIn(p, low) | (std::uint64_t{MatchesIn(p + 32, low)} << 32);
+    }
+
+private:
+    TALLIX_TARGET_AVX2 static __m256i LowTable(const CByteSet& set) {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(set.LowNibbleTable()));
+    }
+    // A byte 16 h + l is a member when bit h of the low table's entry l is set; the high table
+    // gives bit h for each h of ASCII and nothing for the bytes above it.
+    TALLIX_TARGET_AVX2 static std::uint32_t MatchesIn(const char* p, __m256i low) {
+        const __m256i high = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0,
+                                              1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m256i nibble = _mm256_set1_epi8(0x0f);
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i lowBits = _mm256_shuffle_epi8(low, _mm256_and_si256(bytes, nibble));
+        const __m256i highBits =
+            _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble));
+        const __m256i none =
+            _mm256_cmpeq_epi8(_mm256_and_si256(lowBits, highBits), _mm256_setzero_si256());
+        return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
+    }
+};
+#endif
+
+// The set search of each path of TextScan.h.
+template <class Path>
+struct CSetSearchOf;
+template <>
+struct CSetSearchOf<CScalarPath> {
+    using Type = CScalarSetSearch;
+};
+template <>
+struct CSetSearchOf<CWordPath> {
+    using Type = CWordSetSearch;
+};
+#ifdef TALLIX_SCAN_SSE2
+template <>
+struct CSetSearchOf<CSse2Path> {
+    using Type = CSse2SetSearch;
+};
+#endif
+#ifdef TALLIX_SCAN_AVX2
+template <>
+struct CSetSearchOf<CAvx2Path> {
+    using Type = CAvx2SetSearch;
+};
+#endif

@@ -1,0 +1,844 @@
+#include "core/engine/TableClassifier.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/engine/ByteSetSearch.h"
+#include "core/engine/LineScan.h"
+#include "core/engine/PlainClassifier.h"
+#include "core/text/AsciiText.h"
+
+namespace {
+
+bool IsLineSpace(char c) { return c == ' ' || c == '\t'; }
+
+bool IsIdentifierChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A dollar quote's tag is a word; PostgreSQL takes letters beyond ASCII into it too.
+bool IsTagChar(char c) { return IsIdentifierChar(c) || static_cast<unsigned char>(c) >= 0x80; }
+bool IsTagStart(char c) { return IsTagChar(c) && !(c >= '0' && c <= '9'); }
+
+bool IsSeparator(char c) {
+    return c == '\0' || IsLineSpace(c) || c == ';' || c == '|' || c == '&' || c == '(' || c == ')';
+}
+
+// The bytes that the first byte of a UTF-8 character says it takes.
+int Utf8Length(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0xf0 && byte < 0xf8) return 4;
+    if (byte >= 0xe0) return byte < 0xf0 ? 3 : 1;
+    if (byte >= 0xc0) return 2;
+    return 1;
+}
+
+// The longest repetition of a level character, the longest delimiter of a C++ raw string and the
+// longest tag of a dollar quote: each opening and closing stays within the reader's lookahead.
+constexpr int kMaxLevel = 32;
+constexpr int kMaxDelimiter = 16;
+constexpr int kMaxTag = 32;
+// A character literal's closing quote stands at most this far after its opening one.
+constexpr int kMaxCharacterLiteral = 12;
+constexpr std::size_t kMaxClose = 64;
+static_assert(16 + kMaxLevel < kWindowLookahead && kMaxTag + 2 < kWindowLookahead &&
+                  kMaxDelimiter + 8 < kWindowLookahead,
+              "every opening and closing must be seen whole");
+
+enum class CandidateKind : std::uint8_t { kEmbedClose, kEmbedOpen, kBlock, kString, kLine };
+
+// A text that may begin a comment, a string or an embedding at a place.
+struct CCandidate {
+    CandidateKind kind;
+    std::uint16_t index;  // of its rule, or of the embedding
+    std::string_view text;
+    bool ignoreCase = false;
+    bool beginsWord = false;  // begins with a letter, digit or '_': only where a word begins
+};
+
+struct CStateSets {
+    CByteSet loud;
+    CByteSet loudLineFeed;  // loud and the line feed: what the scan of a line looks for
+    CByteSet loudFirst;
+};
+
+// The rules in force at a place: a language's own, and inside an embedding the language inside
+// with the embedding's close.
+struct CContext {
+    const Language* rules = nullptr;
+    const EmbedRule* within = nullptr;
+    std::uint16_t embedIndex = 0;        // in the host's embeddings, with within
+    std::vector<CCandidate> candidates;  // by first byte, then in the order they are tried
+    std::array<std::uint16_t, 257> firstCandidate{};
+    CStateSets code;
+    CByteSet commentFirst;
+    std::vector<CStateSets> blocks;
+    std::vector<CStateSets> strings;
+    CByteSet lineCommentLineFeed;
+};
+
+struct CCompiledLanguage {
+    CContext host;
+    std::vector<CContext> inner;  // one per embedding of the host
+    // The rule of a state whose every line is judged.
+    CByteSet none;
+    CByteSet lineFeed;
+    CByteSet all;
+};
+
+void AddFirstByte(CByteSet& set, std::string_view text, bool ignoreCase) {
+    set.Add(text[0]);
+    if (ignoreCase) {
+        set.Add(ToLowerAscii(text[0]));
+        set.Add(ToUpperAscii(text[0]));
+    }
+}
+
+char StringCloseFirst(const StringRule& rule) {
+    switch (rule.kind) {
+        case StringKind::kCppRaw:
+            return ')';
+        case StringKind::kDollar:
+            return '$';
+        default:
+            return rule.close[0];
+    }
+}
+
+void BuildContext(CContext& context, const Language& rules, const Language* host,
+                  std::uint16_t embedIndex) {
+    context.rules = &rules;
+    context.within = host ? &host->embeddings[embedIndex] : nullptr;
+    context.embedIndex = embedIndex;
+    std::vector<CCandidate>& candidates = context.candidates;
+    const auto add = [&](CandidateKind kind, std::size_t index, std::string_view text,
+                         bool ignoreCase) {
+        candidates.push_back(
+            {kind, static_cast<std::uint16_t>(index), text, ignoreCase, IsIdentifierChar(text[0])});
+    };
+    if (const EmbedRule* within = context.within) {
+        add(CandidateKind::kEmbedClose, embedIndex, within->close, within->ignoreCase);
+    } else {
+        for (std::size_t k = 0; k < rules.embeddings.size(); ++k) {
+            add(CandidateKind::kEmbedOpen, k, rules.embeddings[k].open,
+                rules.embeddings[k].ignoreCase);
+        }
+    }
+    for (std::size_t k = 0; k < rules.blockComments.size(); ++k) {
+        add(CandidateKind::kBlock, k, rules.blockComments[k].open, false);
+    }
+    for (std::size_t k = 0; k < rules.strings.size(); ++k) {
+        add(CandidateKind::kString, k, rules.strings[k].open, false);
+    }
+    for (std::size_t k = 0; k < rules.lineComments.size(); ++k) {
+        add(CandidateKind::kLine, k, rules.lineComments[k].marker,
+            (rules.lineComments[k].flags & kMarkerWord) != 0);
+    }
+    // A text that ignores case is found under both cases of its first letter.
+    std::vector<std::pair<unsigned char, CCandidate>> byFirst;
+    for (const CCandidate& c : candidates) {
+        const char first = c.text[0];
+        byFirst.emplace_back(static_cast<unsigned char>(first), c);
+        if (c.ignoreCase && ToLowerAscii(first) != ToUpperAscii(first)) {
+            const char other =
+                first == ToLowerAscii(first) ? ToUpperAscii(first) : ToLowerAscii(first);
+            byFirst.emplace_back(static_cast<unsigned char>(other), c);
+        }
+    }
+    std::stable_sort(byFirst.begin(), byFirst.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        if (a.second.text.size() != b.second.text.size()) {
+            return a.second.text.size() > b.second.text.size();
+        }
+        return a.second.kind < b.second.kind;
+    });
+    candidates.clear();
+    std::size_t next = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        context.firstCandidate[byte] = static_cast<std::uint16_t>(next);
+        while (next < byFirst.size() && byFirst[next].first == byte) {
+            candidates.push_back(byFirst[next].second);
+            ++next;
+        }
+    }
+    context.firstCandidate[256] = static_cast<std::uint16_t>(next);
+
+    // The bytes that matter in code. A one-character line comment that nothing else begins with
+    // makes a line that begins with it a comment, however it goes on.
+    const auto onlyBeginner = [&](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return context.firstCandidate[byte + 1] - context.firstCandidate[byte] == 1;
+    };
+    for (const CCandidate& c : candidates) {
+        bool firstOnly = false;
+        bool commentFirst = false;
+        if (c.kind == CandidateKind::kLine) {
+            const LineCommentRule& rule = rules.lineComments[c.index];
+            firstOnly = (rule.flags & (kMarkerFirst | kMarkerColumn1)) != 0;
+            constexpr std::uint8_t kAtAnyStart = kMarkerFirst | kMarkerSeparated;
+            commentFirst = rule.marker.size() == 1 && (rule.flags & ~kAtAnyStart) == 0 &&
+                           rule.notBefore.empty() && onlyBeginner(rule.marker[0]);
+        } else if (c.kind == CandidateKind::kBlock) {
+            firstOnly = rules.blockComments[c.index].column1;
+        }
+        if (commentFirst) {
+            context.commentFirst.Add(c.text[0]);
+            if ((rules.lineComments[c.index].flags & kMarkerFirst) == 0) {
+                context.code.loud.Add(c.text[0]);
+            }
+        } else {
+            AddFirstByte(firstOnly ? context.code.loudFirst : context.code.loud, c.text,
+                         c.ignoreCase);
+        }
+    }
+    context.code.loudLineFeed.Add(context.code.loud);
+    context.code.loudLineFeed.Add('\n');
+
+    const auto addWithin = [&](CByteSet& set, bool always) {
+        if (context.within && (always || context.within->anywhere)) {
+            AddFirstByte(set, context.within->close, context.within->ignoreCase);
+        }
+    };
+    for (const BlockCommentRule& rule : rules.blockComments) {
+        CStateSets sets;
+        (rule.column1 ? sets.loudFirst : sets.loud).Add(rule.close[0]);
+        if (rule.nests) sets.loud.Add(rule.open[0]);
+        addWithin(sets.loud, false);
+        sets.loudLineFeed.Add(sets.loud);
+        sets.loudLineFeed.Add('\n');
+        context.blocks.push_back(sets);
+    }
+    for (const StringRule& rule : rules.strings) {
+        CStateSets sets;
+        if (rule.multiline) {
+            sets.loud.Add(StringCloseFirst(rule));
+            if (rule.escape != '\0') sets.loud.Add(rule.escape);
+            addWithin(sets.loud, false);
+        } else {
+            // The line's end may close the string: every line is judged.
+            sets.loudFirst.AddAll();
+        }
+        sets.loudLineFeed.Add(StringCloseFirst(rule));
+        if (rule.escape != '\0') sets.loudLineFeed.Add(rule.escape);
+        addWithin(sets.loudLineFeed, false);
+        sets.loudLineFeed.Add('\n');
+        context.strings.push_back(sets);
+    }
+    context.lineCommentLineFeed.Add('\n');
+    addWithin(context.lineCommentLineFeed, true);
+}
+
+std::unique_ptr<CCompiledLanguage> Compile(const Language& language) {
+    auto compiled = std::make_unique<CCompiledLanguage>();
+    BuildContext(compiled->host, language, nullptr, 0);
+    compiled->inner.resize(language.embeddings.size());
+    for (std::size_t k = 0; k < language.embeddings.size(); ++k) {
+        BuildContext(compiled->inner[k], Languages()[language.embeddings[k].inner], &language,
+                     static_cast<std::uint16_t>(k));
+    }
+    compiled->lineFeed.Add('\n');
+    compiled->all.AddAll();
+    return compiled;
+}
+
+const CCompiledLanguage& CompiledLanguage(const Language& language) {
+    static const std::vector<std::unique_ptr<CCompiledLanguage>> compiled = [] {
+        std::vector<std::unique_ptr<CCompiledLanguage>> all;
+        for (const Language& l : Languages()) all.push_back(Compile(l));
+        return all;
+    }();
+    return *compiled[language.index];
+}
+
+// Judges the lines of one file as they stream past, carrying the open comment or string, and the
+// embedding it is in, from line to line. A line is judged in the order of its characters, but
+// only the places where an opening or closing may begin are visited; whether the code between
+// them holds anything but white space is looked at only while the line has no code yet.
+template <class Path>
+class CTableScan : public CLineScan<CTableScan<Path>, typename CSetSearchOf<Path>::Type> {
+    using Base = CLineScan<CTableScan<Path>, typename CSetSearchOf<Path>::Type>;
+    friend Base;
+    using Base::Before;
+    using Base::IsLineEnd;
+    using Base::m_pEofEnd;
+    using Base::m_pLimit;
+    using Base::m_search;
+    using Base::m_stats;
+
+public:
+    CTableScan(const CCompiledLanguage& compiled, MixedLineMethod method, FileStats& stats)
+        : Base(stats), m_compiled(compiled), m_context(&compiled.host), m_nMethod(method) {}
+
+    // A documentation string still open at the end of the text was one.
+    void Finish() {
+        if (m_bDocPending) m_stats.nComment += NonBlankLines() - m_nDocSnapshot;
+    }
+
+private:
+    enum class Mode : std::uint8_t { kCode, kLineComment, kBlock, kString };
+    // The rule of the "#!" line, which is passed over as a line comment is but counts as code.
+    static constexpr std::uint16_t kShebangRule = 0xffff;
+
+    template <class Use>
+    auto WithQuietRule(Use use);
+    const char* StartLine(const char* p);
+    const char* JudgeLine(const char* i);
+
+    const char* ScanCode(const char* i);
+    const char* ScanLineComment(const char* i);
+    const char* ScanBlock(const char* i);
+    const char* ScanString(const char* i);
+    const char* TryCandidates(const char* i, bool atFirst);
+    bool Fits(const CCandidate& c, const char* i, bool atFirst, std::size_t& length);
+    const char* EndLine(const char* e, bool escapedEnd);
+    void CountLine();
+
+    // Where the search of the present state stops: at the line's end, the window's limit, or a
+    // place to look at (returned, with m_bStop clear).
+    const char* Stop(const char* p) {
+        m_bStop = true;
+        return p;
+    }
+    const char* StopAtSearchEnd(const char* i, bool escapedEnd = false) {
+        if (i >= m_pLimit) {
+            if (i == m_pEofEnd) return Stop(EndLine(i, escapedEnd));
+            if (m_mode == Mode::kCode) NoteInk(m_pRegion, i);
+            return Stop(i);
+        }
+        return Stop(EndLine(Base::LineEndAtLineFeed(i), escapedEnd));
+    }
+    const char* Find(const char* i, const CByteSet& set) {
+        return m_search.FindIn(i, m_pLimit, set);
+    }
+
+    // The bytes from p that may be read: to the end of the text, or past the limit the lookahead.
+    std::ptrdiff_t Avail(const char* p) const {
+        return m_pEofEnd ? m_pEofEnd - p : (m_pLimit - p) + std::ptrdiff_t(kWindowLookahead);
+    }
+    // The texts are short: a loop costs less than a call of memcmp.
+    bool Matches(const char* p, std::string_view text, bool ignoreCase = false) const {
+        if (Avail(p) < static_cast<std::ptrdiff_t>(text.size())) return false;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            if (ignoreCase ? ToLowerAscii(p[k]) != ToLowerAscii(text[k]) : p[k] != text[k]) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool MatchesClose(const char* p) const { return Matches(p, {m_close, m_nClose}); }
+    bool ClosesEmbeddingAt(const char* p, bool always) const {
+        const EmbedRule* within = m_context->within;
+        return within && (always || within->anywhere) &&
+               Matches(p, within->close, within->ignoreCase);
+    }
+    // Leaves the embedding whose close is at p; returns the place after it.
+    const char* LeaveEmbedding(const char* p) {
+        if (m_bDocPending) CloseDocString();
+        m_bHasDelimiter = true;
+        p += m_context->within->close.size();
+        m_context = &m_compiled.host;
+        m_mode = Mode::kCode;
+        m_pRegion = p;
+        return p;
+    }
+    // The opening of rule at p with its level characters: its length, and the closing it needs.
+    template <class Rule>
+    bool FitsLevel(const Rule& rule, const char* p, std::size_t& length) {
+        const std::string_view head = rule.open.substr(0, rule.open.size() - 1);
+        if (!Matches(p, head)) return false;
+        const char* q = p + head.size();
+        const std::ptrdiff_t avail = Avail(q);
+        int count = 0;
+        while (count < kMaxLevel && count < avail && q[count] == rule.level) ++count;
+        if (count >= avail || q[count] != rule.open.back()) return false;
+        length = head.size() + static_cast<std::size_t>(count) + 1;
+        SetClose(rule.close.substr(0, 1), std::string(static_cast<std::size_t>(count), rule.level),
+                 rule.close.substr(1));
+        return true;
+    }
+    void SetClose(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+        std::size_t n = 0;
+        for (const std::string_view part : {a, b, c}) {
+            for (const char ch : part) m_close[n++] = ch;
+        }
+        m_nClose = static_cast<std::uint8_t>(n);
+    }
+    const char* CharacterLiteralEnd(const StringRule& rule, const char* i) const;
+    bool FitsCppRaw(const StringRule& rule, const char* i, std::size_t& length);
+    bool FitsDollar(const char* i, std::size_t& length);
+
+    void NoteInk(const char* a, const char* b) {
+        if (m_bHasCode) return;
+        for (;;) {
+            a = m_search.SkipBlanks(a, b);
+            if (a >= b) return;
+            if (!IsTrimSpace(*a)) break;
+            ++a;
+        }
+        m_bHasCode = true;
+    }
+    void CloseDocString() {
+        m_bDocPending = false;
+        m_bDocClosing = true;
+        m_nDocLines = NonBlankLines() - m_nDocSnapshot;
+    }
+    std::int64_t NonBlankLines() const { return m_stats.nTotal - m_stats.nBlank; }
+
+    const CCompiledLanguage& m_compiled;
+    const CContext* m_context;
+    const MixedLineMethod m_nMethod;
+    // Carried from line to line.
+    Mode m_mode = Mode::kCode;
+    std::uint16_t m_nRule = 0;  // of the open line comment, block comment or string
+    std::int64_t m_nDepth = 0;  // of the nested block comments
+    char m_close[kMaxClose] = {};
+    std::uint8_t m_nClose = 0;
+    bool m_bDocPending = false;       // a documentation string is open
+    std::int64_t m_nDocSnapshot = 0;  // the lines that were not blank before it opened
+    // Of the line being judged.
+    bool m_bHasCode = false;
+    bool m_bHasComment = false;
+    bool m_bHasDelimiter = false;
+    bool m_bDocClosing = false;  // a documentation string closed on this line
+    bool m_bTryFirst = false;    // the first character has yet to be tried
+    bool m_bColumn1 = false;     // the line has no leading white space
+    bool m_bStop = false;
+    std::int64_t m_nDocLines = 0;
+    const char* m_pRegion = nullptr;  // where the code that has not been looked at begins
+};
+
+// In code, a line holding none of the bytes that begin something is code; in a block comment, a
+// line without the bytes of its close (or of its open, where it nests) is comment; in a string
+// that goes on past lines, a line without its close or escape is code, or nothing yet in a
+// documentation string. The other states judge every line.
+template <class Path>
+template <class Use>
+auto CTableScan<Path>::WithQuietRule(Use use) {
+    using Rule = CQuietRule<CByteSetRef, CByteSetRef, CByteSetRef>;
+    const CByteSetRef none{&m_compiled.none, &m_compiled.lineFeed};
+    const CByteSetRef all{&m_compiled.all, &m_compiled.all};
+    // The first line may be a "#!" line, which is judged.
+    if (m_stats.nTotal == 0) return use(Rule(QuietClass::kCode, none, all, none));
+    switch (m_mode) {
+        case Mode::kCode: {
+            const CStateSets& sets = m_context->code;
+            return use(Rule(QuietClass::kCode, {&sets.loud, &sets.loudLineFeed},
+                            {&sets.loudFirst, nullptr}, {&m_context->commentFirst, nullptr}));
+        }
+        case Mode::kBlock: {
+            const CStateSets& sets = m_context->blocks[m_nRule];
+            return use(Rule(QuietClass::kComment, {&sets.loud, &sets.loudLineFeed},
+                            {&sets.loudFirst, nullptr}, none));
+        }
+        case Mode::kString: {
+            const CStateSets& sets = m_context->strings[m_nRule];
+            return use(Rule(m_bDocPending ? QuietClass::kNeither : QuietClass::kCode,
+                            {&sets.loud, &sets.loudLineFeed}, {&sets.loudFirst, nullptr}, none));
+        }
+        case Mode::kLineComment:
+            break;
+    }
+    return use(Rule(QuietClass::kComment, none, all, none));
+}
+
+template <class Path>
+const char* CTableScan<Path>::StartLine(const char* p) {
+    m_bHasCode = m_bHasComment = m_bHasDelimiter = m_bDocClosing = false;
+    m_bColumn1 = Base::Offset(p) == 0 || p[-1] == '\n';
+    m_bTryFirst = true;
+    // The "#!" line that names a script's interpreter is code, whatever "#" means after it.
+    if (m_stats.nTotal == 0 && m_bColumn1 && p[0] == '#' && p + 1 != m_pEofEnd && p[1] == '!') {
+        m_bHasCode = true;
+        m_mode = Mode::kLineComment;
+        m_nRule = kShebangRule;
+        return p + 2;
+    }
+    // The first character is inside what the line began in, unless it closes the embedding.
+    switch (m_mode) {
+        case Mode::kCode:
+            break;
+        case Mode::kLineComment:
+            if (!ClosesEmbeddingAt(p, true)) m_bHasComment = true;
+            break;
+        case Mode::kBlock:
+            if (!ClosesEmbeddingAt(p, false)) m_bHasComment = true;
+            break;
+        case Mode::kString:
+            if (!m_bDocPending && !ClosesEmbeddingAt(p, false)) m_bHasCode = true;
+            break;
+    }
+    return p;
+}
+
+template <class Path>
+const char* CTableScan<Path>::JudgeLine(const char* i) {
+    m_pRegion = i;
+    for (;;) {
+        switch (m_mode) {
+            case Mode::kCode:
+                i = ScanCode(i);
+                break;
+            case Mode::kLineComment:
+                i = ScanLineComment(i);
+                break;
+            case Mode::kBlock:
+                i = ScanBlock(i);
+                break;
+            case Mode::kString:
+                i = ScanString(i);
+                break;
+        }
+        if (m_bStop) {
+            m_bStop = false;
+            return i;
+        }
+    }
+}
+
+template <class Path>
+const char* CTableScan<Path>::ScanCode(const char* i) {
+    if (m_bTryFirst) {
+        m_bTryFirst = false;
+        if (const char* after = TryCandidates(i, true)) return after;
+        m_bHasCode = true;  // the first character, which begins nothing
+        ++i;
+    }
+    const CByteSet& loud = m_context->code.loudLineFeed;
+    for (;;) {
+        i = Find(i, loud);
+        if (i >= m_pLimit || *i == '\n') return StopAtSearchEnd(i);
+        if (const char* after = TryCandidates(i, false)) return after;
+        m_bHasCode = true;  // a byte that may begin something but here begins nothing
+        ++i;
+    }
+}
+
+template <class Path>
+const char* CTableScan<Path>::ScanLineComment(const char* i) {
+    m_bTryFirst = false;
+    const CByteSet& loud = m_context->lineCommentLineFeed;
+    for (;;) {
+        i = Find(i, loud);
+        if (i >= m_pLimit || *i == '\n') return StopAtSearchEnd(i);
+        if (ClosesEmbeddingAt(i, true)) return LeaveEmbedding(i);
+        ++i;
+    }
+}
+
+template <class Path>
+const char* CTableScan<Path>::ScanBlock(const char* i) {
+    const BlockCommentRule& rule = m_context->rules->blockComments[m_nRule];
+    const bool atFirst = std::exchange(m_bTryFirst, false);
+    if (rule.column1) {
+        // Its close counts only at the very start of a line.
+        if (atFirst && m_bColumn1 && MatchesClose(i)) {
+            m_bHasComment = true;
+            m_mode = Mode::kCode;
+            i += m_nClose;
+            m_pRegion = i;
+            return i;
+        }
+    }
+    const CByteSet& loud = m_context->blocks[m_nRule].loudLineFeed;
+    for (;;) {
+        i = Find(i, loud);
+        if (i >= m_pLimit || *i == '\n') return StopAtSearchEnd(i);
+        if (ClosesEmbeddingAt(i, false)) return LeaveEmbedding(i);
+        if (!rule.column1 && MatchesClose(i)) {
+            i += m_nClose;
+            if (--m_nDepth == 0) {
+                m_mode = Mode::kCode;
+                m_pRegion = i;
+                return i;
+            }
+            continue;
+        }
+        if (rule.nests && Matches(i, rule.open)) {
+            ++m_nDepth;
+            i += rule.open.size();
+            continue;
+        }
+        ++i;
+    }
+}
+
+template <class Path>
+const char* CTableScan<Path>::ScanString(const char* i) {
+    m_bTryFirst = false;
+    const StringRule& rule = m_context->rules->strings[m_nRule];
+    const CByteSet& loud = m_context->strings[m_nRule].loudLineFeed;
+    for (;;) {
+        i = Find(i, loud);
+        if (i >= m_pLimit || *i == '\n') return StopAtSearchEnd(i);
+        if (ClosesEmbeddingAt(i, false)) return LeaveEmbedding(i);
+        if (rule.escape != '\0' && *i == rule.escape) {
+            if (IsLineEnd(i + 1)) return Stop(EndLine(i + 1, true));
+            i += 2;
+            continue;
+        }
+        if (MatchesClose(i)) {
+            if (rule.doubled && Matches(i + m_nClose, {m_close, m_nClose})) {
+                i += 2 * m_nClose;
+                continue;
+            }
+            i += m_nClose;
+            if (m_bDocPending) CloseDocString();
+            m_mode = Mode::kCode;
+            m_pRegion = i;
+            return i;
+        }
+        ++i;
+    }
+}
+
+// Takes the longest opening that fits at i, if any; returns the place after it, or nullptr.
+template <class Path>
+const char* CTableScan<Path>::TryCandidates(const char* i, bool atFirst) {
+    const auto byte = static_cast<unsigned char>(*i);
+    const CContext& context = *m_context;
+    for (std::uint16_t k = context.firstCandidate[byte]; k < context.firstCandidate[byte + 1];
+         ++k) {
+        const CCandidate& c = context.candidates[k];
+        std::size_t length = c.text.size();
+        if (!Fits(c, i, atFirst, length)) continue;
+        const char* const after = i + length;
+        switch (c.kind) {
+            case CandidateKind::kEmbedClose:
+                NoteInk(m_pRegion, i);
+                return LeaveEmbedding(i);
+            case CandidateKind::kEmbedOpen:
+                NoteInk(m_pRegion, i);
+                m_bHasDelimiter = true;
+                m_context = &m_compiled.inner[c.index];
+                m_pRegion = after;
+                return after;
+            case CandidateKind::kLine:
+                NoteInk(m_pRegion, i);
+                m_bHasComment = true;
+                m_nRule = c.index;
+                m_mode = Mode::kLineComment;
+                return after;
+            case CandidateKind::kBlock:
+                NoteInk(m_pRegion, i);
+                m_bHasComment = true;
+                m_nRule = c.index;
+                m_nDepth = 1;
+                if (context.rules->blockComments[c.index].level == '\0') {
+                    SetClose(context.rules->blockComments[c.index].close);
+                }
+                m_mode = Mode::kBlock;
+                return after;
+            case CandidateKind::kString: {
+                const StringRule& rule = context.rules->strings[c.index];
+                if (rule.kind == StringKind::kCharacter) {
+                    m_bHasCode = true;
+                    m_pRegion = after;
+                    return after;
+                }
+                if (rule.doc && atFirst) {
+                    m_bDocPending = true;
+                    m_nDocSnapshot = NonBlankLines();
+                } else {
+                    m_bHasCode = true;
+                }
+                if (rule.kind == StringKind::kQuoted && rule.level == '\0') SetClose(rule.close);
+                m_nRule = c.index;
+                m_mode = Mode::kString;
+                return after;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Whether the candidate fits at i, with the conditions of its rule; length is its text's, or
+// what it takes in all (levels, a delimiter, a tag, a whole character literal).
+template <class Path>
+bool CTableScan<Path>::Fits(const CCandidate& c, const char* i, bool atFirst, std::size_t& length) {
+    if (c.beginsWord && IsIdentifierChar(Before(i, 1))) return false;
+    const Language& rules = *m_context->rules;
+    switch (c.kind) {
+        case CandidateKind::kEmbedClose:
+        case CandidateKind::kEmbedOpen:
+            return Matches(i, c.text, c.ignoreCase);
+        case CandidateKind::kLine: {
+            if (!Matches(i, c.text, c.ignoreCase)) return false;
+            const LineCommentRule& rule = rules.lineComments[c.index];
+            const std::uint8_t flags = rule.flags;
+            if ((flags & kMarkerFirst) && !atFirst) return false;
+            if ((flags & kMarkerColumn1) && !(atFirst && m_bColumn1)) return false;
+            if ((flags & kMarkerWord) && Avail(i + length) > 0 && IsIdentifierChar(i[length])) {
+                return false;
+            }
+            if ((flags & kMarkerSeparated) || !rule.notAfter.empty()) {
+                const char before = Before(i, 1);
+                if ((flags & kMarkerSeparated) && !IsSeparator(before)) return false;
+                if (before != '\0' && rule.notAfter.find(before) != std::string_view::npos) {
+                    return false;
+                }
+            }
+            return rule.notBefore.empty() || Avail(i + length) <= 0 ||
+                   rule.notBefore.find(i[length]) == std::string_view::npos;
+        }
+        case CandidateKind::kBlock: {
+            const BlockCommentRule& rule = rules.blockComments[c.index];
+            if (rule.column1 && !(atFirst && m_bColumn1)) return false;
+            if (rule.level != '\0') return FitsLevel(rule, i, length);
+            return Matches(i, c.text);
+        }
+        case CandidateKind::kString: {
+            const StringRule& rule = rules.strings[c.index];
+            if (rule.level != '\0') return FitsLevel(rule, i, length);
+            switch (rule.kind) {
+                case StringKind::kQuoted:
+                    return Matches(i, c.text);
+                case StringKind::kCharacter:
+                    if (const char* end = CharacterLiteralEnd(rule, i)) {
+                        length = static_cast<std::size_t>(end - i);
+                        return true;
+                    }
+                    return false;
+                case StringKind::kCppRaw:
+                    return Matches(i, c.text) && FitsCppRaw(rule, i, length);
+                case StringKind::kDollar:
+                    return FitsDollar(i, length);
+            }
+        }
+    }
+    return false;
+}
+
+// The end of the character literal that the quote at i opens, or nullptr when it opens none: a
+// character, or an escape and what follows it up to the closing quote a few characters on.
+template <class Path>
+const char* CTableScan<Path>::CharacterLiteralEnd(const StringRule& rule, const char* i) const {
+    const std::ptrdiff_t avail = Avail(i);
+    const auto inLine = [&](std::ptrdiff_t k) { return k < avail && !IsLineEnd(i + k); };
+    const char quote = rule.open[0];
+    if (!inLine(1)) return nullptr;
+    if (rule.escape != '\0' && i[1] == rule.escape) {
+        if (!inLine(2)) return nullptr;
+        for (std::ptrdiff_t k = 3; k <= kMaxCharacterLiteral; ++k) {
+            if (!inLine(k)) return nullptr;
+            if (i[k] == quote) return i + k + 1;
+        }
+        return nullptr;
+    }
+    if (i[1] == quote) return nullptr;
+    const std::ptrdiff_t close = 1 + Utf8Length(i[1]);
+    for (std::ptrdiff_t k = 2; k <= close; ++k) {
+        if (!inLine(k)) return nullptr;
+    }
+    return i[close] == quote ? i + close + 1 : nullptr;
+}
+
+// R"delimiter( with a delimiter of at most 16 characters on the line; its close is
+// )delimiter".
+template <class Path>
+bool CTableScan<Path>::FitsCppRaw(const StringRule& rule, const char* i, std::size_t& length) {
+    const char* const from = i + rule.open.size();
+    const std::ptrdiff_t avail = Avail(from);
+    for (std::ptrdiff_t d = 0; d <= kMaxDelimiter; ++d) {
+        if (d >= avail || IsLineEnd(from + d)) return false;
+        const char c = from[d];
+        if (c == '(') {
+            length = rule.open.size() + static_cast<std::size_t>(d) + 1;
+            SetClose(")", {from, static_cast<std::size_t>(d)}, "\"");
+            return true;
+        }
+        if (IsLineSpace(c) || c == ')' || c == '\\') return false;
+    }
+    return false;
+}
+
+// $tag$ with an empty tag or a word, where no word goes on before it.
+template <class Path>
+bool CTableScan<Path>::FitsDollar(const char* i, std::size_t& length) {
+    if (IsTagChar(Before(i, 1))) return false;
+    const std::ptrdiff_t avail = Avail(i);
+    std::ptrdiff_t k = 1;
+    if (k < avail && IsTagStart(i[k])) {
+        while (k < avail && k <= kMaxTag && IsTagChar(i[k])) ++k;
+    }
+    if (k >= avail || k > kMaxTag || i[k] != '$') return false;
+    length = static_cast<std::size_t>(k) + 1;
+    SetClose({i, length});
+    return true;
+}
+
+// The line ends at e; escapedEnd when an escape in a string took its end.
+template <class Path>
+const char* CTableScan<Path>::EndLine(const char* e, bool escapedEnd) {
+    switch (m_mode) {
+        case Mode::kCode:
+            NoteInk(m_pRegion, e);
+            break;
+        case Mode::kLineComment: {
+            const std::uint8_t flags =
+                m_nRule == kShebangRule ? 0 : m_context->rules->lineComments[m_nRule].flags;
+            const char last = Before(e, 1);
+            const bool goesOn =
+                ((flags & kContinueBackslash) && last == '\\') ||
+                ((flags & kContinueUnderscore) && last == '_' && IsLineSpace(Before(e, 2)));
+            if (!goesOn) m_mode = Mode::kCode;
+            break;
+        }
+        case Mode::kString:
+            if (!escapedEnd && !m_context->rules->strings[m_nRule].multiline) {
+                if (m_bDocPending) CloseDocString();
+                m_mode = Mode::kCode;
+            }
+            break;
+        case Mode::kBlock:
+            break;
+    }
+    CountLine();
+    ++m_stats.nTotal;
+    return Base::EndLineAt(e);
+}
+
+template <class Path>
+void CTableScan<Path>::CountLine() {
+    if (m_bDocPending) return;  // counted once the string is known for what it is
+    if (m_bDocClosing) {
+        if (m_bHasCode) {
+            m_stats.nCode += m_nDocLines;
+        } else {
+            m_stats.nComment += m_nDocLines;
+            m_bHasComment = true;
+        }
+    }
+    if (!m_bHasCode && !m_bHasComment) m_bHasCode = true;  // the delimiters of an embedding
+    if (m_bHasCode && m_bHasComment) {
+        m_stats.nCode += m_nMethod != MixedLineMethod::kComment;
+        m_stats.nComment += m_nMethod != MixedLineMethod::kCode;
+    } else {
+        m_stats.nCode += m_bHasCode;
+        m_stats.nComment += m_bHasComment;
+    }
+}
+
+}  // namespace
+
+FileStats CountLanguageLines(const Language& language, CTextReader& reader, MixedLineMethod method,
+                             ScanPath path) {
+    if (language.plain) return CountPlainLines(reader, path);
+    const CCompiledLanguage& compiled = CompiledLanguage(language);
+    FileStats stats;
+    WithScanPath(path, [&](auto scanPath) {
+        CTableScan<decltype(scanPath)> scan(compiled, method, stats);
+        ScanText(reader, scan, stats);
+        scan.Finish();
+    });
+    return stats;
+}
+
+FileStats CountLanguageFile(const Language& language, const std::string& path,
+                            MixedLineMethod method) {
+    CTextReader reader;
+    return reader.Open(path) ? CountLanguageLines(language, reader, method) : FileStats{};
+}

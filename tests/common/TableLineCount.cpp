@@ -1,0 +1,401 @@
+#include "TableLineCount.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::string_view;
+
+bool IsTrimmed(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsLineSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsIdentifierChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+bool IsTagChar(char c) { return IsIdentifierChar(c) || static_cast<unsigned char>(c) >= 0x80; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+enum class Kind { kEmbedClose, kEmbedOpen, kBlock, kString, kLine };
+
+struct Opening {
+    Kind kind;
+    std::size_t index;
+    string_view text;
+};
+
+struct Judge {
+    Judge(const Language& l, MixedLineMethod m) : language(l), method(m) {}
+
+    const Language& language;
+    MixedLineMethod method;
+    FileStats stats;
+
+    // Carried from line to line.
+    const Language* rules = &language;
+    const EmbedRule* within = nullptr;
+    enum class Mode { kCode, kLineComment, kBlock, kString } mode = Mode::kCode;
+    std::size_t rule = 0;
+    int depth = 0;
+    std::string close;
+    bool docOpen = false;
+    std::int64_t docBefore = 0;
+    // Of the line.
+    string_view L;
+    bool column1 = false;
+    bool code = false, comment = false, delimiter = false, docClosed = false;
+    std::int64_t docLines = 0;
+
+    char At(std::size_t i) const { return i < L.size() ? L[i] : '\0'; }
+    char BeforeAt(std::size_t i) const { return i > 0 ? L[i - 1] : '\0'; }
+    bool TextAt(std::size_t i, string_view text, bool ignoreCase = false) const {
+        if (L.size() < i || L.size() - i < text.size()) return false;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            if (ignoreCase ? Lower(L[i + k]) != Lower(text[k]) : L[i + k] != text[k]) return false;
+        }
+        return true;
+    }
+    std::int64_t NonBlank() const { return stats.nTotal - stats.nBlank; }
+
+    // The openings in the order they are tried: longest written text first; at equal length by
+    // kind, then as the table lists them.
+    std::vector<Opening> Openings() const {
+        std::vector<Opening> all;
+        if (within) {
+            all.push_back({Kind::kEmbedClose, 0, within->close});
+        } else {
+            for (std::size_t k = 0; k < rules->embeddings.size(); ++k) {
+                all.push_back({Kind::kEmbedOpen, k, rules->embeddings[k].open});
+            }
+        }
+        for (std::size_t k = 0; k < rules->blockComments.size(); ++k) {
+            all.push_back({Kind::kBlock, k, rules->blockComments[k].open});
+        }
+        for (std::size_t k = 0; k < rules->strings.size(); ++k) {
+            all.push_back({Kind::kString, k, rules->strings[k].open});
+        }
+        for (std::size_t k = 0; k < rules->lineComments.size(); ++k) {
+            all.push_back({Kind::kLine, k, rules->lineComments[k].marker});
+        }
+        std::stable_sort(all.begin(), all.end(), [](const Opening& a, const Opening& b) {
+            if (a.text.size() != b.text.size()) return a.text.size() > b.text.size();
+            return a.kind < b.kind;
+        });
+        return all;
+    }
+
+    // The length of an opening with level at i, and its close; 0 when none.
+    template <class Rule>
+    std::size_t Level(const Rule& r, std::size_t i) {
+        const string_view head = r.open.substr(0, r.open.size() - 1);
+        if (!TextAt(i, head)) return 0;
+        std::size_t q = i + head.size(), count = 0;
+        while (count < 32 && At(q + count) == r.level) ++count;
+        if (q + count >= L.size() || L[q + count] != r.open.back()) return 0;
+        close = std::string(1, r.close[0]) + std::string(count, r.level) +
+                std::string(r.close.substr(1));
+        return head.size() + count + 1;
+    }
+
+    std::size_t CharacterLiteral(const StringRule& r, std::size_t i) const {
+        const char quote = r.open[0];
+        if (i + 1 >= L.size()) return 0;
+        if (r.escape && L[i + 1] == r.escape) {
+            if (i + 2 >= L.size()) return 0;
+            for (std::size_t k = 3; k <= 12 && i + k < L.size(); ++k) {
+                if (L[i + k] == quote) return k + 1;
+            }
+            return 0;
+        }
+        if (L[i + 1] == quote) return 0;
+        const auto lead = static_cast<unsigned char>(L[i + 1]);
+        const std::size_t n = lead >= 0xf0 && lead < 0xf8   ? 4
+                              : lead >= 0xe0 && lead < 0xf0 ? 3
+                              : lead >= 0xc0 && lead < 0xe0 ? 2
+                                                            : 1;
+        return i + 1 + n < L.size() && L[i + 1 + n] == quote ? n + 2 : 0;
+    }
+
+    // The length of the opening at i when it fits there (and sets close), otherwise 0.
+    std::size_t Fits(const Opening& o, std::size_t i, bool first) {
+        if (IsIdentifierChar(o.text[0]) && IsIdentifierChar(BeforeAt(i))) return 0;
+        switch (o.kind) {
+            case Kind::kEmbedClose:
+                return TextAt(i, o.text, within->ignoreCase) ? o.text.size() : 0;
+            case Kind::kEmbedOpen:
+                return TextAt(i, o.text, rules->embeddings[o.index].ignoreCase) ? o.text.size() : 0;
+            case Kind::kLine: {
+                const LineCommentRule& r = rules->lineComments[o.index];
+                if (!TextAt(i, o.text, r.flags & kMarkerWord)) return 0;
+                if ((r.flags & kMarkerFirst) && !first) return 0;
+                if ((r.flags & kMarkerColumn1) && !(first && column1)) return 0;
+                if ((r.flags & kMarkerWord) && IsIdentifierChar(At(i + o.text.size()))) return 0;
+                const char b = BeforeAt(i);
+                const bool separated = b == '\0' || IsLineSpace(b) || b == ';' || b == '|' ||
+                                       b == '&' || b == '(' || b == ')';
+                if ((r.flags & kMarkerSeparated) && !separated) return 0;
+                if (b != '\0' && r.notAfter.find(b) != string_view::npos) return 0;
+                const char after = At(i + o.text.size());
+                if (after != '\0' && r.notBefore.find(after) != string_view::npos) return 0;
+                return o.text.size();
+            }
+            case Kind::kBlock: {
+                const BlockCommentRule& r = rules->blockComments[o.index];
+                if (r.column1 && !(first && column1)) return 0;
+                if (r.level) return Level(r, i);
+                close = r.close;
+                return TextAt(i, r.open) ? r.open.size() : 0;
+            }
+            case Kind::kString: {
+                const StringRule& r = rules->strings[o.index];
+                if (r.level) return Level(r, i);
+                if (r.kind == StringKind::kCharacter) return CharacterLiteral(r, i);
+                if (r.kind == StringKind::kDollar) {
+                    if (IsTagChar(BeforeAt(i)) || At(i) != '$') return 0;
+                    std::size_t k = 1;
+                    if (IsTagChar(At(i + k)) && !(At(i + k) >= '0' && At(i + k) <= '9')) {
+                        while (k <= 32 && IsTagChar(At(i + k))) ++k;
+                    }
+                    if (k > 32 || At(i + k) != '$') return 0;
+                    close = std::string(L.substr(i, k + 1));
+                    return k + 1;
+                }
+                if (!TextAt(i, r.open)) return 0;
+                if (r.kind == StringKind::kCppRaw) {
+                    const std::size_t from = i + r.open.size();
+                    for (std::size_t d = 0; d <= 16 && from + d < L.size(); ++d) {
+                        const char c = L[from + d];
+                        if (c == '(') {
+                            close = ")" + std::string(L.substr(from, d)) + "\"";
+                            return r.open.size() + d + 1;
+                        }
+                        if (IsLineSpace(c) || c == ')' || c == '\\') return 0;
+                    }
+                    return 0;
+                }
+                close = r.close;
+                return r.open.size();
+            }
+        }
+        return 0;
+    }
+
+    bool EmbedCloseAt(std::size_t i, bool always) const {
+        return within && (always || within->anywhere) &&
+               TextAt(i, within->close, within->ignoreCase);
+    }
+    std::size_t Leave(std::size_t i) {
+        if (docOpen) CloseDoc();
+        delimiter = true;
+        i += within->close.size();
+        within = nullptr;
+        rules = &language;
+        mode = Mode::kCode;
+        return i;
+    }
+    void CloseDoc() {
+        docOpen = false;
+        docClosed = true;
+        docLines = NonBlank() - docBefore;
+    }
+
+    // One line that is not blank; raw is the whole line, without its line end.
+    void Line(string_view raw) {
+        std::size_t lead = 0;
+        while (IsTrimmed(raw[lead])) ++lead;
+        L = raw.substr(lead);
+        column1 = lead == 0;
+        code = comment = delimiter = docClosed = false;
+        bool escapedEnd = false;
+        std::size_t i = 0;
+        // A script's "#!" line is code.
+        if (stats.nTotal == 0 && raw.substr(0, 2) == "#!") {
+            ++stats.nCode;
+            return;
+        }
+        while (i < L.size()) {
+            const char c = L[i];
+            switch (mode) {
+                case Mode::kCode: {
+                    std::size_t length = 0;
+                    Opening found{};
+                    for (const Opening& o : Openings()) {
+                        if (o.text[0] != c &&
+                            !(Lower(o.text[0]) == Lower(c) &&
+                              ((o.kind == Kind::kLine &&
+                                (rules->lineComments[o.index].flags & kMarkerWord)) ||
+                               o.kind == Kind::kEmbedOpen || o.kind == Kind::kEmbedClose))) {
+                            continue;
+                        }
+                        if ((length = Fits(o, i, i == 0)) != 0) {
+                            found = o;
+                            break;
+                        }
+                    }
+                    if (length == 0) {
+                        if (!IsTrimmed(c)) code = true;
+                        ++i;
+                        break;
+                    }
+                    switch (found.kind) {
+                        case Kind::kEmbedClose:
+                            i = Leave(i);
+                            continue;
+                        case Kind::kEmbedOpen:
+                            delimiter = true;
+                            within = &rules->embeddings[found.index];
+                            rules = &Languages()[within->inner];
+                            break;
+                        case Kind::kLine:
+                            comment = true;
+                            rule = found.index;
+                            mode = Mode::kLineComment;
+                            break;
+                        case Kind::kBlock:
+                            comment = true;
+                            rule = found.index;
+                            depth = 1;
+                            mode = Mode::kBlock;
+                            break;
+                        case Kind::kString: {
+                            const StringRule& r = rules->strings[found.index];
+                            if (r.kind == StringKind::kCharacter) {
+                                code = true;
+                                break;
+                            }
+                            if (r.doc && i == 0) {
+                                docOpen = true;
+                                docBefore = NonBlank();
+                            } else {
+                                code = true;
+                            }
+                            rule = found.index;
+                            mode = Mode::kString;
+                            break;
+                        }
+                    }
+                    i += length;
+                    break;
+                }
+                case Mode::kLineComment:
+                    if (EmbedCloseAt(i, true)) {
+                        i = Leave(i);
+                        continue;
+                    }
+                    if (!IsTrimmed(c)) comment = true;
+                    ++i;
+                    break;
+                case Mode::kBlock: {
+                    const BlockCommentRule& r = rules->blockComments[rule];
+                    if (EmbedCloseAt(i, false)) {
+                        i = Leave(i);
+                        continue;
+                    }
+                    const bool closes =
+                        r.column1 ? i == 0 && column1 && TextAt(i, close) : TextAt(i, close);
+                    if (closes) {
+                        comment = true;
+                        i += close.size();
+                        if (--depth == 0) mode = Mode::kCode;
+                        continue;
+                    }
+                    if (r.nests && TextAt(i, r.open)) {
+                        comment = true;
+                        ++depth;
+                        i += r.open.size();
+                        continue;
+                    }
+                    if (!IsTrimmed(c)) comment = true;
+                    ++i;
+                    break;
+                }
+                case Mode::kString: {
+                    const StringRule& r = rules->strings[rule];
+                    if (EmbedCloseAt(i, false)) {
+                        i = Leave(i);
+                        continue;
+                    }
+                    if (!IsTrimmed(c) && !docOpen) code = true;
+                    if (r.escape && c == r.escape) {
+                        if (i + 1 >= L.size()) escapedEnd = true;
+                        if (i + 1 < L.size() && !IsTrimmed(L[i + 1]) && !docOpen) code = true;
+                        i += 2;
+                        break;
+                    }
+                    if (TextAt(i, close)) {
+                        if (r.doubled && TextAt(i + close.size(), close)) {
+                            i += 2 * close.size();
+                            break;
+                        }
+                        i += close.size();
+                        if (docOpen) CloseDoc();
+                        mode = Mode::kCode;
+                        break;
+                    }
+                    ++i;
+                    break;
+                }
+            }
+        }
+        // The line's end.
+        if (mode == Mode::kLineComment) {
+            const std::uint8_t flags = rules->lineComments[rule].flags;
+            const char last = L.back();
+            const char beforeLast = L.size() >= 2 ? L[L.size() - 2] : '\0';
+            const bool goesOn =
+                ((flags & kContinueBackslash) && last == '\\') ||
+                ((flags & kContinueUnderscore) && last == '_' && IsLineSpace(beforeLast));
+            if (!goesOn) mode = Mode::kCode;
+        } else if (mode == Mode::kString && !escapedEnd && !rules->strings[rule].multiline) {
+            if (docOpen) CloseDoc();
+            mode = Mode::kCode;
+        }
+        if (docOpen) return;
+        if (docClosed) {
+            if (code) {
+                stats.nCode += docLines;
+            } else {
+                stats.nComment += docLines;
+                comment = true;
+            }
+        }
+        if (!code && !comment) code = true;
+        if (code && comment) {
+            stats.nCode += method != MixedLineMethod::kComment;
+            stats.nComment += method != MixedLineMethod::kCode;
+        } else {
+            stats.nCode += code;
+            stats.nComment += comment;
+        }
+    }
+};
+
+}  // namespace
+
+FileStats CountTableWholeLines(const Language& language, std::string_view text,
+                               MixedLineMethod method) {
+    Judge judge(language, method);
+    judge.stats.nSize = static_cast<std::int64_t>(text.size());
+    while (!text.empty()) {
+        const std::size_t lineFeed = text.find('\n');
+        string_view line = text.substr(0, lineFeed);
+        text.remove_prefix(lineFeed == string_view::npos ? text.size() : lineFeed + 1);
+        if (lineFeed != string_view::npos && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const bool blank = std::all_of(line.begin(), line.end(), IsTrimmed);
+        if (blank) {
+            ++judge.stats.nTotal;
+            ++judge.stats.nBlank;
+            continue;
+        }
+        if (language.plain) {
+            ++judge.stats.nTotal;
+            continue;
+        }
+        judge.Line(line);
+        ++judge.stats.nTotal;
+    }
+    if (judge.docOpen) judge.stats.nComment += judge.NonBlank() - judge.docBefore;
+    return judge.stats;
+}

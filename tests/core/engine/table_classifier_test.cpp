@@ -1,0 +1,290 @@
+// The table's classifier: the tricky cases of each kind of rule, the annotated files of
+// tests/fixtures/languages, and the streaming classifier held to the whole-line judging on every
+// search path with the windows' seams everywhere.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Printers.h"
+#include "TableLineCount.h"
+#include "TempFolder.h"
+#include "core/engine/TableClassifier.h"
+#include "core/fs/Paths.h"
+#include "core/text/AsciiText.h"
+
+namespace {
+
+struct CodeComment {
+    std::int64_t nCode;
+    std::int64_t nComment;
+    friend bool operator==(const CodeComment&, const CodeComment&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const CodeComment& c) {
+    return os << c.nCode << " code, " << c.nComment << " comment";
+}
+
+struct TableCase {
+    const char* language;
+    std::vector<std::string> lines;  // written with a line feed after each
+    CodeComment byMethod[3];
+};
+
+// Each kind of rule, with the cases that tell a right reading from a near miss.
+const TableCase kCases[] = {
+    // Nesting: Rust's and Haskell's block comments nest, C's do not.
+    {"Rust", {"/* a /* b */ still", "comment */ x;"}, {{1, 1}, {1, 2}, {0, 2}}},
+    {"C", {"/* a /* b */ x;"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Haskell", {"{- a {- b -}", "c -} main = 1", "-- d"}, {{1, 2}, {1, 3}, {0, 3}}},
+    {"SQL", {"/* a /* b */ c */ select 1;"}, {{1, 0}, {1, 1}, {0, 1}}},
+    // Escapes: a backslash keeps a quote in the string, a doubled quote stands for itself.
+    {"C", {R"(s = "a\" // b";)"}, {{1, 0}, {1, 0}, {1, 0}}},
+    {"C", {R"(s = "a\\"; // b)"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Visual Basic", {R"(s = "it ""'s"" fine" ' note)"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"SQL", {"select 'it''s -- no' -- yes"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"SQL", {R"(select "a--b" from t;)"}, {{1, 0}, {1, 0}, {1, 0}}},
+    // A string that may not span lines ends at the line's end, unless an escape takes it.
+    {"Python", {"s = 'open", "# c"}, {{1, 1}, {1, 1}, {1, 1}}},
+    {"Python", {"s = 'open\\", "# not c'"}, {{2, 0}, {2, 0}, {2, 0}}},
+    // Raw and verbatim strings: nothing inside escapes or comments.
+    {"Rust", {R"--(s = r#"a "# b" // c"#; // d)--"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Rust", {R"--(s = r##"a "# // "##;)--"}, {{1, 0}, {1, 0}, {1, 0}}},
+    {"Rust", {"s = r\"", "// in string", "\";"}, {{3, 0}, {3, 0}, {3, 0}}},
+    {"C#", {R"(s = @"C:\dir\" + x; // c)"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"C#", {R"(s = @"a ""b"" // c" ;)"}, {{1, 0}, {1, 0}, {1, 0}}},
+    {"C#", {"s = @\"line", "// in string\";"}, {{2, 0}, {2, 0}, {2, 0}}},
+    {"Go", {"s := `a \\` // c"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Go", {"s := `", "// in string", "`"}, {{3, 0}, {3, 0}, {3, 0}}},
+    {"JavaScript", {"s = `a ${x} \\` // b`; // c"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"C++", {R"--(s = R"x(a )" // b)x"; // c)--"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"C++", {R"--(s = R"(a)--", "// b", R"--()"; x)--"}, {{3, 0}, {3, 0}, {3, 0}}},
+    // An R before a quote that is part of a word opens no raw string.
+    {"C++", {R"--(s = FOOR"(" // c)--"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Lua", {"s = [==[ a ]] -- b ]==] -- c"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Lua", {"--[==[ a", "]] b ]==] x = 1"}, {{1, 1}, {1, 2}, {0, 2}}},
+    {"Lua", {"--[ not a block", "x = 1"}, {{1, 1}, {1, 1}, {1, 1}}},
+    {"SQL", {"select $$ -- a", "' $$ -- b"}, {{2, 0}, {2, 1}, {1, 1}}},
+    {"SQL", {"do $body$ x $a$ -- y $body$;"}, {{1, 0}, {1, 0}, {1, 0}}},
+    {"SQL", {"select $1 -- a"}, {{1, 0}, {1, 1}, {0, 1}}},
+    // Character literals: a quote in one opens no string; Rust's lifetimes are none.
+    {"C", {R"(c = '"'; // a)"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"C", {R"(c = '\''; /* a */)"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Rust", {"fn f<'a>(s: &'a str) -> char { 'x' } // c"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Rust", {"let c = '\\u{1F600}'; // c"}, {{1, 0}, {1, 1}, {0, 1}}},
+    // Documentation strings: a string statement of its own is comment, any other string code.
+    {"Python",
+     {"def f():", "    \"\"\"Doc.", "", "    More.\"\"\"", "    return 1"},
+     {{2, 2}, {2, 2}, {2, 2}}},
+    {"Python", {"x = \"\"\"", "text", "\"\"\""}, {{3, 0}, {3, 0}, {3, 0}}},
+    {"Python", {"\"\"\"a", "b\"\"\".strip()"}, {{2, 0}, {2, 0}, {2, 0}}},
+    {"Python", {"'''One line.'''  # c", "x = 1"}, {{1, 1}, {1, 1}, {1, 1}}},
+    {"Python", {"\"\"\"never closed", "more"}, {{0, 2}, {0, 2}, {0, 2}}},
+    // The "#!" line is code; a "#!" on another line is a comment.
+    {"Python", {"#!/usr/bin/env python3", "#!x"}, {{1, 1}, {1, 1}, {1, 1}}},
+    {"Shell", {"#!/bin/sh", "echo $# ${#a} a#b # c"}, {{2, 0}, {2, 1}, {1, 1}}},
+    // A comment marker inside a string is none.
+    {"Shell", {"echo '# a' \"# b\" # c"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Ruby", {"puts \"#{x} # a\" # b"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Perl", {"print $#a; # b"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"TeX", {"50\\% done % c"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Makefile", {"a = \\# b # c \\", "still comment", "x: y"}, {{2, 1}, {2, 2}, {1, 2}}},
+    // Visual Basic: ' anywhere outside strings, Rem as a word at the start, " _" goes on.
+    {"Visual Basic",
+     {"Rem note", "Remove x", "x = 1 ' c _", "  goes on", "y = 2"},
+     {{3, 2}, {3, 3}, {2, 3}}},
+    {"Visual Basic", {"REM a _", "b"}, {{0, 2}, {0, 2}, {0, 2}}},
+    {"Batch", {"@echo off", "rem a", "@REM b", ":: c", "echo rem d"}, {{2, 3}, {2, 3}, {2, 3}}},
+    // Comments only at the start of a line, or at its very start.
+    {"INI", {"; a", "k = v ; b", "  # c"}, {{1, 2}, {1, 2}, {1, 2}}},
+    {"Perl", {"=pod", "x", " =cut", "=cut", "print 1;"}, {{1, 4}, {1, 4}, {1, 4}}},
+    {"Ruby", {"x = 1", " =begin", "=begin", "y", "=end"}, {{2, 3}, {2, 3}, {2, 3}}},
+    // Embeddings: Visual Basic in ASP's <% %>, HTML outside; Java in JSP's; PHP's ?> after //.
+    {"Active Server Page",
+     {"<html><!-- a -->", "<% ' b %><p>it's</p>", "<%", "x = \"%>\"", "' c"},
+     {{5, 0}, {5, 2}, {3, 2}}},
+    {"Java Server Page",
+     {"<%-- a", "b --%>", "<% int x; // c %> <!-- d -->", "%>"},
+     {{2, 2}, {2, 3}, {1, 3}}},
+    {"PHP",
+     {"<p>x</p>", "<?php // a ?> <b>", "<?php", "# c", "#[Attr] $x;"},
+     {{4, 1}, {4, 2}, {3, 2}}},
+    {"HTML", {"<SCRIPT>", "// a", "</script> <!-- b", "-->"}, {{1, 3}, {1, 3}, {1, 3}}},
+    // Nothing but delimiters is code.
+    {"Active Server Page", {"<%", "%>"}, {{2, 0}, {2, 0}, {2, 0}}},
+    // A language that holds no code counts none; one without comments counts only code.
+    {"Text", {"# a", "b"}, {{0, 0}, {0, 0}, {0, 0}}},
+    {"JSON", {"{\"a\": \"// b\",", " \"c\": 1}"}, {{2, 0}, {2, 0}, {2, 0}}},
+};
+
+std::string Join(const std::vector<std::string>& lines, const char* lineEnd = "\n") {
+    std::string text;
+    for (const std::string& line : lines) text += line + lineEnd;
+    return text;
+}
+
+const Language& LanguageNamed(const char* name) {
+    const Language* language = FindLanguage(name);
+    EXPECT_NE(language, nullptr) << name;
+    return language ? *language : Languages()[0];
+}
+
+// Counts text in every way the reader serves it and checks each against the whole-line judging,
+// which it returns.
+FileStats ExpectStreamedAsWhole(const Language& language, std::string_view text,
+                                MixedLineMethod method) {
+    const FileStats whole = CountTableWholeLines(language, text, method);
+    for (const ScanPath path : RunnableScanPaths()) {
+        CTextReader inPlace(text);
+        EXPECT_EQ(CountLanguageLines(language, inPlace, method, path), whole)
+            << language.name << ", " << ScanPathName(path) << ", in place:\n"
+            << text;
+        for (const std::size_t pieceBytes : {std::size_t{1}, std::size_t{7}, std::size_t{200}}) {
+            CTextReader pieces(text, 200, pieceBytes);
+            EXPECT_EQ(CountLanguageLines(language, pieces, method, path), whole)
+                << language.name << ", " << ScanPathName(path) << ", pieces of " << pieceBytes
+                << ":\n"
+                << text;
+        }
+    }
+    return whole;
+}
+
+TEST(TableClassifier, CountsEachKindOfRule) {
+    for (const TableCase& c : kCases) {
+        const Language& language = LanguageNamed(c.language);
+        const std::string text = Join(c.lines);
+        for (const MixedLineMethod method : kMixedLineMethods) {
+            CTextReader reader(text);
+            const FileStats stats = CountLanguageLines(language, reader, method);
+            EXPECT_EQ((CodeComment{stats.nCode, stats.nComment}), c.byMethod[NumberOf(method)])
+                << c.language << ", method " << NumberOf(method) << ":\n"
+                << text;
+        }
+    }
+}
+
+// Each case after enough lines that its own meet the seams of the windows and the blocks, with
+// both line ends and without the last one.
+TEST(TableClassifier, StreamsEachCaseAsTheWholeLineJudging) {
+    for (const TableCase& c : kCases) {
+        const Language& language = LanguageNamed(c.language);
+        const std::string lead = Join(std::vector<std::string>(30, "x = 1"));
+        for (const char* lineEnd : {"\n", "\r\n"}) {
+            const std::string text = Join(c.lines, lineEnd);
+            for (const MixedLineMethod method : kMixedLineMethods) {
+                ExpectStreamedAsWhole(language, text, method);
+                ExpectStreamedAsWhole(language, lead + text + lead, method);
+                ExpectStreamedAsWhole(language, text.substr(0, text.size() - 1), method);
+            }
+        }
+    }
+}
+
+// Texts made of the pieces that the rules look at, for every language of the table.
+TEST(TableClassifier, StreamsScrambledTextAsTheWholeLineJudging) {
+    const char* const pieces[] = {"/*",        "*/",     "//",       "\"",
+                                  "'",         "\\",     "#",        "--",
+                                  "\n",        "\r\n",   " ",        "\t",
+                                  "x",         "abc",    "R\"(",     ")\"",
+                                  "\"\"\"",    "'''",    "{-",       "-}",
+                                  "<%",        "%>",     "<!--",     "-->",
+                                  "$$",        "$a$",    "--[[",     "]]",
+                                  "[==[",      "r#\"",   "\"#",      "@\"",
+                                  "`",         "Rem ",   " _",       "<?php",
+                                  "?>",        "\n=pod", "\n=cut\n", "<script>",
+                                  "</script>", "'a'",    "'\\n'",    "\xc3\xa9",
+                                  "(*",        "*)",     ";",        "%",
+                                  "::",        "#!",     "\n\n",     "        x = 1;\n"};
+    std::uint32_t random = 12345;
+    const auto next = [&random] {
+        random = random * 1103515245u + 12345u;
+        return random >> 8;
+    };
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        const std::size_t count = next() % 120;
+        for (std::size_t k = 0; k < count; ++k) text += pieces[next() % std::size(pieces)];
+        for (const Language& language : Languages()) {
+            ExpectStreamedAsWhole(language, text, MixedLineMethodOf(static_cast<int>(next() % 3)));
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// The first line of each annotated file (the second after a "#!" line): "counts: C/K C/K C/K blank
+// B total T", the code and comment lines under methods 0, 1 and 2.
+struct CAnnotation {
+    CodeComment byMethod[3];
+    std::int64_t nBlank;
+    std::int64_t nTotal;
+};
+
+bool ParseAnnotation(const std::string& text, CAnnotation& annotation) {
+    static const std::regex pattern(
+        R"(counts: (\d+)/(\d+) (\d+)/(\d+) (\d+)/(\d+) blank (\d+) total (\d+))");
+    std::smatch match;
+    std::string firstLine = text.substr(0, text.find('\n'));
+    if (firstLine.rfind("#!", 0) == 0) {
+        const std::size_t second = firstLine.size() + 1;
+        firstLine = text.substr(second, text.find('\n', second) - second);
+    }
+    if (!std::regex_search(firstLine, match, pattern)) return false;
+    const auto number = [&](int k) { return std::stoll(match[k].str()); };
+    for (int m = 0; m < 3; ++m) annotation.byMethod[m] = {number(1 + 2 * m), number(2 + 2 * m)};
+    annotation.nBlank = number(7);
+    annotation.nTotal = number(8);
+    return true;
+}
+
+TEST(TableClassifier, CountsEachAnnotatedFileAsItsFirstLineSays) {
+    const std::filesystem::path folder = TALLIX_TEST_SOURCE_DIR "/fixtures/languages";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const Language* language = FindLanguageByFileName(name);
+        if (language == nullptr) language = FindLanguageByExtension(ExtensionOfName(name));
+        ASSERT_NE(language, nullptr) << name << " is in no language of the table";
+        const std::string text = ReadBytes(entry.path());
+        CAnnotation expected;
+        ASSERT_TRUE(ParseAnnotation(text, expected)) << name << " has no counts on its first line";
+        for (const MixedLineMethod method : kMixedLineMethods) {
+            const FileStats stats = ExpectStreamedAsWhole(*language, text, method);
+            EXPECT_EQ((CodeComment{stats.nCode, stats.nComment}),
+                      expected.byMethod[NumberOf(method)])
+                << name << " (" << language->name << "), method " << NumberOf(method);
+            EXPECT_EQ(stats.nBlank, expected.nBlank) << name;
+            EXPECT_EQ(stats.nTotal, expected.nTotal) << name;
+        }
+        // Counted from the file, as the run counts it.
+        EXPECT_EQ(CountLanguageFile(*language, entry.path().string(), MixedLineMethod::kBoth),
+                  CountTableWholeLines(*language, text, MixedLineMethod::kBoth))
+            << name;
+        ++files;
+    }
+    EXPECT_GE(files, 30);
+}
+
+TEST(TableClassifier, CountsAFileThatCannotBeOpenedAsZeros) {
+    const CTempFolder folder;
+    EXPECT_EQ(CountLanguageFile(LanguageNamed("Python"), (folder.Path() / "missing.py").string(),
+                                MixedLineMethod::kBoth),
+              FileStats{});
+}
+
+// A line of any length costs no more than the window: a long line in a comment, in a string
+// and in code counts as a short one does.
+TEST(TableClassifier, CountsLinesLongerThanTheWindow) {
+    const std::string longText(600000, 'x');
+    const std::string text =
+        "/* " + longText + "\n*/ s = \"" + longText + "\"; // " + longText + "\n" + longText + "\n";
+    CTextReader reader(text, 4096, 4096);
+    const FileStats stats = CountLanguageLines(LanguageNamed("C"), reader, MixedLineMethod::kBoth);
+    EXPECT_EQ(stats.nTotal, 3);
+    EXPECT_EQ(stats.nCode, 2);
+    EXPECT_EQ(stats.nComment, 2);
+}
+
+}  // namespace
