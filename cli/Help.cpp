@@ -81,7 +81,8 @@ std::span<const std::string_view> HelpDescription() { return kDescription; }
 std::span<const std::string_view> HelpNotes() { return kNotes; }
 
 bool IsRunOption(const OptionInfo& info) {
-    return info.option != Option::Help && info.option != Option::Version;
+    return info.option != Option::Help && info.option != Option::Version &&
+           info.option != Option::Languages;
 }
 
 std::string UsageLine() {

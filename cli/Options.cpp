@@ -9,8 +9,13 @@ const std::vector<OptionInfo>& OptionTable() {
     static const std::vector<OptionInfo> table = {
         {"--pattern", "", Option::Pattern, "TEXT",
          "file-name patterns separated by ';', ',' or ':' ('*' and '?' are wildcards, case is "
-         "ignored); default, every kind with comments:",
+         "ignored); default, the extensions and file names of every language --languages "
+         "lists; with --classic, every kind with comments:",
          DefaultPattern()},
+        {"--classic", "", Option::Classic, "",
+         "count as Tallix always has: code and comments only in C, C++, Java and JSP files, "
+         "Visual Basic and ASP apostrophe comments and SQL comments with no code, every other "
+         "file as total and blank lines; by default every language is counted by its own rules"},
         {"--no-subfolders", "", Option::NoSubfolders, "",
          "count only the files directly in FOLDER"},
         {"--follow-links", "", Option::FollowLinks, "",
@@ -47,6 +52,9 @@ const std::vector<OptionInfo>& OptionTable() {
         {"--jobs", "", Option::Jobs, "N",
          "count on N threads (default: one per processor; with 1, another thread finds and "
          "reads the files ahead); the rows and totals are the same for every N"},
+        {"--languages", "", Option::Languages, "",
+         "list the languages Tallix knows, with their extensions, file names and comment "
+         "markers, and exit"},
         {"--help", "-h", Option::Help, "", "show this help and exit"},
         {"--version", "", Option::Version, "", "show the version and exit"},
     };
@@ -69,6 +77,12 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
     switch (option) {
         case Option::Pattern:
             out.pattern = value;
+            break;
+        case Option::Classic:
+            out.mode = CountMode::kClassic;
+            break;
+        case Option::Languages:
+            out.showLanguages = true;
             break;
         case Option::NoSubfolders:
             out.includeSubfolders = false;

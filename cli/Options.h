@@ -12,13 +12,14 @@
 // The command line of tallix-cli: what to count, how, and where the report goes.
 
 struct CliOptions {
-    std::string pattern = DefaultPattern();
+    std::optional<std::string> pattern;  // unset: every language, or with --classic the classic kinds
     std::vector<std::string> folders;
     bool includeSubfolders = true;
     bool followLinks = false;                       // enter links to folders too
     std::string skipFolders = kDefaultSkipFolders;  // names of folders not entered
     std::string excludeFiles;                       // names of files not counted
     bool useIgnoreFiles = true;                     // .gitignore, .ignore and the excludes
+    CountMode mode = CountMode::kLanguages;
     MixedLineMethod method = kDefaultMixedLineMethod;
     std::optional<std::string> logPath;   // unset: the default log path
     std::optional<std::string> savePath;  // unset: the text report goes to standard output
@@ -26,10 +27,12 @@ struct CliOptions {
     bool summary = false;                 // the summary by type after the report
     bool showHelp = false;
     bool showVersion = false;
+    bool showLanguages = false;
 };
 
 enum class Option {
     Pattern,
+    Classic,
     NoSubfolders,
     FollowLinks,
     SkipFolders,
@@ -40,6 +43,7 @@ enum class Option {
     Save,
     Summary,
     Jobs,
+    Languages,
     Help,
     Version
 };

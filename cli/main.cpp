@@ -29,6 +29,7 @@
 #include "core/text/StringTable.h"
 #include "core/run/LogPath.h"
 #include "core/ignore/RuleFile.h"
+#include "core/lang/Languages.h"
 #include "core/run/ParallelWorker.h"
 #include "core/run/ReadAheadWorker.h"
 #include "core/run/RowStore.h"
@@ -183,12 +184,20 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
         std::fputs(HelpText().c_str(), stdout);
         return kExitDone;
     }
+    if (options.showLanguages) {
+        const int written = WriteStandardOutput(
+            "the languages", [](std::ostream& out) { WriteLanguageList(out); });
+        return written;
+    }
     if (options.showVersion) {
         std::fputs(VersionText().c_str(), stdout);
         return kExitDone;
     }
     RunRequest request;
-    request.pattern = options.pattern;
+    request.pattern = options.pattern ? *options.pattern
+                                      : options.mode == CountMode::kClassic ? DefaultPattern()
+                                                                            : LanguagePattern();
+    request.mode = options.mode;
     request.folders = options.folders;
     request.includeSubfolders = options.includeSubfolders;
     request.skipFolders = options.skipFolders;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/engine/ApostropheClassifier.h"
@@ -14,6 +15,27 @@
 #include "core/engine/Records.h"
 #include "core/engine/SqlClassifier.h"
 #include "core/engine/StringLog.h"
+#include "core/engine/TableClassifier.h"
+#include "core/lang/Languages.h"
+
+// How one file is counted: by the classifier of its kind, or by a language of the table.
+struct CountChoice {
+    FileKind kind = kKindUnknown;
+    const Language* language = nullptr;  // counted by the table's classifier
+    // No language by its name: the interpreter its "#!" first line names decides, else plain.
+    bool byFirstLine = false;
+};
+
+// The choice for a file by its name. Classic: its kind alone. Languages: C, C++ and Java keep the
+// C-family classifier (of the file's own kind where it has one), every other language of the
+// table its own rules, found by the whole name first, then the extension, then, for a name
+// without one, the "#!" line.
+CountChoice ChooseCounting(std::string_view fileName, const ExtensionTable& table, CountMode mode);
+
+// Counts the text of reader as chosen; a choice by the first line is settled here, and its
+// language written back into choice.
+FileStats CountChosen(CountChoice& choice, CTextReader& reader, MixedLineMethod method,
+                      std::vector<std::int64_t>& suspiciousLines, ScanPath path = BestScanPath());
 
 // Counts the text of reader with the classifier of kind; the numbers of the lines that deserve a
 // log entry are appended, in order, to suspiciousLines.
@@ -32,6 +54,14 @@ std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
 // whether it is counted, as zeros, or not at all.
 std::optional<FileStats> CountOpenedFile(OpenResult opened, FileKind kind, CTextReader& reader,
                                          MixedLineMethod method,
+                                         std::vector<std::int64_t>& suspiciousLines);
+
+// The same two as chosen.
+std::optional<FileStats> CountFoundFile(CountChoice& choice, const std::string& path,
+                                        const CNativeFolder* folder, MixedLineMethod method,
+                                        std::vector<std::int64_t>& suspiciousLines);
+std::optional<FileStats> CountOpenedFile(OpenResult opened, CountChoice& choice,
+                                         CTextReader& reader, MixedLineMethod method,
                                          std::vector<std::int64_t>& suspiciousLines);
 
 // The two CountFile forms below count a file by its path alone, for the tests, which hold the

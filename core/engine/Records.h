@@ -22,6 +22,10 @@ inline constexpr MixedLineMethod kMixedLineMethods[] = {
 constexpr MixedLineMethod MixedLineMethodOf(int n) { return static_cast<MixedLineMethod>(n); }
 constexpr int NumberOf(MixedLineMethod method) { return static_cast<int>(method); }
 
+// How a run counts: every language of the table by its own rules, or as Tallix always has (code
+// only in the C family, Visual Basic, ASP and SQL by their classic rules, the rest plain).
+enum class CountMode : std::int32_t { kLanguages, kClassic };
+
 // The result of counting one file; all zeros for a file that cannot be opened.
 struct FileStats {
     std::int64_t nSize = 0;     // length in bytes as the file system reports it

@@ -245,6 +245,19 @@ void CTextReader::Prefetch() {
     m_bPrefetched = true;
 }
 
+std::string_view CTextReader::PeekStart(std::size_t most) {
+    if (m_source == Source::kInPlace) {
+        const TextContent content = SniffTextContent(m_text.data(), m_text.size());
+        if (content == TextContent::kBinary || IsUtf16(content)) return {};
+        return m_text.substr(ByteOrderMarkBytes(content)).substr(0, most);
+    }
+    if (m_bDone || m_bStarted) return {};
+    Prefetch();
+    if (m_content == TextContent::kBinary || !m_pBegin) return {};
+    return std::string_view(m_pBegin,
+                            std::min<std::size_t>(static_cast<std::size_t>(m_pEnd - m_pBegin), most));
+}
+
 void CTextReader::FillFirstWindow() {
     ProbeContent();
     if (m_content != TextContent::kBinary) FillWindow();

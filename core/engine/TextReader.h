@@ -71,6 +71,11 @@ public:
     // out without a read: the file can be read on one thread and counted on another.
     void Prefetch();
 
+    // Up to `most` bytes of the text's start, as the first window will show them, without taking
+    // them: reads the first window ahead where it has not been. Empty for a binary file, once
+    // counting has begun, and for UTF-16 text held in memory.
+    std::string_view PeekStart(std::size_t most);
+
     // The length in bytes: what the file system reported when the file was opened, where it
     // tells one, otherwise the bytes read so far; the bytes of the file, not of the text shown.
     std::int64_t Size() const;

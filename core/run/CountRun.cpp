@@ -4,12 +4,13 @@
 #include "core/run/Pattern.h"
 #include "core/run/TypeNames.h"
 
-void FillCountedFile(CountedFile& file, const std::string& fullPath, const FileStats& stats) {
+void FillCountedFile(CountedFile& file, const std::string& fullPath, const FileStats& stats,
+                     CountMode mode, const Language* firstLineLanguage) {
     file.fullPath = fullPath;
     const std::string_view name = FileNameOf(fullPath);
     file.nameStart = fullPath.size() - name.size();
     file.stats = stats;
-    AssignTypeName(file.typeName, name);
+    AssignTypeName(file.typeName, name, mode, firstLineLanguage);
 }
 
 void ReportCountedFile(IRunSink& sink, const std::string& logPath,

@@ -14,13 +14,14 @@ void CountWorker(const CountRun& run) {
         run.request, run.stop, run.problems,
         [&](const std::string& fullPath, const std::shared_ptr<const CNativeFolder>& folder) {
             run.sink.Progress(fullPath);
-            const FileKind kind = GetFileKind(fullPath, run.request.extensions);
+            CountChoice choice =
+                ChooseCounting(fullPath, run.request.extensions, run.request.mode);
             run.settings.Read(settings);
             suspiciousLines.clear();
             const std::optional<FileStats> stats =
-                CountFoundFile(kind, fullPath, folder.get(), settings.method, suspiciousLines);
+                CountFoundFile(choice, fullPath, folder.get(), settings.method, suspiciousLines);
             if (!stats) return;  // no longer a regular file since it was listed
-            FillCountedFile(file, fullPath, *stats);
+            FillCountedFile(file, fullPath, *stats, run.request.mode, choice.language);
             ReportCountedFile(run.sink, settings.logPath, suspiciousLines, file);
         });
     FinishRun(run);

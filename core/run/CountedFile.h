@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/engine/Records.h"
+#include "core/lang/Languages.h"
 
 struct CountedFile {
     std::string fullPath;
@@ -21,5 +22,9 @@ struct CountedFile {
     }
 };
 
-// Fills file anew for fullPath and its stats, using the room its strings already have.
-void FillCountedFile(CountedFile& file, const std::string& fullPath, const FileStats& stats);
+// Fills file anew for fullPath and its stats, using the room its strings already have; the type
+// name is the one the mode shows (see AssignTypeName), firstLineLanguage the language a "#!"
+// line named, if any.
+void FillCountedFile(CountedFile& file, const std::string& fullPath, const FileStats& stats,
+                     CountMode mode = CountMode::kClassic,
+                     const Language* firstLineLanguage = nullptr);

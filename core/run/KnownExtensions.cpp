@@ -7,6 +7,7 @@
 #include "core/text/AsciiText.h"
 #include "core/engine/ExtensionTable.h"
 #include "core/engine/FileKind.h"
+#include "core/lang/Languages.h"
 
 namespace {
 
@@ -143,6 +144,24 @@ std::string DefaultPattern() {
         if (!pattern.empty()) pattern += ';';
         pattern += "*.";
         pattern += entry.extension;
+    }
+    return pattern;
+}
+
+std::string LanguagePattern() {
+    std::string pattern;
+    const auto add = [&pattern](std::string_view piece) {
+        if (!pattern.empty()) pattern += ';';
+        pattern += piece;
+    };
+    for (const LanguageExtension& entry : LanguageExtensions()) {
+        if (Languages()[entry.language].plain) continue;
+        add("*.");
+        pattern += entry.extension;
+    }
+    for (const Language& language : Languages()) {
+        if (language.plain) continue;
+        for (const std::string_view name : language.fileNames) add(name);
     }
     return pattern;
 }

@@ -23,3 +23,7 @@ const KnownExtension* FindKnownExtension(std::string_view extension);
 // tallix-cli's pattern when none is given: every extension of the kind table whose kind has a
 // classifier of its own, "*.c;*.cpp;…".
 std::string DefaultPattern();
+
+// The pattern of every language of the table: each extension ("*.py") and whole file name
+// ("Makefile") once.
+std::string LanguagePattern();

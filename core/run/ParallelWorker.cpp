@@ -45,7 +45,7 @@ struct CFileSlot {
     CWaitableValue mark;
     std::string fullPath;
     std::shared_ptr<const CNativeFolder> folder;  // kept open until the file is counted
-    FileKind kind = 0;
+    CountChoice choice;
     CountSettings settings;
     std::optional<FileStats> stats;  // none: no longer a regular file since it was listed
     CountedFile file;  // filled by the counting thread, so the reporter only hands it on
@@ -163,7 +163,7 @@ private:
         CFileSlot& slot = SlotOf(m_nListed);
         slot.fullPath = fullPath;
         slot.folder = folder;
-        slot.kind = GetFileKind(fullPath, m_run.request.extensions);
+        slot.choice = ChooseCounting(fullPath, m_run.request.extensions, m_run.request.mode);
         m_run.settings.Read(slot.settings);
         slot.mark.StoreQuietly(CFileSlot::Mark(m_nListed, CFileSlot::kListed));
         const bool awaited = m_nListed <= m_reported.Load();  // the reporter waits for it
@@ -219,10 +219,13 @@ private:
         }
         if (!Advance(slot, sequence, CFileSlot::kListed, CFileSlot::kCounting)) return false;
         slot.suspiciousLines.clear();
-        slot.stats = CountFoundFile(slot.kind, slot.fullPath, slot.folder.get(),
+        slot.stats = CountFoundFile(slot.choice, slot.fullPath, slot.folder.get(),
                                     slot.settings.method, slot.suspiciousLines);
         slot.folder.reset();
-        if (slot.stats) FillCountedFile(slot.file, slot.fullPath, *slot.stats);
+        if (slot.stats) {
+            FillCountedFile(slot.file, slot.fullPath, *slot.stats, m_run.request.mode,
+                            slot.choice.language);
+        }
         return Advance(slot, sequence, CFileSlot::kCounting, CFileSlot::kCounted);
     }
 

@@ -65,7 +65,7 @@ private:
     // their buffers from file to file.
     struct CSlot {
         std::string fullPath;
-        FileKind kind = 0;
+        CountChoice choice;
         CountSettings settings;
         OpenResult opened = OpenResult::kNotAFile;
         CTextReader reader;
@@ -79,13 +79,13 @@ private:
         m_run.sink.Progress(slot.fullPath);
         // Here rather than on the walking thread, which sets the pace, and so at the moment
         // CountWorker reads them.
-        slot.kind = GetFileKind(slot.fullPath, m_run.request.extensions);
+        slot.choice = ChooseCounting(slot.fullPath, m_run.request.extensions, m_run.request.mode);
         m_run.settings.Read(slot.settings);
         slot.suspiciousLines.clear();
         const std::optional<FileStats> stats = CountOpenedFile(
-            slot.opened, slot.kind, slot.reader, slot.settings.method, slot.suspiciousLines);
+            slot.opened, slot.choice, slot.reader, slot.settings.method, slot.suspiciousLines);
         if (!stats) return;  // no longer a regular file since it was listed
-        FillCountedFile(slot.file, slot.fullPath, *stats);
+        FillCountedFile(slot.file, slot.fullPath, *stats, m_run.request.mode, slot.choice.language);
         ReportCountedFile(m_run.sink, slot.settings.logPath, slot.suspiciousLines, slot.file);
     }
 

@@ -44,6 +44,7 @@ struct RunRequest {
     // Links to folders are entered too; by default they are passed over (a link to a file is
     // counted). The window has no such switch.
     bool followLinks = false;
+    CountMode mode = CountMode::kLanguages;
     ExtensionTable extensions = MakeExtensionTable();
 
     // The first refusal of what was typed: "**" anywhere, then the empty pattern, then an empty

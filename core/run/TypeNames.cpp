@@ -11,6 +11,28 @@ std::string GetTypeName(std::string_view fileName) {
     return typeName;
 }
 
+void AssignTypeName(std::string& typeName, std::string_view fileName, CountMode mode,
+                    const Language* firstLineLanguage) {
+    if (mode == CountMode::kLanguages) {
+        const std::string_view name = FileNameOf(fileName);
+        if (const Language* language = FindLanguageByFileName(name)) {
+            typeName = language->typeName;
+            return;
+        }
+        const std::string_view ext = ExtensionOfName(name);
+        const LanguageExtension* entry = ext.empty() ? nullptr : FindLanguageExtension(ext);
+        if (entry && !entry->typeName.empty()) {
+            typeName = entry->typeName;
+            return;
+        }
+        if (!entry && firstLineLanguage) {
+            typeName = firstLineLanguage->typeName;
+            return;
+        }
+    }
+    AssignTypeName(typeName, fileName);
+}
+
 void AssignTypeName(std::string& typeName, std::string_view fileName) {
     const std::string_view ext = ExtensionOfName(FileNameOf(fileName));
     if (ext.empty()) {

@@ -11,7 +11,9 @@
 #include "gui/ui/StaticIcon.h"
 #include "gui/res/ResourceIds.h"
 #include "gui/ui/StringResource.h"
+#include "core/run/KnownExtensions.h"
 #include "core/run/RunRequest.h"
+#include "gui/res/MainDialogTemplate.h"
 
 #include <QLabel>
 
@@ -46,12 +48,14 @@ void CMainDlg::OnCount() {
 
     UpdateData(true);
     RunRequest request;
-    request.pattern = m_strPattern.toStdString();
+    request.pattern = m_strPattern == QLatin1String(kAllSourceFiles) ? LanguagePattern()
+                                                                     : m_strPattern.toStdString();
     request.folders = {m_strFolder.toStdString()};
     request.includeSubfolders = m_bIncludeSubfolders != 0;
     request.skipFolders = m_strSkipFolders.toStdString();
     request.excludeFiles = m_strExcludeFiles.toStdString();
     request.useIgnoreFiles = m_bUseIgnoreFiles;
+    request.mode = m_bClassic ? CountMode::kClassic : CountMode::kLanguages;
     request.extensions = m_extensionTable;
     if (const RunRefusal refusal = request.Refusal()) {
         TallixMessageBox(this, QString::fromStdString(refusal.text));

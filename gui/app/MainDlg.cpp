@@ -103,6 +103,7 @@ bool CMainDlg::OnInitDialog() {
     m_strExcludeFiles = GetProfileString(kSettingsSection, kExcludeFilesKey, QString());
     m_bUseIgnoreFiles =
         GetProfileString(kSettingsSection, kUseIgnoreFilesKey, QStringLiteral("1")) != "0";
+    m_bClassic = GetProfileString(kSettingsSection, kClassicKey, QStringLiteral("0")) == "1";
     m_run.ChangeSettings({kDefaultMixedLineMethod,
                           DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
 

@@ -23,6 +23,7 @@ inline const QString kSettingsSection = QStringLiteral("Settings");
 inline const QString kSkipFoldersKey = QStringLiteral("Skip folders");
 inline const QString kExcludeFilesKey = QStringLiteral("Exclude files");
 inline const QString kUseIgnoreFilesKey = QStringLiteral("Use ignore files");
+inline const QString kClassicKey = QStringLiteral("Classic counting");
 
 class CMainDlg : public CTallixDialog {
     Q_OBJECT
@@ -73,6 +74,7 @@ public:
     QString m_strSkipFolders;
     QString m_strExcludeFiles;  // the files a run does not count; kept in the profile
     bool m_bUseIgnoreFiles = true;  // what ignore files leave out is passed over; kept too
+    bool m_bClassic = false;        // counts as Tallix always has; kept too
     unsigned m_nBusyTimer = 0;
     unsigned m_nIconTimer = 0;
     QIcon m_hIcon;

@@ -11,6 +11,7 @@ void CMainDlg::OnSetting() {
     dlg.m_strSkipFolders = m_strSkipFolders;
     dlg.m_strExcludeFiles = m_strExcludeFiles;
     dlg.m_bUseIgnoreFiles = m_bUseIgnoreFiles ? 1 : 0;
+    dlg.m_bClassic = m_bClassic ? 1 : 0;
     // A run may be going on: ChangeSettings writes both values under the worker's lock, so
     // the change applies from one file on and no half-written path is ever read.
     if (dlg.DoModal() != IDOK) return;
@@ -28,5 +29,11 @@ void CMainDlg::OnSetting() {
         m_bUseIgnoreFiles = dlg.m_bUseIgnoreFiles != 0;
         WriteProfileString(kSettingsSection, kUseIgnoreFilesKey,
                            m_bUseIgnoreFiles ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    // The mode is taken when a run starts, so a change applies from the next one.
+    if ((dlg.m_bClassic != 0) != m_bClassic) {
+        m_bClassic = dlg.m_bClassic != 0;
+        WriteProfileString(kSettingsSection, kClassicKey,
+                           m_bClassic ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }

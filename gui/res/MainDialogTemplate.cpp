@@ -43,7 +43,9 @@ const DialogTemplate& GetMainDialogTemplate() {
              81,
              CS_VSCROLL,
              0,
-             {"*.c;*.cpp;*.cxx;*.h;*.rc", "*.c;*.cpp;*.cxx;*.tli;*.h;*.tlh;*.rc", "*.c", "*.cpp",
+             // First, beyond the presets of old: the files of every language Tallix knows.
+             {kAllSourceFiles, "*.c;*.cpp;*.cxx;*.h;*.rc", "*.c;*.cpp;*.cxx;*.tli;*.h;*.tlh;*.rc",
+              "*.c", "*.cpp",
               "*.h", "*.c;*.cpp;*.cxx;", "*.tli;*.h;*.tlh;*.rc", "*.rc", "*.java",
               "*.frm;*.bas;*.ctl;*.cls", "*.asp", "*.jsp", "*.sql"},
              kAnchorLeftTopRight},

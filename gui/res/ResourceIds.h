@@ -47,6 +47,7 @@ inline constexpr int IDC_BROWSE_LOG = 1052;
 inline constexpr int IDC_SKIP_FOLDERS = 1053;
 inline constexpr int IDC_EXCLUDE_FILES = 1054;
 inline constexpr int IDC_USE_IGNORE_FILES = 1055;
+inline constexpr int IDC_CLASSIC = 1056;
 
 // Icons (gui/res/icons/<role>.svg, compiled in as ":/icons/<id>.svg" by gui/CMakeLists.txt).
 inline constexpr int IDI_MAIN = 128;

@@ -7,13 +7,13 @@ const DialogTemplate& GetSettingDialogTemplate() {
         IDD_SETTING,
         "Setting",
         199,
-        234,
+        250,
         "Times New Roman",
         10,
         false,
         {
-            {1, K::DefPushButton, "OK", 42, 213, 50, 14},
-            {2, K::PushButton, "Cancel", 106, 213, 50, 14},
+            {1, K::DefPushButton, "OK", 42, 229, 50, 14},
+            {2, K::PushButton, "Cancel", 106, 229, 50, 14},
             {-1, K::Static, "When code and comment lies on the same lines, we treate it as", 17, 20,
              169, 16},
             {IDC_METHOD_CODE, K::RadioButton, "Code line add 1, comment line add 0", 17, 42, 162, 8,
@@ -35,6 +35,9 @@ const DialogTemplate& GetSettingDialogTemplate() {
             // And the files a run does not count though the pattern takes them.
             {-1, K::GroupBox, "Files to leave out (patterns, separated by ;)", 7, 173, 185, 31},
             {IDC_EXCLUDE_FILES, K::Edit, nullptr, 13, 185, 179, 11, CS_AUTOHSCROLL | CS_BORDER},
+            // Every language by its own rules, unless the user asks for the classic counting.
+            {IDC_CLASSIC, K::CheckBox,
+             "Classic: code only in C, C++, Java and JSP files", 13, 210, 179, 10},
         },
     };
     return kTemplate;

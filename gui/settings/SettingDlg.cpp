@@ -32,6 +32,7 @@ void CSettingDlg::DoDataExchange(CDataExchange& dx) {
     DDX_Text(dx, IDC_SKIP_FOLDERS, m_strSkipFolders);
     DDX_Check(dx, IDC_USE_IGNORE_FILES, m_bUseIgnoreFiles);
     DDX_Text(dx, IDC_EXCLUDE_FILES, m_strExcludeFiles);
+    DDX_Check(dx, IDC_CLASSIC, m_bClassic);
 }
 
 void CSettingDlg::OnBrowseLog() {

@@ -22,6 +22,7 @@ public:
     QString m_strSkipFolders;   // folder names as patterns, separated by ';'
     QString m_strExcludeFiles;  // file names as patterns, separated by ';'
     int m_bUseIgnoreFiles = 1;  // pass over what ignore files leave out
+    int m_bClassic = 0;         // count as Tallix always has, not every language by its rules
 
     void OnBrowseLog();
 

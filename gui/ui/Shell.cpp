@@ -1,6 +1,7 @@
 #include "gui/ui/Shell.h"
 
 #include "core/fs/Paths.h"
+#include "core/lang/Languages.h"
 #include "core/text/AsciiText.h"
 #include "gui/ui/Resources.h"
 #include "core/run/KnownExtensions.h"
@@ -38,10 +39,11 @@ namespace {
 // Our own picture for the language family of an extension, for desktops whose icon theme
 // has none for the file's type.
 QString FamilyOf(const QString& ext) {
-    const KnownExtension* known = FindKnownExtension(ext.toStdString());
-    if (!known || known->iconFamily.empty()) return QStringLiteral("other");
-    return QString::fromLatin1(known->iconFamily.data(),
-                               static_cast<qsizetype>(known->iconFamily.size()));
+    const LanguageExtension* entry = FindLanguageExtension(ext.toStdString());
+    std::string_view family = entry ? entry->iconFamily : std::string_view();
+    if (entry && family.empty()) family = Languages()[entry->language].iconFamily;
+    if (family.empty()) return QStringLiteral("other");
+    return QString::fromLatin1(family.data(), static_cast<qsizetype>(family.size()));
 }
 
 QIcon ResolveIcon(const QString& fileName, const QString& ext) {

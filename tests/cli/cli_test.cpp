@@ -86,9 +86,12 @@ std::string ReadAll(int master) {
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override { MakeFixtureTree(m_dir.Path() / "tree"); }
-    // Every run logs into the test's folder, never beside the binary.
+    // Every run logs into the test's folder, never beside the binary, and counts as Tallix
+    // always has, which the expected reports below are written in; the counting of every
+    // language has tests of its own.
     std::vector<std::string> Args(std::vector<std::string> args) const {
         args.insert(args.begin(), {"--log", (m_dir.Path() / "log.txt").string()});
+        args.insert(args.begin(), "--classic");
         return args;
     }
     CliResult Run(const std::vector<std::string>& args) const {
@@ -310,7 +313,7 @@ TEST_F(CliTest, StandardOutputThatCannotBeWrittenExitsWith1) {
 TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
     CliResult result = Run({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out.rfind("Usage: tallix-cli [--pattern TEXT] [--no-subfolders]", 0), 0u);
+    EXPECT_EQ(result.out.rfind("Usage: tallix-cli [--pattern TEXT] [--classic] [--no-subfolders]", 0), 0u);
     EXPECT_NE(result.out.find("--pattern TEXT"), std::string::npos);
     EXPECT_EQ(result.err, "");
 

@@ -133,7 +133,8 @@ private slots:
 
     void startUpTexts() {
         MainDlgFixture f;
-        const QStringList presets = {"*.c;*.cpp;*.cxx;*.h;*.rc",
+        const QStringList presets = {"All source files",
+                                     "*.c;*.cpp;*.cxx;*.h;*.rc",
                                      "*.c;*.cpp;*.cxx;*.tli;*.h;*.tlh;*.rc",
                                      "*.c",
                                      "*.cpp",
@@ -256,7 +257,7 @@ private slots:
         // Count ran: with nothing typed it refuses with the pattern message.
         QCOMPARE(boxes.boxes.size(), std::size_t(1));
         QCOMPARE(boxes.boxes[0].strText, QString("Please input file name or extension to count!"));
-        QCOMPARE(f.Combo(IDC_PATTERN)->count(), 13);  // Enter added nothing to the list
+        QCOMPARE(f.Combo(IDC_PATTERN)->count(), 14);  // Enter added nothing to the list
     }
 };
 

@@ -119,6 +119,7 @@ private slots:
 
     void showsTheRunByTypeWithATotalThatIsTheRunsTotals() {
         MainDlgFixture f;
+        f.dlg->m_bClassic = true;  // the counts below are the classic ones
         f.TypeAndCount("*", m_tree.path());
         QVERIFY(f.WaitForRunEnd());
 
