@@ -81,7 +81,7 @@ public:
             m_walker = CRunThread([this] { Walk(); });
             m_threads.reserve(static_cast<std::size_t>(jobs));
             for (int i = 0; i < jobs; ++i) m_threads.emplace_back([this] { CountFiles(); });
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {  // no thread, or no memory to start one
             // Fewer counting threads than asked for still count.
         }
         // Without a walker or a counting thread the caller counts alone.

@@ -27,7 +27,7 @@ public:
     explicit CReadAheadRun(const CountRun& run) : m_run(run) {
         try {
             m_walker = CRunThread([this] { Walk(); });
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {  // no thread, or no memory to start one
             // Without a thread of its own the caller counts alone.
         }
     }
