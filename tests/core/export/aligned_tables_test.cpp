@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "Portable.h"
 #include "VectorRows.h"
 #include "core/engine/Records.h"
 #include "core/export/AlignedTables.h"
@@ -60,25 +61,25 @@ TEST(AlignedTables, AnEmptyRunIsTheHeadingsAndAZeroTotal) {
 TEST(AlignedTables, FileTableShowsPathsBelowTheRootWhole) {
     const CVectorRows rows = {
         {"main.c", "tree", "4", "2", "2", "1", "C source file"},
-        {"a very long file name of many words.c", "tree/sub/deeper", "10", "9", "0", "1",
+        {"a very long file name of many words.c", Native("tree/sub/deeper"), "10", "9", "0", "1",
          "C source file"},
         {"other.c", "treetop", "1", "1", "0", "0", "C"},
     };
-    const std::string expected =
+    const std::string expected = Native(
         "Path                                              Lines  Code  Comment  Blank  Type\n"
         "main.c                                                4     2        2      1  C source "
         "file\n"
         "sub/deeper/a very long file name of many words.c     10     9        0      1  C source "
         "file\n"
         "treetop/other.c                                       1     1        0      0  C\n"
-        "Total                                                15    12        2      2\n";
+        "Total                                                15    12        2      2\n");
     for (const char* root : {"tree", "tree/", "tree//"}) {
         SCOPED_TRACE(root);
-        EXPECT_EQ(FileTable(rows, root), expected);
+        EXPECT_EQ(FileTable(rows, Native(root)), expected);
     }
     const std::string whole = FileTable(rows, std::nullopt);
-    EXPECT_NE(whole.find("\ntree/main.c  "), std::string::npos) << whole;
-    EXPECT_NE(whole.find("\ntree/sub/deeper/a very long file name of many words.c  "),
+    EXPECT_NE(whole.find(Native("\ntree/main.c  ")), std::string::npos) << whole;
+    EXPECT_NE(whole.find(Native("\ntree/sub/deeper/a very long file name of many words.c  ")),
               std::string::npos)
         << whole;
 }
