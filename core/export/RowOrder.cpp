@@ -32,8 +32,12 @@ int Compare(std::string_view a, std::string_view b, bool foldCase) {
 // Without regard to case first, so that "Makefile" and "main.c" sit together; then by bytes,
 // so that the order never depends on the order of counting.
 bool NamesBefore(const RowView& a, const RowView& b) {
+    // A store keeps each folder once, so rows of one folder mostly hold the very same text.
+    const bool sameFolder =
+        a.folder.data() == b.folder.data() && a.folder.size() == b.folder.size();
     for (const bool foldCase : {true, false}) {
-        if (const int folder = Compare(a.folder, b.folder, foldCase)) return folder < 0;
+        if (const int folder = sameFolder ? 0 : Compare(a.folder, b.folder, foldCase))
+            return folder < 0;
         if (const int name = Compare(a.name, b.name, foldCase)) return name < 0;
     }
     return false;
