@@ -11,7 +11,9 @@
 #   apt-get install linux-source
 #   mkdir -p ~/bench && tar -C ~/bench -xf /usr/src/linux-source-*.tar.xz
 #   bench/compare.sh ~/bench/linux-source-*
-# tallix-cli runs with --pattern '*' so that it reads every file the raw read reads.
+# tallix-cli runs with --pattern '*' so that it reads every file the raw read reads, and with
+# --format txt so that it writes the whole text report, as a build from before the table by type
+# does by default.
 # --no-slow leaves out cloc and sloccount (minutes on a kernel tree). --before CLI times another
 # tallix-cli too (a build of an earlier version, say), the same two ways, in the same run. Needs
 # hyperfine, cloc, sloccount and /usr/bin/time; builds tallix-cli, rawread and parallelread in
@@ -50,8 +52,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 log="$scratch/log.txt"
 jobs_arg=${jobs:+--jobs $jobs}
-tallix="$cli --pattern '*' --log $log $jobs_arg '$tree'"
-tallix_single="$cli --pattern '*' --log $log --jobs 1 '$tree'"
+tallix="$cli --pattern '*' --log $log $jobs_arg --format txt '$tree'"
+tallix_single="$cli --pattern '*' --log $log --jobs 1 --format txt '$tree'"
 
 echo "Tree: $tree"
 echo "Processors: $(nproc)"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -21,9 +22,15 @@ public:
     const RunTotals& Totals() const { return m_totals; }
     bool Stopped() const { return m_bStopped; }
 
+    // What the progress line shows before the file at hand: "1200 files, 86000 lines, 9500
+    // files/s", the rate only once the run has gone on long enough for it to mean something.
+    static std::string ProgressStatus(const RunTotals& soFar,
+                                      std::chrono::duration<double> elapsed);
+
 private:
     CRowStore& m_rows;
     CProgressLine& m_progress;
     RunTotals m_totals;
     bool m_bStopped = false;
+    std::chrono::steady_clock::time_point m_tStart = std::chrono::steady_clock::now();
 };

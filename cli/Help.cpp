@@ -13,12 +13,17 @@ constexpr const char* kUsagePrefix = "Usage: tallix-cli ";
 
 constexpr std::string_view kDescription[] = {
     "Count the blank, code and comment lines of the files in each FOLDER (and its subfolders), "
-    "one after the other, and write one report of them all: the text report to standard output, "
-    "or the file named by --save.",
+    "one after the other, and print the lines by type: a table of each type's files, total, "
+    "code, comment and blank lines and code share (its code in percent of all lines), most "
+    "code first, and the total. --files prints the files instead, --format a whole report; "
+    "--save writes a report to a file.",
 };
 
 constexpr std::string_view kNotes[] = {
-    "On a terminal, standard error shows the file being counted on one line.",
+    "The tables' columns are at least two spaces apart, their numbers plain digits and their "
+    "lines end in LF, so that they read back into a spreadsheet or into awk -F '  +'.",
+    "On a terminal, standard error shows the files and lines counted so far, the files per "
+    "second and the file being counted, on one line that is erased at the end.",
     "Ctrl-C stops the run; the report of the files counted so far is still written. A second "
     "Ctrl-C ends tallix-cli at once.",
 };

@@ -42,21 +42,34 @@ const std::vector<OptionInfo>& OptionTable() {
          "log.txt in the user's data folder, $XDG_DATA_HOME/Tallix or ~/.local/share/Tallix "
          "(~/Library/Application Support/Tallix on macOS); on Windows log.txt beside "
          "tallix-cli, or in %APPDATA%\\Tallix where it may not write"},
-        {"--save", "", Option::Save, "FILE",
+        {"--save", "-o", Option::Save, "FILE",
          "write the report to FILE; its extension chooses the format: .txt (text report), "
-         ".csv (comma-separated), .xls (Excel workbook), .json (JSON document)"},
+         ".csv (comma-separated), .xls (Excel workbook), .json (JSON document); '-' writes it "
+         "to standard output, as --format says (the text report by default)"},
         {"--summary", "", Option::Summary, "",
-         "print the lines of each file type after the report: files, total, code, comment and "
-         "blank lines and their shares of all lines, most code first; with --save, print only "
-         "this table"},
-        {"--jobs", "", Option::Jobs, "N",
+         "print the table by type after the report that --files, --format or --save asks for; "
+         "with --save alone, print only this table"},
+        {"--format", "", Option::Format, "txt|csv|json",
+         "write the report to standard output instead of the table: txt, the text report as "
+         "the window saves it (fixed widths, CR LF line ends), or csv or json as --save "
+         "writes them; the workbook goes only to a file"},
+        {"--files", "", Option::Files, "",
+         "print a line per file instead of the table by type: its path below FOLDER (with "
+         "several folders, from the FOLDER on), total, code, comment and blank lines and "
+         "type, aligned and never cut, then the totals"},
+        {"--sort", "", Option::Sort, "KEY",
+         "order the table by type, the files and the rows of every report by KEY: code, "
+         "comment, blank or lines (most first), files (the types with most files first) or "
+         "name (the type or the path, A to Z, case ignored); default, the types with most code "
+         "first and the files in the order they were counted"},
+        {"--jobs", "-j", Option::Jobs, "N",
          "count on N threads (default: one per processor; with 1, another thread finds and "
          "reads the files ahead); the rows and totals are the same for every N"},
         {"--languages", "", Option::Languages, "",
          "list the languages Tallix knows, with their extensions, file names and comment "
          "markers, and exit"},
         {"--help", "-h", Option::Help, "", "show this help and exit"},
-        {"--version", "", Option::Version, "", "show the version and exit"},
+        {"--version", "-V", Option::Version, "", "show the version and exit"},
     };
     return table;
 }
@@ -70,6 +83,10 @@ const OptionInfo* FindOption(std::string_view name) {
         if (info.name == name || info.shortName == name) return &info;
     }
     return nullptr;
+}
+
+std::string UnknownOption(const std::string& word) {
+    return "unrecognized option '" + word + "' (tallix-cli --help lists them)";
 }
 
 // Returns an error text, empty when the value was taken.
@@ -114,6 +131,33 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
         case Option::Summary:
             out.summary = true;
             break;
+        case Option::Format:
+            if (value == "txt") {
+                out.format = SaveFormat::Text;
+            } else if (value == "csv") {
+                out.format = SaveFormat::Csv;
+            } else if (value == "json") {
+                out.format = SaveFormat::Json;
+            } else if (value == "xls") {
+                return "invalid --format 'xls' (the workbook goes only to a file: --save FILE.xls)";
+            } else {
+                return "invalid --format '" + value + "' (expected txt, csv or json)";
+            }
+            break;
+        case Option::Files:
+            out.files = true;
+            break;
+        case Option::Sort:
+            out.sort = SortKeyFromName(value);
+            if (!out.sort) {
+                std::string keys;
+                for (const SortKeyName& key : SortKeyNames()) {
+                    keys += keys.empty() ? "" : ", ";
+                    keys += key.name;
+                }
+                return "invalid --sort '" + value + "' (expected " + keys + ")";
+            }
+            break;
         case Option::Jobs: {
             int jobs = 0;
             const char* end = value.data() + value.size();
@@ -151,29 +195,43 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        const std::size_t eq = arg.find('=');
-        const std::string name = arg.substr(0, eq);
+        // "--name=value", or "-n" with its value in the same word ("-j4", "-oreport.csv"), as
+        // getopt takes them: a short option's value may hold '=' as any other character.
+        const bool isLong = arg[1] == '-';
+        const std::size_t valueAt = isLong ? arg.find('=') : 2;
+        const bool attached = valueAt < arg.size();
+        const std::string name = arg.substr(0, valueAt);
         const OptionInfo* info = FindOption(name);
         if (!info) {
-            result.error = "unrecognized option '" + arg + "'";
+            result.error = UnknownOption(isLong ? name : arg);
             return result;
         }
         std::string value;
         if (!info->argument.empty()) {
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
+            if (attached) {
+                value = arg.substr(isLong ? valueAt + 1 : valueAt);
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
                 result.error = "option '" + name + "' requires an argument";
                 return result;
             }
-        } else if (eq != std::string::npos) {
-            result.error = "option '" + name + "' doesn't allow an argument";
+        } else if (attached) {
+            result.error =
+                isLong ? "option '" + name + "' doesn't allow an argument" : UnknownOption(arg);
             return result;
         }
         result.error = ApplyOption(info->option, value, result.options);
         if (!result.error.empty()) return result;
+    }
+    const CliOptions& options = result.options;
+    const bool reportToStdout =
+        options.format || (options.savePath && IsStandardOutput(*options.savePath));
+    if (options.files && reportToStdout) {
+        result.error =
+            "--files and the report on standard output (--format, --save -) cannot "
+            "go together";
+        return result;
     }
     // A missing folder is refused later with the window's own message.
     result.options.folders = std::move(operands);

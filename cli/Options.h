@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/engine/Records.h"
+#include "core/export/RowOrder.h"
+#include "core/export/SaveFormat.h"
 #include "core/run/KnownExtensions.h"
 #include "core/run/RunRequest.h"
 
@@ -22,9 +24,12 @@ struct CliOptions {
     CountMode mode = CountMode::kLanguages;
     MixedLineMethod method = kDefaultMixedLineMethod;
     std::optional<std::string> logPath;   // unset: the default log path
-    std::optional<std::string> savePath;  // unset: the text report goes to standard output
+    std::optional<std::string> savePath;  // the report's file; "-": standard output
+    std::optional<SaveFormat> format;     // the report for standard output (text, CSV, JSON)
+    bool files = false;                   // a table of the files, not of the types
+    std::optional<SortKey> sort;          // unset: counting order, most code first by type
     int jobs = 0;                         // counting threads; 0: one per processor
-    bool summary = false;                 // the summary by type after the report
+    bool summary = false;                 // the table by type after the report
     bool showHelp = false;
     bool showVersion = false;
     bool showLanguages = false;
@@ -42,6 +47,9 @@ enum class Option {
     Log,
     Save,
     Summary,
+    Format,
+    Files,
+    Sort,
     Jobs,
     Languages,
     Help,
@@ -67,5 +75,9 @@ struct ParseResult {
     std::string error;  // empty when the command line is valid
 };
 
-// Accepts "--name value" and "--name=value"; "--" ends the options.
+// Whether the report goes to standard output, as "--save -" asks.
+inline bool IsStandardOutput(const std::string& savePath) { return savePath == "-"; }
+
+// Accepts "--name value" and "--name=value", "-n value" and "-nvalue"; "--" ends the options,
+// and a word after it is a folder even when it begins with '-'.
 ParseResult ParseOptions(const std::vector<std::string>& args);

@@ -76,35 +76,41 @@ CProgressLine::~CProgressLine() {
 #endif
 }
 
-std::string CProgressLine::FitLine(const std::string& rawPath, std::uint64_t filesSoFar,
+std::string CProgressLine::FitLine(const std::string& rawStatus, const std::string& rawPath,
                                    std::size_t width) {
     // A name may hold control characters; written raw they would move the cursor.
     const std::string path = MaskControlCharacters(rawPath);
-    const std::string prefix = "Counting:";
-    const std::string suffix = "  (" + std::to_string(filesSoFar) + " files)";
+    std::string status = MaskControlCharacters(rawStatus);
+    const std::string gap = "  ";
     const std::string ellipsis = "...";
-    const std::size_t fixed = prefix.size() + suffix.size();
     // Measured in the terminal's columns, where a CJK character takes two: counted as one, a
     // line of them would wrap onto the next and every redraw would add a line.
+    const std::size_t fixed = TerminalColumns(status) + gap.size();
     const CharacterEnds ends = EndsOf(path);
     const std::size_t pathColumns = ends.columns.back();
-    if (fixed + pathColumns <= width) return prefix + path + suffix;
-    if (width < fixed + ellipsis.size() + 2) {
-        // Too narrow for any of the path: the count matters more than the label.
-        std::string count = std::to_string(filesSoFar);
-        return count.size() <= width ? count : std::string();
+    if (fixed + pathColumns <= width) return status + gap + path;
+    if (width >= fixed + ellipsis.size() + 2) {
+        const std::size_t keep = width - fixed - ellipsis.size();
+        const std::size_t head = keep / 3;  // the end of a path (the file name) says more
+        const std::size_t tail = keep - head;
+        // The most characters from the start within head columns, and from the end within
+        // tail; a wide character with one column left over is left out.
+        std::size_t headChars = 0;
+        while (headChars + 1 < ends.columns.size() && ends.columns[headChars + 1] <= head)
+            ++headChars;
+        std::size_t tailStart = ends.columns.size() - 1;
+        while (tailStart > headChars && pathColumns - ends.columns[tailStart - 1] <= tail)
+            --tailStart;
+        return status + gap + path.substr(0, ends.bytes[headChars]) + ellipsis +
+               path.substr(ends.bytes[tailStart]);
     }
-    const std::size_t keep = width - fixed - ellipsis.size();
-    const std::size_t head = keep / 3;  // the end of a path (the file name) says more
-    const std::size_t tail = keep - head;
-    // The most characters from the start within head columns, and from the end within tail;
-    // a wide character with one column left over is left out.
-    std::size_t headChars = 0;
-    while (headChars + 1 < ends.columns.size() && ends.columns[headChars + 1] <= head) ++headChars;
-    std::size_t tailStart = ends.columns.size() - 1;
-    while (tailStart > headChars && pathColumns - ends.columns[tailStart - 1] <= tail) --tailStart;
-    return prefix + path.substr(0, ends.bytes[headChars]) + ellipsis +
-           path.substr(ends.bytes[tailStart]) + suffix;
+    // Too narrow for any of the path: the status matters more, its first parts most.
+    while (TerminalColumns(status) > width) {
+        const std::size_t part = status.rfind(", ");
+        if (part == std::string::npos) return std::string();
+        status.resize(part);
+    }
+    return status;
 }
 
 std::size_t CProgressLine::TerminalWidth() const {
@@ -139,19 +145,25 @@ void CProgressLine::Draw(const std::string& line) {
     m_bDrawn = true;
 }
 
-void CProgressLine::Show(const std::string& path, std::uint64_t filesSoFar) {
-    if (!m_bEnabled) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (m_bDrawn && now - m_tLastDraw < kRedrawInterval) return;
-    m_tLastDraw = now;
-    // One column short of the width, so that the cursor never wraps onto a new line.
-    const std::size_t width = TerminalWidth();
-    Draw(FitLine(path, filesSoFar, width > 1 ? width - 1 : width));
+bool CProgressLine::Due() const {
+    return m_bEnabled &&
+           (!m_bDrawn || std::chrono::steady_clock::now() - m_tLastDraw >= kRedrawInterval);
 }
 
-void CProgressLine::Finish(const std::string& text) {
-    if (!m_bEnabled) return;
-    Draw(text);
-    std::fputs("\n", m_pStream);
-    std::fflush(m_pStream);
+void CProgressLine::Show(const std::string& status, const std::string& path) {
+    if (!Due()) return;
+    m_tLastDraw = std::chrono::steady_clock::now();
+    // One column short of the width, so that the cursor never wraps onto a new line.
+    const std::size_t width = TerminalWidth();
+    Draw(FitLine(status, path, width > 1 ? width - 1 : width));
+}
+
+void CProgressLine::Erase() {
+    if (!m_bDrawn) return;
+    Draw("");
+    if (!m_bEraseBySequence) {
+        std::fputs("\r", m_pStream);
+        std::fflush(m_pStream);
+    }
+    m_bDrawn = false;
 }

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-// The one line on a terminal that shows which file is being counted, rewritten in place and
-// at most every ~80 ms so that drawing never slows the run. Silent when the stream is not a
-// terminal.
+// The one line on a terminal that shows how far a run has come and which file is being counted,
+// rewritten in place and at most every ~80 ms so that drawing never slows the run. Silent when
+// the stream is not a terminal.
 class CProgressLine {
 public:
     explicit CProgressLine(std::FILE* stream);
@@ -16,15 +16,18 @@ public:
     CProgressLine(const CProgressLine&) = delete;
     CProgressLine& operator=(const CProgressLine&) = delete;
 
-    // filesSoFar counts the files finished before this one.
-    void Show(const std::string& path, std::uint64_t filesSoFar);
+    // Whether Show would draw now, so that the caller makes its status only for a drawing.
+    bool Due() const;
 
-    // Replaces the progress with the completion text and ends the line.
-    void Finish(const std::string& text);
+    // The status, then the file at hand; drawn only when due.
+    void Show(const std::string& status, const std::string& path);
 
-    // The progress text fitted into width columns of a terminal: the path loses its middle
-    // first.
-    static std::string FitLine(const std::string& path, std::uint64_t filesSoFar,
+    // Leaves the line empty, the cursor at its start, as if nothing had been drawn.
+    void Erase();
+
+    // The progress text fitted into width columns: the path loses its middle first, then the
+    // status its last parts (separated by ", "), so that the first of them shows longest.
+    static std::string FitLine(const std::string& status, const std::string& path,
                                std::size_t width);
 
 private:

@@ -1,5 +1,6 @@
-// tallix-cli: the counting run of the Tallix window without a window. Counts a folder with the
-// same worker and writes the same reports; see HelpText() for the command line.
+// tallix-cli: the counting run of the Tallix window without a window. Counts folders with the
+// same worker and writes the same reports, or tables for a terminal; see HelpText() for the
+// command line.
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -9,8 +10,9 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <new>
 #include <iostream>
+#include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -22,11 +24,14 @@
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
 #include "core/engine/NativeFile.h"
+#include "core/export/AlignedTables.h"
+#include "core/export/CsvFile.h"
+#include "core/export/JsonFile.h"
+#include "core/export/RowOrder.h"
 #include "core/export/SaveFormat.h"
 #include "core/export/TextReport.h"
 #include "core/export/TypeSummary.h"
 #include "core/fs/ReplacingFile.h"
-#include "core/text/StringTable.h"
 #include "core/run/LogPath.h"
 #include "core/ignore/RuleFile.h"
 #include "core/lang/Languages.h"
@@ -34,6 +39,7 @@
 #include "core/run/ReadAheadWorker.h"
 #include "core/run/RowStore.h"
 #include "core/run/RunRequest.h"
+#include "core/text/StringTable.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -105,8 +111,6 @@ void PrintError(const std::string& message) { WriteText(stderr, "tallix-cli: " +
 
 int UsageError(const std::string& message) {
     PrintError(message);
-    std::fprintf(stderr, "%s\nTry 'tallix-cli --help' for more information.\n",
-                 UsageLine().c_str());
     return kExitBadInput;
 }
 
@@ -155,24 +159,78 @@ int WriteStandardOutput(const char* what, const std::function<void(std::ostream&
     return kExitDone;
 }
 
-int WriteReport(const CliOptions& options, SaveFormat format, const CRowStore& rows,
-                const RunTotals& totals) {
-    if (options.savePath) {
-        const SaveOutcome outcome = SaveResults(format, rows, totals, *options.savePath);
+// What standard output gets, the table by type unless an option asks for another.
+enum class StdoutReport { None, Types, Files, Format };
+
+StdoutReport StdoutReportOf(const CliOptions& options) {
+    if (options.format || (options.savePath && IsStandardOutput(*options.savePath)))
+        return StdoutReport::Format;
+    if (options.files) return StdoutReport::Files;
+    if (options.savePath) return StdoutReport::None;
+    return StdoutReport::Types;
+}
+
+TypeSummary SortedSummary(const CliOptions& options, const IRowSource& rows) {
+    TypeSummary summary = SummarizeByType(rows);
+    if (options.sort) SortSummary(summary, *options.sort);
+    return summary;
+}
+
+// The saved file first, then what goes to standard output: the report asked for, then the
+// table by type when --summary asks for it too.
+int WriteReports(const CliOptions& options, const CRowStore& store, const RunTotals& totals) {
+    std::optional<COrderedRows> sorted;
+    if (options.sort) sorted.emplace(store, *options.sort);
+    const IRowSource& rows = sorted ? static_cast<const IRowSource&>(*sorted) : store;
+
+    if (options.savePath && !IsStandardOutput(*options.savePath)) {
+        const SaveOutcome outcome =
+            SaveResults(SaveFormatForPath(*options.savePath), rows, totals, *options.savePath);
         if (!outcome.bSaved) {
             PrintError(outcome.error);
             return kExitWriteFailed;
         }
-    } else {
-        const int written = WriteStandardOutput(
-            "the report", [&](std::ostream& out) { WriteTextReport(out, rows, totals); });
-        if (written != kExitDone) return written;
     }
-    if (!options.summary) return kExitDone;
-    return WriteStandardOutput("the summary", [&](std::ostream& out) {
+    const StdoutReport report = StdoutReportOf(options);
+    int written = kExitDone;
+    switch (report) {
+        case StdoutReport::None:
+            break;
+        case StdoutReport::Types:
+            return WriteStandardOutput("the table", [&](std::ostream& out) {
+                WriteTypeTable(out, SortedSummary(options, rows));
+            });
+        case StdoutReport::Files: {
+            // Below the folder when there is one; several keep the folder each row came from.
+            std::optional<std::string_view> root;
+            if (options.folders.size() == 1) root = options.folders.front();
+            written = WriteStandardOutput(
+                "the table", [&](std::ostream& out) { WriteFileTable(out, rows, totals, root); });
+            break;
+        }
+        case StdoutReport::Format: {
+            const SaveFormat format = options.format.value_or(SaveFormat::Text);
+            written = WriteStandardOutput("the report", [&](std::ostream& out) {
+                switch (format) {
+                    case SaveFormat::Csv:
+                        WriteCsvFile(out, rows, totals);
+                        break;
+                    case SaveFormat::Json:
+                        WriteJsonFile(out, rows, totals);
+                        break;
+                    default:
+                        WriteTextReport(out, rows, totals);
+                        break;
+                }
+            });
+            break;
+        }
+    }
+    if (written != kExitDone || !options.summary) return written;
+    return WriteStandardOutput("the table", [&](std::ostream& out) {
         // An empty line parts it from a report on the same output.
-        if (!options.savePath) out << '\n';
-        WriteSummaryTable(out, SummarizeByType(rows));
+        if (report != StdoutReport::None) out << '\n';
+        WriteTypeTable(out, SortedSummary(options, rows));
     });
 }
 
@@ -207,17 +265,14 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     request.followLinks = options.followLinks;
     // The window's own refusals, in its order, before anything is counted.
     if (const RunRefusal refusal = request.TypedRefusal()) {
-        std::fprintf(stderr, "%s\n", refusal.text.c_str());
+        PrintError(refusal.text);
         return kExitBadInput;
     }
     // Known before the run, so that a long run is not spent on a report that cannot be saved.
-    SaveFormat format = SaveFormat::Text;
-    if (options.savePath) {
-        format = SaveFormatForPath(*options.savePath);
-        if (format == SaveFormat::Unknown) {
-            std::fprintf(stderr, "%s\n", GetStringResourceUtf8(IDS_WRONG_EXTENSION));
-            return kExitBadInput;
-        }
+    if (options.savePath && !IsStandardOutput(*options.savePath) &&
+        SaveFormatForPath(*options.savePath) == SaveFormat::Unknown) {
+        PrintError(GetStringResourceUtf8(IDS_WRONG_EXTENSION));
+        return kExitBadInput;
     }
     // A folder that cannot be listed is the user's mistake.
     if (const RunRefusal refusal = request.Refusal()) {
@@ -253,12 +308,14 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
             PrintError(DescribeIgnoreProblem({problem.path, problem.reason}));
     }
     if (!failure.empty()) {
-        progress.Finish("");
+        progress.Erase();
         PrintError(failure + ": the run ended after " + std::to_string(sink.Totals().nFiles) +
                    " files; the report holds those");
+    } else if (sink.Stopped()) {
+        PrintError(CompletionText(true));
     }
 
-    const int written = WriteReport(options, format, rows, sink.Totals());
+    const int written = WriteReports(options, rows, sink.Totals());
     if (written != kExitDone) return written;
     if (!failure.empty()) return kExitWriteFailed;
     return sink.Stopped() || g_interrupts.load() > 0 ? kExitInterrupted : kExitDone;

@@ -1,5 +1,6 @@
 # bash completion for tallix-cli: its options as its --help lists them, the three methods after
-# --method, files after --save and --log, and folders for the folder to count.
+# --method, the formats after --format, the keys after --sort, files after --save and --log, and
+# folders for the folder to count.
 # shellcheck disable=SC2207,SC2016  # bash-completion's idioms: compgen expands its word list
 _tallix_cli()
 {
@@ -11,16 +12,31 @@ _tallix_cli()
             COMPREPLY=($(compgen -W '0 1 2' -- "$cur"))
             return
             ;;
-        --save | --log)
+        --format)
+            COMPREPLY=($(compgen -W 'txt csv json' -- "$cur"))
+            return
+            ;;
+        --sort)
+            COMPREPLY=($(compgen -W 'code comment blank lines files name' -- "$cur"))
+            return
+            ;;
+        --save | -o | --log)
             _filedir
             return
             ;;
     esac
     $split && return
 
+    # An option's line in --help is indented by two spaces, the lines that continue its text by
+    # more: "  -j, --jobs N", "  --files".
+    local help
+    help=$(LC_ALL=C "$1" --help 2>/dev/null)
+
     # Any other option whose --help line names a value takes text that cannot be guessed.
-    if [[ $prev == --* ]] &&
-        LC_ALL=C "$1" --help 2>/dev/null | grep -qE -- "^ +(-[[:alnum:]], )?$prev [^ ]"; then
+    if [[ $prev == --* ]] && grep -qE -- "^  (-[[:alnum:]], )?$prev [^ ]" <<<"$help"; then
+        return
+    fi
+    if [[ $prev == -[[:alnum:]] ]] && grep -qE -- "^  $prev, --[[:alnum:]-]+ [^ ]" <<<"$help"; then
         return
     fi
 
@@ -34,7 +50,9 @@ _tallix_cli()
     done
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '$(_parse_help "$1")' -- "$cur"))
+        local options
+        options=$(sed -nE 's/^  (-[[:alnum:]], )?(--[[:alnum:]-]+).*/\2/p' <<<"$help")
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
     _filedir -d

@@ -56,6 +56,12 @@ inline std::string MaskControlCharacters(std::string text) {
     return masked;
 }
 
+// The same for the part of text from text[from] on; what comes before stays.
+inline void MaskControlCharactersFrom(std::string& text, std::size_t from) {
+    if (!HasControlCharacters(std::string_view(text).substr(from))) return;
+    text = text.substr(0, from) + MaskControlCharacters(text.substr(from));
+}
+
 // The text with each control character as a visible mark: "⟨U+202E⟩".
 inline std::string MarkControlCharacters(std::string_view text) {
     std::string marked;

@@ -39,6 +39,12 @@ void MakeFixtureTree(const fs::path& tree) {
     WriteBytes(tree / "sub" / "deeper" / "query.sql", "-- list users\nSELECT name FROM users;\n");
 }
 
+// A second tree, whose files come in another order by each count than by counting.
+void MakeSecondTree(const fs::path& tree) {
+    WriteBytes(tree / "Zeta.cpp", "int a;\nint b;\nint c;\n\n");
+    WriteBytes(tree / "lib" / "alpha.c", "// one\n// two\n// three\nx;\n");
+}
+
 // Method 1 (the default): the mixed line of main.c is code and comment.
 const std::string kTextReport = Native(
     "File Name           Path Name                         Total Lines     Code Lines  Comment "
@@ -85,7 +91,10 @@ std::string ReadAll(int master) {
 
 class CliTest : public ::testing::Test {
 protected:
-    void SetUp() override { MakeFixtureTree(m_dir.Path() / "tree"); }
+    void SetUp() override {
+        MakeFixtureTree(m_dir.Path() / "tree");
+        MakeSecondTree(m_dir.Path() / "more");
+    }
     // Every run logs into the test's folder, never beside the binary, and counts as Tallix
     // always has, which the expected reports below are written in; the counting of every
     // language has tests of its own.
@@ -100,11 +109,117 @@ protected:
     CTempFolder m_dir;
 };
 
-TEST_F(CliTest, WritesTheTextReportToStandardOutput) {
-    const CliResult result = Run({"tree"});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, kTextReport);
-    EXPECT_EQ(result.err, "");
+// What a command line prints on standard output, whole: the tables by type and by file, their
+// orders, the reports, several folders, short options and "--".
+TEST_F(CliTest, CommandLinesAndTheirOutput) {
+    WriteBytes(m_dir.Path() / "-dash" / "x.c", "x;\n");
+    const std::string treeTypes =
+        "Type           Files  Lines  Code  Comment  Blank  Code%\n"
+        "C source file      1      4     2        2      1   22.2\n"
+        "C header file      1      3     1        2      0   11.1\n"
+        "SQL script         1      2     0        1      0    0.0\n"
+        "Total              3      9     3        5      1   33.3\n";
+    const std::string treeFiles =
+        "Path                  Lines  Code  Comment  Blank  Type\n" +
+        Native(
+            "main.c                    4     2        2      1  C source file\n"
+            "sub/util.h                3     1        2      0  C header file\n"
+            "sub/deeper/query.sql      2     0        1      0  SQL script\n") +
+        "Total                     9     3        5      1\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"tree"}, treeTypes},
+        {{"-j", "1", "./tree/"}, treeTypes},
+        {{"--files", "tree"}, treeFiles},
+        {{"--files", "-j2", Native("./tree/")}, treeFiles},
+        // Both trees in one run: the rows in the order of the folders, one set of totals; a
+        // folder met again is counted once.
+        {{"tree", "more", "tree/sub"},
+         "Type             Files  Lines  Code  Comment  Blank  Code%\n"
+         "C source file        2      8     3        5      1   17.6\n"
+         "C++ source file      1      4     3        0      1   17.6\n"
+         "C header file        1      3     1        2      0    5.9\n"
+         "SQL script           1      2     0        1      0    0.0\n"
+         "Total                5     17     7        8      2   41.2\n"},
+        {{"--sort", "comment", "tree", "more"},
+         "Type             Files  Lines  Code  Comment  Blank  Code%\n"
+         "C source file        2      8     3        5      1   17.6\n"
+         "C header file        1      3     1        2      0    5.9\n"
+         "SQL script           1      2     0        1      0    0.0\n"
+         "C++ source file      1      4     3        0      1   17.6\n"
+         "Total                5     17     7        8      2   41.2\n"},
+        {{"--sort=name", "tree", "more"},
+         "Type             Files  Lines  Code  Comment  Blank  Code%\n"
+         "C header file        1      3     1        2      0    5.9\n"
+         "C source file        2      8     3        5      1   17.6\n"
+         "C++ source file      1      4     3        0      1   17.6\n"
+         "SQL script           1      2     0        1      0    0.0\n"
+         "Total                5     17     7        8      2   41.2\n"},
+        {{"--files", "--sort", "code", "tree", "more"},
+         "Path                       Lines  Code  Comment  Blank  Type\n" +
+             Native("more/Zeta.cpp                  4     3        0      1  C++ source file\n"
+                    "tree/main.c                    4     2        2      1  C source file\n"
+                    "tree/sub/util.h                3     1        2      0  C header file\n"
+                    "more/lib/alpha.c               4     1        3      0  C source file\n"
+                    "tree/sub/deeper/query.sql      2     0        1      0  SQL script\n") +
+             "Total                         17     7        8      2\n"},
+        {{"--files", "--sort", "name", "more", "tree"},
+         "Path                       Lines  Code  Comment  Blank  Type\n" +
+             Native("more/Zeta.cpp                  4     3        0      1  C++ source file\n"
+                    "more/lib/alpha.c               4     1        3      0  C source file\n"
+                    "tree/main.c                    4     2        2      1  C source file\n"
+                    "tree/sub/util.h                3     1        2      0  C header file\n"
+                    "tree/sub/deeper/query.sql      2     0        1      0  SQL script\n") +
+             "Total                         17     7        8      2\n"},
+        {{"--format", "txt", "tree"}, kTextReport},
+        {{"-o", "-", "tree"}, kTextReport},
+        {{"--method", "0", "--format=csv", "tree"}, kCsvMethod0},
+        {{"--summary", "--format", "txt", "tree"}, kTextReport + "\n" + treeTypes},
+        {{"--summary", "--files", "tree"}, treeFiles + "\n" + treeTypes},
+        {{"--summary", "tree"}, treeTypes},
+        {{"--save", "r.csv", "--summary", "tree"}, treeTypes},
+        {{"--save", "r.csv", "tree"}, ""},
+        {{"--files", "--", "-dash"},
+         "Path   Lines  Code  Comment  Blank  Type\n"
+         "x.c        1     1        0      0  C source file\n"
+         "Total      1     1        0      0\n"},
+        {{"-V"}, std::string("tallix-cli (Tallix) ") + TALLIX_VERSION + "\n"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args) line += " " + arg;
+        SCOPED_TRACE(line);
+        const CliResult result = Run(c.args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, "");
+    }
+    const CliResult help = Run({"-h"});
+    EXPECT_EQ(help.out, Run({"--help"}).out);
+    EXPECT_EQ(help.out.rfind("Usage: tallix-cli ", 0), 0u);
+}
+
+// Every report on standard output is the file that --save writes, byte for byte, in any order.
+TEST_F(CliTest, ReportsOnStandardOutputAreTheSavedFiles) {
+    for (const char* format : {"txt", "csv", "json"}) {
+        for (const char* sort : {"code", "name"}) {
+            SCOPED_TRACE(std::string(format) + " by " + sort);
+            const std::string file = std::string("saved.") + format;
+            const CliResult saved = Run({"--sort", sort, "--save", file, "tree", "more"});
+            ASSERT_EQ(saved.exitCode, 0) << saved.err;
+            const CliResult printed = Run({"--sort", sort, "--format", format, "tree", "more"});
+            ASSERT_EQ(printed.exitCode, 0) << printed.err;
+            EXPECT_EQ(printed.out, ReadBytes(m_dir.Path() / file));
+        }
+    }
+    // Sorted rows in a report, as the window saves the order its list shows.
+    const CliResult csv = Run({"--sort", "comment", "--format", "csv", "tree", "more"});
+    EXPECT_NE(csv.out.find(Native("Type\r\nalpha.c,more/lib,4,1,3,0,C source file\r\nmain.c,")),
+              std::string::npos)
+        << csv.out;
 }
 
 TEST_F(CliTest, SavesByExtensionInAnyLetterCase) {
@@ -151,25 +266,11 @@ TEST_F(CliTest, SavesThroughALinkToAPipe) {
 #endif
 }
 
-TEST_F(CliTest, SummaryFollowsTheReportOrStandsAloneWhenTheReportIsSaved) {
-    const std::string summary =
-        "Type           Files  Total Lines  Code Lines  Comment Lines  Blank Lines  Code %  "
-        "Comment %  Blank %\n"
-        "C source file      1            4           2              2            1    22.2  "
-        "     22.2     11.1\n"
-        "C header file      1            3           1              2            0    11.1  "
-        "     22.2      0.0\n"
-        "SQL script         1            2           0              1            0     0.0  "
-        "     11.1      0.0\n"
-        "Total              3            9           3              5            1    33.3  "
-        "     55.6     11.1\n";
-    CliResult result = Run({"--summary", "tree"});
+TEST_F(CliTest, SummaryStandsAloneWhenTheReportIsSaved) {
+    const CliResult result = Run({"--summary", "--save", "counts.json", "tree"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, kTextReport + "\n" + summary);
-
-    result = Run({"--summary", "--save", "counts.json", "tree"});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, summary);
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+              "Type           Files  Lines  Code  Comment  Blank  Code%");
     const std::string json = ReadBytes(m_dir.Path() / "counts.json");
     EXPECT_EQ(json.substr(0, 48), "{\n  \"format\": \"tallix-results\",\n  \"version\": 1,\n");
     EXPECT_NE(json.find("\"name\": \"query.sql\", \"folder\": "), std::string::npos) << json;
@@ -249,37 +350,43 @@ TEST_F(CliTest, NoSubfoldersAndPatternChooseTheFiles) {
 TEST_F(CliTest, RefusesBadInputWithExitCode2) {
     struct Case {
         std::vector<std::string> args;
-        std::string err;  // the whole of standard error, or its first line for usage errors
+        std::string err;  // the whole of standard error
     };
-    const std::string usage = "Usage: tallix-cli [--pattern TEXT]";
     const Case cases[] = {
         // The window's refusals, in its order: "**" anywhere first, then the empty pattern.
-        {{"--pattern", "*.c", "tr**ee"}, "Please confirm the file name!\n"},
-        {{"--pattern", "**.c", ""}, "Please confirm the file name!\n"},
-        {{"--pattern", "", ""}, "Please input file name or extension to count!\n"},
-        {{"--pattern", "*.c", ""}, "Please input the path!\n"},
-        {{}, "Please input the path!\n"},
-        {{"--save", "report.doc", "tree"}, "wrong extension!\n"},
-        {{"--save", "report", "tree"}, "wrong extension!\n"},
+        {{"--pattern", "*.c", "tr**ee"}, "tallix-cli: Please confirm the file name!\n"},
+        {{"--pattern", "**.c", ""}, "tallix-cli: Please confirm the file name!\n"},
+        {{"--pattern", "", ""}, "tallix-cli: Please input file name or extension to count!\n"},
+        {{"--pattern", "*.c", ""}, "tallix-cli: Please input the path!\n"},
+        {{}, "tallix-cli: Please input the path!\n"},
+        {{"--save", "report.doc", "tree"}, "tallix-cli: wrong extension!\n"},
+        {{"--save", "report", "tree"}, "tallix-cli: wrong extension!\n"},
         {{"missing"}, "tallix-cli: cannot list 'missing': No such file or directory\n"},
+        {{"tree", "missing"}, "tallix-cli: cannot list 'missing': No such file or directory\n"},
         {{"tree/main.c"}, "tallix-cli: cannot list 'tree/main.c': Not a directory\n"},
-        {{"--bogus", "tree"}, "tallix-cli: unrecognized option '--bogus'\n" + usage},
-        {{"-x", "tree"}, "tallix-cli: unrecognized option '-x'\n" + usage},
-        {{"--method", "3", "tree"},
-         "tallix-cli: invalid --method '3' (expected 0, 1 or 2)\n" + usage},
-        {{"tree", "--save"}, "tallix-cli: option '--save' requires an argument\n" + usage},
+        {{"-dash"}, "tallix-cli: unrecognized option '-dash' (tallix-cli --help lists them)\n"},
+        {{"--bogus", "tree"},
+         "tallix-cli: unrecognized option '--bogus' (tallix-cli --help lists them)\n"},
+        {{"--method", "3", "tree"}, "tallix-cli: invalid --method '3' (expected 0, 1 or 2)\n"},
+        {{"--format", "xls", "tree"},
+         "tallix-cli: invalid --format 'xls' (the workbook goes only to a file: --save "
+         "FILE.xls)\n"},
+        {{"--sort", "size", "tree"},
+         "tallix-cli: invalid --sort 'size' (expected code, comment, blank, lines, files, "
+         "name)\n"},
+        {{"--files", "--format", "csv", "tree"},
+         "tallix-cli: --files and the report on standard output (--format, --save -) cannot go "
+         "together\n"},
+        {{"tree", "--save"}, "tallix-cli: option '--save' requires an argument\n"},
         {{"--no-subfolders=1", "tree"},
-         "tallix-cli: option '--no-subfolders' doesn't allow an argument\n" + usage},
+         "tallix-cli: option '--no-subfolders' doesn't allow an argument\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.err);
         const CliResult result = Run(c.args);
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.substr(0, c.err.size()), c.err);
-        if (c.err.find(usage) == std::string::npos) {
-            EXPECT_EQ(result.err, c.err);
-        }
+        EXPECT_EQ(result.err, c.err);
     }
     // Nothing was written for the refused runs, the report file of the wrong extension least.
     EXPECT_FALSE(fs::exists(m_dir.Path() / "report.doc"));
@@ -302,24 +409,22 @@ TEST_F(CliTest, StandardOutputThatCannotBeWrittenExitsWith1) {
 #else
     const int full = open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
-    const CliResult toStdout = CCliProcess(m_dir.Path(), Args({"tree"}), -1, full).Wait();
+    struct Case {
+        std::vector<std::string> args;
+        std::string what;
+    };
+    const Case cases[] = {{{"tree"}, "the table"},
+                          {{"--files", "tree"}, "the table"},
+                          {{"--format", "json", "tree"}, "the report"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const CliResult toStdout = CCliProcess(m_dir.Path(), Args(c.args), -1, full).Wait();
+        EXPECT_EQ(toStdout.exitCode, 1);
+        EXPECT_EQ(toStdout.err, "tallix-cli: cannot write " + c.what +
+                                    " to standard output: No space left on device\n");
+    }
     close(full);
-    EXPECT_EQ(toStdout.exitCode, 1);
-    EXPECT_EQ(toStdout.err,
-              "tallix-cli: cannot write the report to standard output: No space left on device\n");
 #endif
-}
-
-TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
-    CliResult result = Run({"--help"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out.rfind("Usage: tallix-cli [--pattern TEXT] [--classic] [--no-subfolders]", 0), 0u);
-    EXPECT_NE(result.out.find("--pattern TEXT"), std::string::npos);
-    EXPECT_EQ(result.err, "");
-
-    result = Run({"--version", "tree"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, std::string("tallix-cli (Tallix) ") + TALLIX_VERSION + "\n");
 }
 
 TEST_F(CliTest, LogsUnterminatedStringsToTheLogPath) {
@@ -352,8 +457,9 @@ TEST_F(CliTest, TakesNamesInAnyScriptForFolderLogAndReport) {
     EXPECT_EQ(missing.err, "tallix-cli: cannot list 'Café/缺失': No such file or directory\n");
 }
 
-// Stderr on a terminal: the progress line is drawn in place and ends in the completion text.
-TEST_F(CliTest, ShowsProgressOnATerminal) {
+// Stderr on a terminal: the progress line is drawn in place, fitted to the terminal's width, and
+// erased at the end; stderr anywhere else gets none of it.
+TEST_F(CliTest, ShowsProgressOnATerminalOnly) {
 #ifdef _WIN32
     GTEST_SKIP() << "a Windows console cannot be handed to a child and read back as a terminal";
 #else
@@ -362,8 +468,9 @@ TEST_F(CliTest, ShowsProgressOnATerminal) {
         std::string firstLine;  // one column short of the width, so the cursor never wraps
     };
     const Case cases[] = {
-        {100, "\rCounting:tree/main.c  (0 files)\x1b[K"},
-        {30, "\rCounting:tr...in.c  (0 files)\x1b[K"},
+        {100, "\r0 files, 0 lines  tree/main.c\x1b[K"},
+        {25, "\r0 files, 0 lines  t....c\x1b[K"},
+        {12, "\r0 files\x1b[K"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.columns);
@@ -373,16 +480,28 @@ TEST_F(CliTest, ShowsProgressOnATerminal) {
         size.ws_col = c.columns;
         size.ws_row = 24;
         ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-        CCliProcess process(m_dir.Path(), Args({"--save", "r.txt", "tree"}), slave);
+        CCliProcess process(m_dir.Path(), Args({"--files", "tree"}), slave);
         close(slave);
         const std::string screen = ReadAll(master);
         close(master);
         const CliResult result = process.Wait();
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(screen.substr(0, c.firstLine.size()), c.firstLine) << screen;
-        EXPECT_NE(screen.find("\rCounting over!"), std::string::npos) << screen;
-        EXPECT_EQ(ReadBytes(m_dir.Path() / "r.txt"), kTextReport);
+        EXPECT_TRUE(screen.ends_with("\r\x1b[K")) << screen;
+        EXPECT_EQ(result.out.substr(0, 5), "Path ");
     }
+    // The same run with stderr in a file, as CliResult has it, and in a pipe.
+    const CliResult toFile = Run({"--files", "tree"});
+    EXPECT_EQ(toFile.exitCode, 0);
+    EXPECT_EQ(toFile.err, "");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    CCliProcess piped(m_dir.Path(), Args({"tree"}), pipeEnds[1]);
+    close(pipeEnds[1]);
+    const std::string fromPipe = ReadAll(pipeEnds[0]);
+    close(pipeEnds[0]);
+    EXPECT_EQ(piped.Wait().exitCode, 0);
+    EXPECT_EQ(fromPipe, "");
 #endif
 }
 
@@ -400,7 +519,7 @@ TEST_F(CliTest, ControlCharactersOfNamesForgeNoLineAndReachNoTerminal) {
     int master = -1;
     int slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    CCliProcess process(m_dir.Path(), Args({"odd"}), slave);
+    CCliProcess process(m_dir.Path(), Args({"--format", "txt", "odd"}), slave);
     close(slave);
     const std::string screen = ReadAll(master);
     close(master);
@@ -413,7 +532,7 @@ TEST_F(CliTest, ControlCharactersOfNamesForgeNoLineAndReachNoTerminal) {
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\r'), 2 + 8);
     EXPECT_NE(result.out.find("\r\nTotal files: 1\r\n"), std::string::npos);
 
-    EXPECT_NE(screen.find("Counting:odd/" + shown), std::string::npos) << screen;
+    EXPECT_NE(screen.find("0 files, 0 lines  odd/" + shown), std::string::npos) << screen;
     std::string commands = screen;  // the terminal gets no escape but the line's own erase
     for (std::size_t at; (at = commands.find("\x1b[K")) != std::string::npos;)
         commands.erase(at, 3);
@@ -498,8 +617,9 @@ TEST_F(CliTest, InterruptStopsAfterTheCurrentFileAndStillSaves) {
 
         const CliResult result = process.Wait();
         EXPECT_EQ(result.exitCode, 130) << screen;
-        EXPECT_NE(screen.find("Counting:big/first.c  (0 files)"), std::string::npos) << screen;
-        EXPECT_NE(screen.find("\rStopped by the user"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("\r0 files, 0 lines  big/first.c"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("\r\x1b[Ktallix-cli: Stopped by the user\r\n"), std::string::npos)
+            << screen;
         EXPECT_EQ(ReadBytes(m_dir.Path() / "stopped.csv"),
                   "File Name,Path Name,Total Lines,Code Lines,Comment Lines,Blank Lines,Type\r\n"
                   "first.c,big,2,1,1,0,C source file\r\n"
@@ -531,7 +651,7 @@ TEST_F(CliTest, InterruptWhileTheReportIsWrittenLetsItFinishUnlessRepeated) {
         int report[2];
         ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
         ASSERT_GT(fcntl(report[1], F_SETPIPE_SZ, 4096), 0);
-        CCliProcess process(m_dir.Path(), Args({"many"}), -1, report[1]);
+        CCliProcess process(m_dir.Path(), Args({"--format", "txt", "many"}), -1, report[1]);
         close(report[1]);
         ASSERT_TRUE(WaitFor([&] { return IsWritingTo(process.Pid(), 1); }))
             << "the report was never held up in its pipe";

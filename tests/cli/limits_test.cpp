@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(LimitsTest, ManyThreadsCountInASmallAddressSpace) {
-    const LimitedRun run = RunLimited(m_tree, 300000, "--jobs 16 --pattern '*.c'");
+    const LimitedRun run = RunLimited(m_tree, 300000, "--jobs 16 --pattern '*.c' --format txt");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Total files: 400"), std::string::npos) << run.out.substr(0, 300);
 }
@@ -67,7 +67,7 @@ TEST_F(LimitsTest, RunningOutOfMemoryEndsTheRunWithAMessageNotAnAbort) {
     bool endedEarly = false;
     for (long kilobytes = 60000; kilobytes >= 5000 && !endedEarly; kilobytes -= 2500) {
         SCOPED_TRACE(kilobytes);
-        const LimitedRun run = RunLimited(m_tree, kilobytes, "--jobs 8 --pattern '*.c'");
+        const LimitedRun run = RunLimited(m_tree, kilobytes, "--jobs 8 --pattern '*.c' --format txt");
         ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status << ": " << run.err;
         if (run.status == 1) {
             endedEarly = true;

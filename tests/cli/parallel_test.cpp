@@ -66,8 +66,10 @@ TEST_F(ParallelCliTest, ReportsCsvAndLogAreTheSameForAnyNumberOfJobs) {
         CliResult saved = RunCli(m_dir.Path(), args);
         ASSERT_EQ(saved.exitCode, 0) << saved.err;
         // The text report on standard output too, with the log left as the first run wrote it.
-        std::vector<std::string> stdoutArgs = {"--jobs", std::to_string(jobs), "--log",
-                                               (m_dir.Path() / "stdout.log").string(), "tree"};
+        std::vector<std::string> stdoutArgs = {"--jobs",   std::to_string(jobs),
+                                               "--log",    (m_dir.Path() / "stdout.log").string(),
+                                               "--format", "txt",
+                                               "tree"};
         const CliResult printed = RunCli(m_dir.Path(), stdoutArgs);
         ASSERT_EQ(printed.exitCode, 0) << printed.err;
         Outputs outputs = Collect(jobs, printed);

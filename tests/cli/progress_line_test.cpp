@@ -15,31 +15,31 @@ TEST(ProgressLine, FitsThePathIntoTheColumnsOfTheTerminal) {
         std::size_t width;
         std::string line;
     };
-    // "Counting:" and "  (7 files)" take 20 columns; the path keeps a third of what is left
-    // after "..." from its start, the rest from its end.
+    // "7 files" and the gap take 9 columns; the path keeps a third of what is left after "..."
+    // from its start, the rest from its end.
     const Case cases[] = {
-        {"tree/main.c", 100, "Counting:tree/main.c  (7 files)"},
-        {"tree/main.c", 29, "Counting:tr...in.c  (7 files)"},
-        // Two columns each: the path takes 15, the line 35.
-        {"中文/注释文件.c", 35, "Counting:中文/注释文件.c  (7 files)"},
-        {"中文/注释文件.c", 34, "Counting:中...释文件.c  (7 files)"},
-        {"中文/注释文件.c", 29, "Counting:中...件.c  (7 files)"},
+        {"tree/main.c", 89, "7 files  tree/main.c"},
+        {"tree/main.c", 18, "7 files  tr...in.c"},
+        // Two columns each: the path takes 15, the line 24.
+        {"中文/注释文件.c", 24, "7 files  中文/注释文件.c"},
+        {"中文/注释文件.c", 23, "7 files  中...释文件.c"},
+        {"中文/注释文件.c", 18, "7 files  中...件.c"},
         // A wide character that does not fit in what is left is left out.
-        {"中文/注释文件.c", 28, "Counting:...件.c  (7 files)"},
-        {"a中文/注释文件.c", 29, "Counting:a...件.c  (7 files)"},
+        {"中文/注释文件.c", 17, "7 files  ...件.c"},
+        {"a中文/注释文件.c", 18, "7 files  a...件.c"},
         // A combining mark takes no column and stays with its letter; an emoji takes two.
-        {"cafe\xCC\x81/😀.c", 29, "Counting:cafe\xCC\x81/😀.c  (7 files)"},
-        {"cafe\xCC\x81/😀.c", 28, "Counting:c...😀.c  (7 files)"},
-        {std::string("e\xCC\x81") + "e\xCC\x81" + "e\xCC\x81/a/b/c/d.c", 29,
-         std::string("Counting:e\xCC\x81") + "e\xCC\x81.../d.c  (7 files)"},
+        {"cafe\xCC\x81/😀.c", 18, "7 files  cafe\xCC\x81/😀.c"},
+        {"cafe\xCC\x81/😀.c", 17, "7 files  c...😀.c"},
+        {std::string("e\xCC\x81") + "e\xCC\x81" + "e\xCC\x81/a/b/c/d.c", 18,
+         std::string("7 files  e\xCC\x81") + "e\xCC\x81.../d.c"},
         // Controls of any kind are one '?' each before anything is measured.
         {"csi\xC2\x9B"
          "2J/rtl\xE2\x80\xAEgpj.c\x1b",
-         100, "Counting:csi?2J/rtl?gpj.c?  (7 files)"},
+         89, "7 files  csi?2J/rtl?gpj.c?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " in " + std::to_string(c.width));
-        const std::string line = CProgressLine::FitLine(c.path, 7, c.width);
+        const std::string line = CProgressLine::FitLine("7 files", c.path, c.width);
         EXPECT_EQ(line, c.line);
         EXPECT_LE(TerminalColumns(line), c.width);
     }
@@ -56,16 +56,18 @@ TEST(ProgressLine, NeverTakesMoreColumnsThanTheTerminalHas) {
     for (const std::string& path : paths) {
         for (std::size_t width = 0; width <= 80; ++width) {
             SCOPED_TRACE(path + " in " + std::to_string(width));
-            const std::string line = CProgressLine::FitLine(path, 12345, width);
+            const std::string line = CProgressLine::FitLine("12345 files, 99 lines", path, width);
             EXPECT_LE(TerminalColumns(line), width);
-            // Once the count fits, the line shows it; once "..." and two columns fit, the label.
-            if (width >= 5) {
-                EXPECT_NE(line.find("12345"), std::string::npos);
+            // Once the first part of the status fits, the line shows it; once the whole status,
+            // the gap, "..." and two columns fit, the whole status and some of the path.
+            if (width >= 11) {
+                EXPECT_EQ(line.rfind("12345 files", 0), 0u);
             }
-            if (width >= 30) {
-                EXPECT_EQ(line.rfind("Counting:", 0), 0u);
+            if (width >= 28) {
+                EXPECT_EQ(line.rfind("12345 files, 99 lines  ", 0), 0u);
+                EXPECT_GT(line.size(), std::string("12345 files, 99 lines  ").size());
             }
-            if (width >= 29 + TerminalColumns(path)) {
+            if (width >= 23 + TerminalColumns(path)) {
                 EXPECT_EQ(line.find("..."), std::string::npos);
             }
         }

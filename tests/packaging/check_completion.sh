@@ -47,7 +47,7 @@ expect() {
 
 # Every long option of --help, and nothing else, once the word begins with a dash (as
 # bash-completion does, the long name stands for an option that also has a short one).
-options=$(tallix-cli --help | grep -oE -- '^ +(-[[:alnum:]], )?--[[:alnum:]-]+' |
+options=$(tallix-cli --help | grep -oE -- '^  (-[[:alnum:]], )?--[[:alnum:]-]+' |
     grep -oE -- '--[[:alnum:]-]+' | sort)
 if [[ -z $options ]]; then
     echo "FAIL: tallix-cli --help lists no options"
@@ -62,6 +62,11 @@ expect 'tallix-cli --method 1' '1'
 expect 'tallix-cli --save ' $'docs\nnotes.txt\nreport.csv\nsrc'
 expect 'tallix-cli --save rep' 'report.csv'
 expect 'tallix-cli --log ' $'docs\nnotes.txt\nreport.csv\nsrc'
+expect 'tallix-cli -o rep' 'report.csv'
+expect 'tallix-cli --format ' $'csv\njson\ntxt'
+expect 'tallix-cli --format=j' 'json'
+expect 'tallix-cli --sort c' $'code\ncomment'
+expect 'tallix-cli --f' $'--files\n--follow-links\n--format'
 
 # The folder to count: folders only, also after other options and after "--".
 expect 'tallix-cli ' $'docs\nsrc'
@@ -71,5 +76,6 @@ expect 'tallix-cli -- ' $'docs\nsrc'
 # Values that cannot be guessed get no offer at all, not file names.
 expect 'tallix-cli --pattern ' ''
 expect 'tallix-cli --jobs ' ''
+expect 'tallix-cli -j ' ''
 
 exit $failed
