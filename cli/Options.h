@@ -22,6 +22,7 @@ struct CliOptions {
     std::optional<std::string> savePath;  // unset: the text report goes to standard output
     int jobs = 0;                         // counting threads; 0: one per processor
     bool summary = false;                 // the summary by type after the report
+    std::optional<int> byFolderDepth;     // set: the table by folder, this many levels deep
     bool showHelp = false;
     bool showVersion = false;
 };
@@ -35,6 +36,7 @@ enum class Option {
     Log,
     Save,
     Summary,
+    ByFolder,
     Jobs,
     Help,
     Version
@@ -49,6 +51,7 @@ struct OptionInfo {
     std::string_view argument;  // the value's name in the help ("TEXT"); empty: takes no value
     std::string help;           // one paragraph; --help wraps it, the manual page fills it
     std::string verbatim = {};  // a line shown as it stands below the help, or empty
+    bool optionalArgument = false;  // the value may be left out ("--by-folder [DEPTH]")
 };
 
 // In the order --help lists them.
@@ -59,5 +62,6 @@ struct ParseResult {
     std::string error;  // empty when the command line is valid
 };
 
-// Accepts "--name value" and "--name=value"; "--" ends the options.
+// Accepts "--name value" and "--name=value"; "--" ends the options. An optional value is the
+// next argument only when that is a number.
 ParseResult ParseOptions(const std::vector<std::string>& args);

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/ByFolder.h"
 #include "cli/CliSink.h"
 #include "cli/Console.h"
 #include "cli/Help.h"
@@ -154,11 +155,18 @@ int WriteReport(const CliOptions& options, SaveFormat format, const CRowStore& r
             "the report", [&](std::ostream& out) { WriteTextReport(out, rows, totals); });
         if (written != kExitDone) return written;
     }
-    if (!options.summary) return kExitDone;
-    return WriteStandardOutput("the summary", [&](std::ostream& out) {
-        // An empty line parts it from a report on the same output.
-        if (!options.savePath) out << '\n';
-        WriteSummaryTable(out, SummarizeByType(rows));
+    if (options.summary) {
+        const int summaryWritten = WriteStandardOutput("the summary", [&](std::ostream& out) {
+            // An empty line parts it from a report on the same output.
+            if (!options.savePath) out << '\n';
+            WriteSummaryTable(out, SummarizeByType(rows));
+        });
+        if (summaryWritten != kExitDone) return summaryWritten;
+    }
+    if (!options.byFolderDepth) return kExitDone;
+    return WriteStandardOutput("the table by folder", [&](std::ostream& out) {
+        if (!options.savePath || options.summary) out << '\n';
+        WriteByFolderTable(out, rows, options);
     });
 }
 
