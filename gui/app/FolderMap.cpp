@@ -60,6 +60,7 @@ void CFolderMap::SetData(std::shared_ptr<const CFolderData> data, const CTypeCol
         }
     }
     FindLargestTypes();
+    FindShades();
     const bool bZoomMoved = std::max(nZoom, 0) != m_nZoom;
     m_nZoom = std::max(nZoom, 0);
     Invalidate();
@@ -125,15 +126,23 @@ void CFolderMap::FindLargestTypes() {
     }
 }
 
-QColor CFolderMap::ColorOf(const Item& item) const {
-    if (!m_data || !m_pColors) return CTypeColors::OtherColor();
-    if (item.kind == Item::kFile) {
-        return m_pColors->Of(
-            m_data->types[m_data->files[static_cast<std::size_t>(item.entry.nIndex)].nType]);
-    }
-    const std::int32_t nType = m_largestType[static_cast<std::size_t>(item.entry.nIndex)];
-    return nType < 0 ? CTypeColors::OtherColor()
-                     : m_pColors->Of(m_data->types[static_cast<std::size_t>(nType)]);
+void CFolderMap::FindShades() {
+    m_shades.clear();
+    if (!m_data) return;
+    const auto shades = [](const QColor& color) {
+        return Shades{color, color.darker(150), color.darker(115)};
+    };
+    for (const std::string& type : m_data->types)
+        m_shades.push_back(shades(m_pColors ? m_pColors->Of(type) : CTypeColors::OtherColor()));
+    m_shades.push_back(shades(CTypeColors::OtherColor()));
+}
+
+std::int32_t CFolderMap::ShadeOf(FolderEntry entry) const {
+    const std::int32_t nType =
+        entry.bFile
+            ? static_cast<std::int32_t>(m_data->files[static_cast<std::size_t>(entry.nIndex)].nType)
+            : m_largestType[static_cast<std::size_t>(entry.nIndex)];
+    return nType < 0 ? static_cast<std::int32_t>(m_shades.size()) - 1 : nType;
 }
 
 void CFolderMap::Invalidate() {
@@ -162,7 +171,13 @@ void CFolderMap::LayOutFolder(std::int32_t nFolder, const QRectF& area, std::int
     const QRect rect = SnappedRect(area);
     if (rect.isEmpty()) return;
     const auto nItem = static_cast<std::int32_t>(items.size());
-    items.push_back({rect, {}, {false, nFolder}, nParentItem, Item::kSmallFolder});
+    items.push_back({rect,
+                     {},
+                     {false, nFolder},
+                     nParentItem,
+                     Item::kSmallFolder,
+                     false,
+                     ShadeOf({false, nFolder})});
 
     const QFontMetrics metrics = fontMetrics();
     const int nBand = metrics.height() + 2;
@@ -193,15 +208,20 @@ void CFolderMap::LayOutFolder(std::int32_t nFolder, const QRectF& area, std::int
     values.reserve(children.size());
     for (const auto& child : children) values.push_back(static_cast<double>(child.first));
     const std::vector<QRectF> rects = SquarifiedLayout(values, inside);
+    bool bGaps = false;
     for (std::size_t i = 0; i < children.size(); ++i) {
         const FolderEntry entry = children[i].second;
+        const std::size_t nBefore = items.size();
         if (!entry.bFile) {
             LayOutFolder(entry.nIndex, rects[i], nItem, items);
-            continue;
+        } else {
+            const QRect fileRect = SnappedRect(rects[i]);
+            if (!fileRect.isEmpty())
+                items.push_back({fileRect, {}, entry, nItem, Item::kFile, false, ShadeOf(entry)});
         }
-        const QRect fileRect = SnappedRect(rects[i]);
-        if (!fileRect.isEmpty()) items.push_back({fileRect, {}, entry, nItem, Item::kFile});
+        bGaps |= items.size() == nBefore;
     }
+    items[static_cast<std::size_t>(nItem)].bGaps = bGaps;
 }
 
 int CFolderMap::ItemAt(const QPoint& point) {
@@ -248,18 +268,31 @@ void CFolderMap::PaintMap(QPainter& painter, const QSize& size) {
     painter.setFont(font());
     const QFontMetrics metrics = fontMetrics();
     const int nTextMin = 3 * metrics.averageCharWidth();
+    const int nFileTextMin = 5 * metrics.averageCharWidth();
     int nSelected = -1;
     for (std::size_t i = 0; i < pItems->size(); ++i) {
         const Item& item = (*pItems)[i];
         if (item.entry == m_selected) nSelected = static_cast<int>(i);
         const QRect& rect = item.rect;
-        const QColor fill = ColorOf(item);
+        const Shades& shades = m_shades[static_cast<std::size_t>(item.nShade)];
         switch (item.kind) {
             case Item::kFolder: {
-                painter.fillRect(rect, kFrameColor);
+                // Its frame alone: what it holds tiles the rest, and each pixel is painted
+                // about once however deep the folders go.
                 const QRect inside =
                     rect.adjusted(1, item.band.isEmpty() ? 1 : item.band.height() + 1, -1, -1);
-                painter.fillRect(inside, fill.darker(115));
+                painter.fillRect(
+                    QRect(rect.left(), rect.top(), rect.width(), inside.top() - rect.top()),
+                    kFrameColor);
+                painter.fillRect(
+                    QRect(rect.left(), inside.top(), 1, rect.bottom() - inside.top() + 1),
+                    kFrameColor);
+                painter.fillRect(
+                    QRect(rect.right(), inside.top(), 1, rect.bottom() - inside.top() + 1),
+                    kFrameColor);
+                painter.fillRect(QRect(inside.left(), rect.bottom(), inside.width(), 1),
+                                 kFrameColor);
+                if (item.bGaps) painter.fillRect(inside, shades.folder);
                 if (!item.band.isEmpty()) {
                     const int nDepth = m_data->Folder(item.entry.nIndex).nDepth;
                     painter.fillRect(item.band, kBandColors[nDepth % 2]);
@@ -277,23 +310,24 @@ void CFolderMap::PaintMap(QPainter& painter, const QSize& size) {
             case Item::kSmallFolder:
                 painter.fillRect(rect, kFrameColor);
                 if (rect.width() > 2 && rect.height() > 2)
-                    painter.fillRect(rect.adjusted(1, 1, -1, -1), fill.darker(115));
+                    painter.fillRect(rect.adjusted(1, 1, -1, -1), shades.folder);
                 break;
             case Item::kFile:
+                painter.fillRect(rect, shades.fill);
                 if (rect.width() >= 3 && rect.height() >= 3) {
-                    painter.fillRect(rect, fill.darker(150));
-                    painter.fillRect(rect.adjusted(1, 1, -1, -1), fill);
-                } else {
-                    painter.fillRect(rect, fill);
+                    // A darker edge right and below parts it from its neighbours.
+                    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()),
+                                     shades.edge);
+                    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width() - 1, 1),
+                                     shades.edge);
                 }
-                if (rect.width() >= 5 * metrics.averageCharWidth() &&
-                    rect.height() >= metrics.height() + 2) {
+                if (rect.width() >= nFileTextMin && rect.height() >= metrics.height() + 2) {
                     const QRect textRect = rect.adjusted(3, 1, -3, -1);
                     const QString text = metrics.elidedText(
                         QString::fromStdString(
                             m_data->files[static_cast<std::size_t>(item.entry.nIndex)].strName),
                         Qt::ElideRight, textRect.width());
-                    painter.setPen(TextColorOn(fill));
+                    painter.setPen(TextColorOn(shades.fill));
                     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, text);
                 }
                 break;

@@ -26,6 +26,8 @@ public:
         FolderEntry entry;
         std::int32_t nParentItem = -1;  // the folder's item it lies in
         Kind kind = kFile;
+        bool bGaps = false;       // a folder some of whose contents are under a pixel: not tiled
+        std::int32_t nShade = 0;  // into the shades of the types
     };
 
     explicit CFolderMap(QWidget* pParent = nullptr);
@@ -71,7 +73,14 @@ private:
     void LayOutFolder(std::int32_t nFolder, const QRectF& area, std::int32_t nParentItem,
                       std::vector<Item>& items) const;
     void FindLargestTypes();
-    QColor ColorOf(const Item& item) const;
+    // A type's colours, found once for each refresh rather than once for each rectangle.
+    struct Shades {
+        QColor fill;    // a file's
+        QColor edge;    // the darker edge of a file
+        QColor folder;  // what shows of a folder between files under a pixel
+    };
+    std::int32_t ShadeOf(FolderEntry entry) const;
+    void FindShades();
     void Invalidate();
 
     std::shared_ptr<const CFolderData> m_data;
@@ -79,6 +88,7 @@ private:
     int m_nMeasure = kFolderCode;
     std::int32_t m_nZoom = 0;
     FolderEntry m_selected;
+    std::vector<Shades> m_shades;             // by type, then one for none
     std::vector<std::int32_t> m_largestType;  // by folder, in the present measure; -1: none
     std::vector<Item> m_items;
     QSize m_itemsSize;  // the size m_items was laid out for; empty: none
