@@ -50,6 +50,7 @@ CFoldersView::CFoldersView(QWidget* pParent) : QWidget(pParent), m_model(this) {
     m_pTree = new QTreeView(this);
     m_pTree->setModel(&m_model);
     m_pTree->setUniformRowHeights(true);
+    m_pTree->setIndentation(fontMetrics().averageCharWidth() * 2);
     m_pTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -153,6 +154,14 @@ void CFoldersView::OnMapClicked(FolderEntry entry) {
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) m_pTree->expand(up);
     m_pTree->setCurrentIndex(index);
     m_pTree->scrollTo(index);
+    // A file deep down keeps its name in sight.
+    const QRect shown = m_pTree->visualRect(index);
+    const int nNeeded =
+        shown.left() + m_pTree->header()->offset() + m_pTree->iconSize().width() +
+        m_pTree->fontMetrics().horizontalAdvance(m_model.Name(m_model.EntryAt(index))) +
+        3 * fontMetrics().averageCharWidth();
+    if (nNeeded > m_pTree->header()->sectionSize(kFolderName))
+        m_pTree->header()->resizeSection(kFolderName, nNeeded);
 }
 
 void CFoldersView::OnTreeCurrentChanged() {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -216,7 +217,10 @@ CSummaryDlg::CSummaryDlg(const IRowSource& rows, std::function<bool()> runGoesOn
                                metrics.horizontalAdvance(QStringLiteral("C++ header file")) + 16));
     m_pTable->setColumnWidth(CSummaryModel::kBarColumn, 20 * metrics.averageCharWidth());
     // Room for the tree beside the map.
-    resize(std::max(1180, m_pTable->horizontalHeader()->length() + 40), 680);
+    QSize size(std::max(1180, m_pTable->horizontalHeader()->length() + 40), 680);
+    if (const QScreen* pScreen = screen())  // within a small or highly scaled screen
+        size = size.boundedTo(pScreen->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 CHook<void(CSummaryDlg&)>& CSummaryDlg::ModalDriverHook() {
