@@ -75,13 +75,19 @@ std::string OptionLabel(const OptionInfo& info) {
     std::string label;
     if (!info.shortName.empty()) label.append(info.shortName).append(", ");
     label += info.name;
-    if (!info.argument.empty()) label.append(" ").append(info.argument);
+    if (!info.argument.empty()) label.append(" ").append(ArgumentLabel(info));
     return label;
 }
 
 }  // namespace
 
 std::span<const ExitStatus> ExitStatuses() { return kExitStatuses; }
+
+std::string ArgumentLabel(const OptionInfo& info) {
+    std::string label(info.argument);
+    if (info.optionalArgument) label = "[" + label + "]";
+    return label;
+}
 std::span<const std::string_view> HelpDescription() { return kDescription; }
 std::span<const std::string_view> HelpNotes() { return kNotes; }
 
@@ -98,7 +104,7 @@ std::string UsageLine() {
         // Appended piece by piece: "[" + std::string(...) trips a false -Wrestrict in GCC 12.
         std::string option = "[";
         option.append(info.name);
-        if (!info.argument.empty()) option.append(" ").append(info.argument);
+        if (!info.argument.empty()) option.append(" ").append(ArgumentLabel(info));
         option.append("]");
         options.push_back(std::move(option));
     }

@@ -40,6 +40,9 @@ std::span<const std::string_view> HelpNotes();
 // The options of a counting run, as the usage line names them (not --help or --version).
 bool IsRunOption(const OptionInfo& info);
 
+// The value's name as the help writes it: "DEPTH", or "[DEPTH]" where it may be left out.
+std::string ArgumentLabel(const OptionInfo& info);
+
 std::string UsageLine();
 std::string HelpText();
 std::string VersionText();

@@ -62,6 +62,13 @@ const std::vector<OptionInfo>& OptionTable() {
          "comment, blank or lines (most first), files (the types with most files first) or "
          "name (the type or the path, A to Z, case ignored); default, the types with most code "
          "first and the files in the order they were counted"},
+        {"--by-folder", "", Option::ByFolder, "DEPTH",
+         "print the lines of each folder after the report: the folders down to DEPTH levels "
+         "below FOLDER (default 1), each followed by its subfolders, with the columns of the "
+         "table by type and counts that include the subfolders, most code first, then the "
+         "total; with --save, print only the tables. DEPTH is the next argument only when it "
+         "is a number (write a folder named by digits as ./2024)",
+         "", true},
         {"--jobs", "-j", Option::Jobs, "N",
          "count on N threads (default: one per processor; with 1, another thread finds and "
          "reads the files ahead); the rows and totals are the same for every N"},
@@ -77,6 +84,14 @@ const std::vector<OptionInfo>& OptionTable() {
 namespace {
 
 constexpr int kMaxJobs = 1024;
+constexpr int kMaxDepth = 100000;
+
+bool IsNumber(const std::string& text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
 
 const OptionInfo* FindOption(std::string_view name) {
     for (const OptionInfo& info : OptionTable()) {
@@ -147,6 +162,21 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
         case Option::Files:
             out.files = true;
             break;
+        case Option::ByFolder: {
+            if (value.empty()) {
+                out.byFolderDepth = 1;
+                break;
+            }
+            int depth = 0;
+            const char* end = value.data() + value.size();
+            const auto [last, error] = std::from_chars(value.data(), end, depth);
+            if (error != std::errc() || last != end || depth < 0 || depth > kMaxDepth) {
+                return "invalid --by-folder '" + value + "' (expected 0 to " +
+                       std::to_string(kMaxDepth) + ")";
+            }
+            out.byFolderDepth = depth;
+            break;
+        }
         case Option::Sort:
             out.sort = SortKeyFromName(value);
             if (!out.sort) {
@@ -207,7 +237,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return result;
         }
         std::string value;
-        if (!info->argument.empty()) {
+        if (info->optionalArgument) {
+            if (attached) {
+                value = arg.substr(isLong ? valueAt + 1 : valueAt);
+                if (value.empty()) {
+                    result.error = "invalid " + name + " '' (expected a number)";
+                    return result;
+                }
+            } else if (i + 1 < args.size() && IsNumber(args[i + 1])) {
+                value = args[++i];
+            }
+        } else if (!info->argument.empty()) {
             if (attached) {
                 value = arg.substr(isLong ? valueAt + 1 : valueAt);
             } else if (i + 1 < args.size()) {

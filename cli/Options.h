@@ -30,6 +30,7 @@ struct CliOptions {
     std::optional<SortKey> sort;          // unset: counting order, most code first by type
     int jobs = 0;                         // counting threads; 0: one per processor
     bool summary = false;                 // the table by type after the report
+    std::optional<int> byFolderDepth;     // set: the table by folder, this many levels deep
     bool showHelp = false;
     bool showVersion = false;
     bool showLanguages = false;
@@ -50,6 +51,7 @@ enum class Option {
     Format,
     Files,
     Sort,
+    ByFolder,
     Jobs,
     Languages,
     Help,
@@ -65,6 +67,7 @@ struct OptionInfo {
     std::string_view argument;  // the value's name in the help ("TEXT"); empty: takes no value
     std::string help;           // one paragraph; --help wraps it, the manual page fills it
     std::string verbatim = {};  // a line shown as it stands below the help, or empty
+    bool optionalArgument = false;  // the value may be left out ("--by-folder [DEPTH]")
 };
 
 // In the order --help lists them.

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/ByFolder.h"
 #include "cli/CliSink.h"
 #include "cli/Console.h"
 #include "cli/Help.h"
@@ -197,9 +198,10 @@ int WriteReports(const CliOptions& options, const CRowStore& store, const RunTot
         case StdoutReport::None:
             break;
         case StdoutReport::Types:
-            return WriteStandardOutput("the table", [&](std::ostream& out) {
+            written = WriteStandardOutput("the table", [&](std::ostream& out) {
                 WriteTypeTable(out, SortedSummary(options, rows));
             });
+            break;
         case StdoutReport::Files: {
             // Below the folder when there is one; several keep the folder each row came from.
             std::optional<std::string_view> root;
@@ -226,11 +228,20 @@ int WriteReports(const CliOptions& options, const CRowStore& store, const RunTot
             break;
         }
     }
-    if (written != kExitDone || !options.summary) return written;
-    return WriteStandardOutput("the table", [&](std::ostream& out) {
-        // An empty line parts it from a report on the same output.
-        if (report != StdoutReport::None) out << '\n';
-        WriteTypeTable(out, SortedSummary(options, rows));
+    if (written != kExitDone) return written;
+    // The table by type is the default report itself; --summary adds it to the others.
+    if (options.summary && report != StdoutReport::Types) {
+        written = WriteStandardOutput("the table", [&](std::ostream& out) {
+            // An empty line parts it from a report on the same output.
+            if (report != StdoutReport::None) out << '\n';
+            WriteTypeTable(out, SortedSummary(options, rows));
+        });
+        if (written != kExitDone) return written;
+    }
+    if (!options.byFolderDepth) return kExitDone;
+    return WriteStandardOutput("the table by folder", [&](std::ostream& out) {
+        if (report != StdoutReport::None || options.summary) out << '\n';
+        WriteByFolderTable(out, rows, options);
     });
 }
 

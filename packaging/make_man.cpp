@@ -87,7 +87,10 @@ std::string OptionLabel(const OptionInfo& info) {
     std::string label;
     if (!info.shortName.empty()) label += "\\fB" + Escape(info.shortName) + "\\fR, ";
     label += "\\fB" + Escape(info.name) + "\\fR";
-    if (!info.argument.empty()) label += " \\fI" + Escape(info.argument) + "\\fR";
+    if (!info.argument.empty()) {
+        const std::string value = "\\fI" + Escape(info.argument) + "\\fR";
+        label += info.optionalArgument ? " [" + value + "]" : " " + value;
+    }
     return label;
 }
 
@@ -96,7 +99,7 @@ std::string Synopsis() {
     for (const OptionInfo& info : OptionTable()) {
         if (!IsRunOption(info)) continue;
         out += ".OP " + Escape(info.name);
-        if (!info.argument.empty()) out += " " + Escape(info.argument);
+        if (!info.argument.empty()) out += " " + Escape(ArgumentLabel(info));
         out += "\n";
     }
     out += ".IR FOLDER ...\n.YS\n";

@@ -1,6 +1,6 @@
 # bash completion for tallix-cli: its options as its --help lists them, the three methods after
-# --method, the formats after --format, the keys after --sort, files after --save and --log, and
-# folders for the folder to count.
+# --method, the formats after --format, the keys after --sort, files after --save and --log, a
+# depth or the folder after --by-folder, and folders for the folder to count.
 # shellcheck disable=SC2207,SC2016  # bash-completion's idioms: compgen expands its word list
 _tallix_cli()
 {
@@ -22,6 +22,12 @@ _tallix_cli()
             ;;
         --save | -o | --log)
             _filedir
+            return
+            ;;
+        --by-folder)
+            # Its depth may be left out: the folder to count may follow at once.
+            _filedir -d
+            COMPREPLY+=($(compgen -W '1 2 3' -- "$cur"))
             return
             ;;
     esac

@@ -5,6 +5,7 @@
 
 #include "core/engine/Records.h"
 #include "core/text/Utf8.h"
+#include "core/export/FolderTotals.h"
 #include "core/export/Formats.h"
 #include "core/export/OutputFile.h"
 #include "core/export/TypeSummary.h"
@@ -41,6 +42,34 @@ void AppendLineCounts(std::string& out, std::int64_t total, std::int64_t code, s
     AppendShare(out, comment, runTotal);
     out += ", \"blankShare\": ";
     AppendShare(out, blank, runTotal);
+}
+
+// "folders": every folder from the deepest that holds all the files down, each before its
+// subfolders, those most code first; the counts include the subfolders.
+void WriteJsonFolders(std::ostream& out, const FolderTotals& folders, std::int64_t runTotal) {
+    std::string text = "  \"folders\": [";
+    bool first = true;
+    for (const std::int32_t index : FoldersInTreeOrder(folders, INT32_MAX)) {
+        const FolderNode& folder = folders.folders[static_cast<std::size_t>(index)];
+        text += first ? "\n    {\"path\": " : ",\n    {\"path\": ";
+        first = false;
+        const bool replaced = AppendJsonString(text, folder.strPath);
+        text += ", \"files\": ";
+        AppendCount(text, folder.all.nFiles);
+        text += ", \"bytes\": ";
+        AppendCount(text, folder.all.nBytes);
+        text += ", ";
+        AppendLineCounts(text, folder.all.nTotal, folder.all.nCode, folder.all.nComment,
+                         folder.all.nBlank, runTotal);
+        if (replaced) text += ", \"replaced\": true";
+        text += '}';
+        if (text.size() > 60000) {
+            out << text;
+            text.clear();
+        }
+    }
+    text += first ? "]\n" : "\n  ]\n";
+    out << text;
 }
 
 constexpr const char* kFileKeys[kColumnCount] = {"name",    "folder", "total", "code",
@@ -154,8 +183,12 @@ void WriteJsonFile(std::ostream& out, const IRowSource& rows, const RunTotals& t
         if (replaced) text += ", \"replaced\": true";
         text += '}';
     }
-    text += first ? "]\n}\n" : "\n  ]\n}\n";
+    text += first ? "],\n" : "\n  ],\n";
     out << text;
+    text.clear();
+    // An empty run has no folder to tell of.
+    WriteJsonFolders(out, count == 0 ? FolderTotals() : TotalFolders(rows), summary.total.nTotal);
+    out << "}\n";
 }
 
 void SaveAsJsonFile(const std::string& path, const IRowSource& rows, const RunTotals& totals) {

@@ -22,11 +22,17 @@ bool AppendJsonString(std::string& out, std::string_view text);
 //     "totals": {"files": 1, "bytes": 301, "total": 12, "code": 8, "comment": 2,
 //                "blank": 2, "codeShare": 66.7, "commentShare": 16.7, "blankShare": 16.7},
 //     "summary": [{"type": "C source file", "files": 1, "total": 12, "code": 8,
+//                  "comment": 2, "blank": 2, "codeShare": 66.7, ...}, ...],
+//     "folders": [{"path": "src", "files": 1, "bytes": 301, "total": 12, "code": 8,
 //                  "comment": 2, "blank": 2, "codeShare": 66.7, ...}, ...]
 //   }
 //
+// The folders are every folder from the deepest one that holds all the files down to those
+// that hold a file, each before its subfolders (those most code first), with the files, bytes
+// and lines of the folder and its subfolders together; a path is written as the files' folder.
+//
 // Counts are numbers (a cell that is no number is null); shares are percent of the run's
-// total lines with one decimal. A file or summary entry whose texts held bytes that are not
+// total lines with one decimal. A file, summary or folder entry whose texts held bytes that are not
 // UTF-8 has "replaced": true, and those bytes are written as U+FFFD.
 void WriteJsonFile(std::ostream& out, const IRowSource& rows, const RunTotals& totals);
 

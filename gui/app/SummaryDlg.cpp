@@ -1,5 +1,7 @@
 #include "gui/app/SummaryDlg.h"
 
+#include "gui/app/FoldersView.h"
+
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -8,6 +10,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -18,48 +22,6 @@
 namespace {
 
 std::int64_t BarLines(const SummaryRow& row) { return row.nCode + row.nComment + row.nBlank; }
-
-// The three colours with their names, as the bars use them.
-class CSummaryLegend : public QWidget {
-public:
-    explicit CSummaryLegend(QWidget* pParent) : QWidget(pParent) {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override {
-        const QFontMetrics metrics = fontMetrics();
-        int nWidth = 0;
-        for (const auto& entry : Entries())
-            nWidth += Swatch() + Gap() + metrics.horizontalAdvance(entry.second) + 3 * Gap();
-        return {nWidth, metrics.height() + 4};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QFontMetrics metrics = fontMetrics();
-        int x = 0;
-        for (const auto& [color, text] : Entries()) {
-            const int nTop = (height() - Swatch()) / 2;
-            painter.fillRect(QRect(x, nTop, Swatch(), Swatch()), color);
-            painter.setPen(palette().color(QPalette::Mid));
-            painter.drawRect(QRect(x, nTop, Swatch() - 1, Swatch() - 1));
-            x += Swatch() + Gap();
-            painter.setPen(palette().color(QPalette::WindowText));
-            painter.drawText(QRect(x, 0, metrics.horizontalAdvance(text), height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, text);
-            x += metrics.horizontalAdvance(text) + 3 * Gap();
-        }
-    }
-
-private:
-    static std::vector<std::pair<QColor, QString>> Entries() {
-        return {{kSummaryCodeColor, QStringLiteral("Code")},
-                {kSummaryCommentColor, QStringLiteral("Comment")},
-                {kSummaryBlankColor, QStringLiteral("Blank")}};
-    }
-    int Swatch() const { return fontMetrics().height() - 4; }
-    int Gap() const { return fontMetrics().averageCharWidth(); }
-};
 
 }  // namespace
 
@@ -78,9 +40,10 @@ CSummaryModel::CSummaryModel(QObject* pParent) : QAbstractTableModel(pParent) {
     m_summary.total.strType = "Total";
 }
 
-void CSummaryModel::SetSummary(TypeSummary summary) {
+void CSummaryModel::SetSummary(TypeSummary summary, const CTypeColors* pColors) {
     beginResetModel();
     m_summary = std::move(summary);
+    m_pColors = pColors;
     SortRows();
     endResetModel();
 }
@@ -111,6 +74,10 @@ QVariant CSummaryModel::data(const QModelIndex& index, int role) const {
             return QVariant::fromValue(
                 (index.column() == kSummaryType ? Qt::AlignLeft : Qt::AlignRight) |
                 Qt::AlignVCenter);
+        case Qt::DecorationRole:
+            if (index.column() == kSummaryType && m_pColors && index.row() < rowCount() - 1)
+                return m_pColors->Of(row.strType);
+            return {};
         case Qt::FontRole:
             if (index.row() == rowCount() - 1) {
                 QFont font;
@@ -202,7 +169,26 @@ CSummaryDlg::CSummaryDlg(const IRowSource& rows, std::function<bool()> runGoesOn
     m_pTable->horizontalHeader()->setMinimumSectionSize(40);
 
     m_pState = new QLabel(this);
-    auto* pLegend = new CSummaryLegend(this);
+    auto* pLegend = new CSwatchLegend(this);
+    pLegend->SetEntries({{kSummaryCodeColor, QStringLiteral("Code")},
+                         {kSummaryCommentColor, QStringLiteral("Comment")},
+                         {kSummaryBlankColor, QStringLiteral("Blank")}});
+
+    // The table by type with the legend of its bars, and the Folders view beside it.
+    auto* pTypes = new QWidget(this);
+    auto* pTypesLayout = new QVBoxLayout(pTypes);
+    pTypesLayout->addWidget(m_pTable, 1);
+    pTypesLayout->addWidget(pLegend);
+    m_pFolders = new CFoldersView(this);
+    auto* pFoldersPage = new QWidget(this);
+    auto* pFoldersLayout = new QVBoxLayout(pFoldersPage);
+    pFoldersLayout->addWidget(m_pFolders);
+    m_pTabs = new QTabWidget(this);
+    m_pTabs->addTab(pTypes, QStringLiteral("&Types"));
+    m_pTabs->addTab(pFoldersPage, QStringLiteral("&Folders"));
+    connect(m_pTabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_bFoldersStale && m_pTabs->currentIndex() == 1) RefreshFolders();
+    });
 
     auto* pButtons = new QDialogButtonBox(this);
     QPushButton* pCopy = pButtons->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole);
@@ -213,13 +199,11 @@ CSummaryDlg::CSummaryDlg(const IRowSource& rows, std::function<bool()> runGoesOn
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* pBottom = new QHBoxLayout;
-    pBottom->addWidget(pLegend);
-    pBottom->addSpacing(12);
     pBottom->addWidget(m_pState, 1);
     pBottom->addWidget(pButtons);
 
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(m_pTable, 1);
+    pLayout->addWidget(m_pTabs, 1);
     pLayout->addLayout(pBottom);
 
     m_liveTimer.setInterval(kLiveIntervalMs);
@@ -232,7 +216,11 @@ CSummaryDlg::CSummaryDlg(const IRowSource& rows, std::function<bool()> runGoesOn
         kSummaryType, std::max(m_pTable->columnWidth(kSummaryType),
                                metrics.horizontalAdvance(QStringLiteral("C++ header file")) + 16));
     m_pTable->setColumnWidth(CSummaryModel::kBarColumn, 20 * metrics.averageCharWidth());
-    resize(std::max(760, m_pTable->horizontalHeader()->length() + 40), 420);
+    // Room for the tree beside the map.
+    QSize size(std::max(1180, m_pTable->horizontalHeader()->length() + 40), 680);
+    if (const QScreen* pScreen = screen())  // within a small or highly scaled screen
+        size = size.boundedTo(pScreen->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 CHook<void(CSummaryDlg&)>& CSummaryDlg::ModalDriverHook() {
@@ -253,7 +241,12 @@ void CSummaryDlg::showEvent(QShowEvent* pEvent) {
 }
 
 void CSummaryDlg::Refresh() {
-    m_model.SetSummary(SummarizeByType(m_rows));
+    TypeSummary summary = SummarizeByType(m_rows);
+    m_typeColors.Assign(summary);
+    m_model.SetSummary(std::move(summary), &m_typeColors);
+    // The Folders tab reads the rows only while it is shown: a large run's tree takes longer.
+    m_bFoldersStale = true;
+    if (m_pTabs->currentIndex() == 1) RefreshFolders();
     const bool bLive = m_runGoesOn && m_runGoesOn();
     if (bLive) {
         m_pState->setText(QStringLiteral("Counting: the files so far"));
@@ -266,7 +259,16 @@ void CSummaryDlg::Refresh() {
 
 void CSummaryDlg::OnLiveTick() { Refresh(); }
 
+void CSummaryDlg::RefreshFolders() {
+    m_pFolders->Refresh(m_rows, m_typeColors);
+    m_bFoldersStale = false;
+}
+
 void CSummaryDlg::OnCopy() {
+    if (m_pTabs->currentIndex() == 1) {
+        m_pFolders->OnCopy();
+        return;
+    }
     QGuiApplication::clipboard()->setText(
         QString::fromStdString(SummaryTabText(m_model.Summary())));
 }

@@ -1,10 +1,12 @@
-// The summary by type of the results list: a sortable table of the lines of each type with a
-// stacked bar per type, live while a run goes on. Opened from the results list's context menu
-// and from the window's menu.
+// The summary of the results list, live while a run goes on: by type, a sortable table of the
+// lines of each type with a stacked bar per type; by folder, the Folders view (the tree of the
+// counted folders and the map of the code). Opened from the results list's context menu and from
+// the window's menu.
 #pragma once
 
 #include "core/export/RowSource.h"
 #include "core/export/TypeSummary.h"
+#include "gui/app/SummaryColors.h"
 #include "gui/ui/Hook.h"
 
 #include <QAbstractTableModel>
@@ -17,8 +19,10 @@
 #include <functional>
 #include <vector>
 
+class CFoldersView;
 class QLabel;
 class QTableView;
+class QTabWidget;
 
 // The widths of a bar's three parts, code, comment and blank, in pixels: each class's lines
 // against `scale` lines spread over `width` pixels. Rounded at each part's end, so that the
@@ -30,11 +34,6 @@ struct SummaryBar {
 };
 SummaryBar SummaryBarWidths(const SummaryRow& row, std::int64_t scale, int width);
 
-// The colours of the bars' parts and of the legend.
-inline const QColor kSummaryCodeColor{0x35, 0x74, 0xc9};
-inline const QColor kSummaryCommentColor{0x4c, 0xa8, 0x5e};
-inline const QColor kSummaryBlankColor{0xc4, 0xc4, 0xc4};
-
 // The rows of the summary, then its total, which stays last however the rows are sorted.
 class CSummaryModel : public QAbstractTableModel {
     Q_OBJECT
@@ -43,8 +42,9 @@ public:
 
     explicit CSummaryModel(QObject* pParent = nullptr);
 
-    // New rows, sorted as the rows were sorted last.
-    void SetSummary(TypeSummary summary);
+    // New rows, sorted as the rows were sorted last; each type has its swatch in colors, which
+    // must outlive the model.
+    void SetSummary(TypeSummary summary, const CTypeColors* pColors = nullptr);
     const TypeSummary& Summary() const { return m_summary; }  // rows in the order shown
     // The lines a full bar stands for: the total's, so that every bar fits.
     std::int64_t BarScale() const;
@@ -62,6 +62,7 @@ private:
     void SortRows();
 
     TypeSummary m_summary;
+    const CTypeColors* m_pColors = nullptr;
     int m_nSortColumn = kSummaryCode;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
 };
@@ -92,11 +93,15 @@ public:
 
     // Reads the rows again; while the run goes on, the live timer does this.
     void Refresh();
-    // "Copy": the table as shown, tab-separated under its headings, onto the clipboard.
+    // "Copy": the table as shown, tab-separated under its headings, onto the clipboard; on the
+    // Folders tab, the tree's shown rows.
     void OnCopy();
 
     const CSummaryModel& Model() const { return m_model; }
     QTableView& Table() const { return *m_pTable; }
+    CFoldersView& Folders() const { return *m_pFolders; }
+    QTabWidget& Tabs() const { return *m_pTabs; }
+    const CTypeColors& TypeColors() const { return m_typeColors; }
     bool IsLive() const { return m_liveTimer.isActive(); }
 
     static constexpr int kLiveIntervalMs = 500;
@@ -107,10 +112,16 @@ protected:
 private:
     void OnLiveTick();
 
+    void RefreshFolders();
+
     const IRowSource& m_rows;
     std::function<bool()> m_runGoesOn;
     CSummaryModel m_model;
+    CTypeColors m_typeColors;
+    QTabWidget* m_pTabs = nullptr;
     QTableView* m_pTable = nullptr;
+    CFoldersView* m_pFolders = nullptr;
+    bool m_bFoldersStale = true;  // the rows changed since the Folders tab last read them
     QLabel* m_pState = nullptr;
     QTimer m_liveTimer;
 };

@@ -22,6 +22,7 @@
 
 #include "CliRunner.h"
 #include "Portable.h"
+#include "PythonReadBack.h"
 #include "TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -274,6 +275,60 @@ TEST_F(CliTest, SummaryStandsAloneWhenTheReportIsSaved) {
     const std::string json = ReadBytes(m_dir.Path() / "counts.json");
     EXPECT_EQ(json.substr(0, 48), "{\n  \"format\": \"tallix-results\",\n  \"version\": 1,\n");
     EXPECT_NE(json.find("\"name\": \"query.sql\", \"folder\": "), std::string::npos) << json;
+}
+
+TEST_F(CliTest, ByFolderPrintsTheFoldersToTheDepthAndTheJsonHoldsEveryFolder) {
+    const std::string headings =
+        "Folder      Files  Total Lines  Code Lines  Comment Lines  Blank Lines  Code %  "
+        "Comment %  Blank %\n";
+    const std::string sub =
+        "sub             2            5           1              3            0    11.1  "
+        "     33.3      0.0\n";
+    const std::string deeper = Native("sub/deeper") +
+                               "      1            2           0              1            0  "
+                               "   0.0       11.1      0.0\n";
+    const std::string total =
+        "Total           3            9           3              5            1    33.3  "
+        "     55.6     11.1\n";
+    // The narrower table of depth 1 pads its first column to "Folder".
+    const auto narrow = [](std::string line) { return line.erase(6, 4); };
+    CliResult result = Run({"--by-folder", "--format", "txt", "tree"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, kTextReport + "\n" + narrow(headings) + narrow(sub) + narrow(total));
+
+    result = Run({"--by-folder", "2", "--save", "counts.json", "tree"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, headings + sub + deeper + total);
+    result = Run({"--by-folder=0", "--summary", "--save", "counts.json", "tree/"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.substr(result.out.find("\n\nFolder")),
+              "\n\n" + narrow(headings) + narrow(total));
+
+    // Every folder, each with its subfolders' files and lines, as Python reads the document.
+    std::string skip;
+    const auto read = ReadBackWithPythonScript(
+        "core/export/read_json.py", (m_dir.Path() / "counts.json").string(), "document", skip);
+    if (!read) GTEST_SKIP() << skip;
+    ASSERT_EQ(read->nExitCode, 0) << read->output;
+    const std::size_t begin = read->output.find("\"folders\": [");
+    ASSERT_NE(begin, std::string::npos) << read->output;
+    EXPECT_EQ(read->output.substr(begin, read->output.find("]", begin) + 1 - begin),
+              "\"folders\": ["
+              "{\"blank\": 1, \"blankShare\": 11.1, \"bytes\": 155, \"code\": 3, \"codeShare\": "
+              "33.3, \"comment\": 5, \"commentShare\": 55.6, \"files\": 3, \"path\": \"tree\", "
+              "\"total\": 9}, "
+              "{\"blank\": 0, \"blankShare\": 0.0, \"bytes\": 76, \"code\": 1, \"codeShare\": "
+              "11.1, \"comment\": 3, \"commentShare\": 33.3, \"files\": 2, \"path\": "
+              "\"tree/sub\", \"total\": 5}, "
+              "{\"blank\": 0, \"blankShare\": 0.0, \"bytes\": 38, \"code\": 0, \"codeShare\": "
+              "0.0, \"comment\": 1, \"commentShare\": 11.1, \"files\": 1, \"path\": "
+              "\"tree/sub/deeper\", \"total\": 2}]");
+
+    for (const char* bad : {"--by-folder=x", "--by-folder=", "--by-folder=100001"}) {
+        result = Run({bad, "tree"});
+        EXPECT_EQ(result.exitCode, 2) << bad;
+        EXPECT_NE(result.err.find("invalid --by-folder"), std::string::npos) << result.err;
+    }
 }
 
 TEST_F(CliTest, SkipsFoldersByNameAndTheEmptyListSkipsNone) {

@@ -72,6 +72,8 @@ expect 'tallix-cli --f' $'--files\n--follow-links\n--format'
 expect 'tallix-cli ' $'docs\nsrc'
 expect 'tallix-cli --method 0 --save r.csv s' 'src'
 expect 'tallix-cli -- ' $'docs\nsrc'
+expect 'tallix-cli --by-folder ' $'1\n2\n3\ndocs\nsrc'
+expect 'tallix-cli --by-folder 2 ' $'docs\nsrc'
 
 # Values that cannot be guessed get no offer at all, not file names.
 expect 'tallix-cli --pattern ' ''

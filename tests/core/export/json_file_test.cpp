@@ -53,6 +53,24 @@ TEST(JsonFile, NumbersAreNumbersAndNamesStringsAsPythonReadsThem) {
               "\"line\\nbreak.c\", \"total\": 8, \"type\": \"C source file\"}, "
               "{\"blank\": 2, \"code\": 6, \"comment\": 3, \"folder\": \"\\u4e2d\", \"name\": "
               "\"caf\\u00e9.sql\", \"total\": 10, \"type\": \"SQL script\"}], "
+              // Four folders of no common parent: the root is above them all. A file straight
+              // in the system's root has an empty folder, whose path is the root's, "/".
+              "\"folders\": ["
+              "{\"blank\": 7, \"blankShare\": 17.5, \"bytes\": 0, \"code\": 25, \"codeShare\": "
+              "62.5, \"comment\": 10, \"commentShare\": 25.0, \"files\": 4, \"path\": \"\", "
+              "\"total\": 40}, "
+              "{\"blank\": 2, \"blankShare\": 5.0, \"bytes\": 0, \"code\": 8, \"codeShare\": "
+              "20.0, \"comment\": 2, \"commentShare\": 5.0, \"files\": 1, \"path\": \"src\", "
+              "\"total\": 12}, "
+              "{\"blank\": 1, \"blankShare\": 2.5, \"bytes\": 0, \"code\": 6, \"codeShare\": "
+              "15.0, \"comment\": 4, \"commentShare\": 10.0, \"files\": 1, \"path\": \"say "
+              "\\\"hi\\\"\\\\x\", \"total\": 10}, "
+              "{\"blank\": 2, \"blankShare\": 5.0, \"bytes\": 0, \"code\": 6, \"codeShare\": "
+              "15.0, \"comment\": 3, \"commentShare\": 7.5, \"files\": 1, \"path\": "
+              "\"\\u4e2d\", \"total\": 10}, "
+              "{\"blank\": 2, \"blankShare\": 5.0, \"bytes\": 0, \"code\": 5, \"codeShare\": "
+              "12.5, \"comment\": 1, \"commentShare\": 2.5, \"files\": 1, \"path\": \"/\", "
+              "\"total\": 8}], "
               "\"format\": \"tallix-results\", \"replacedNames\": 1, "
               "\"summary\": ["
               "{\"blank\": 4, \"blankShare\": 10.0, \"code\": 13, \"codeShare\": 32.5, "
@@ -76,7 +94,8 @@ TEST(JsonFile, AnEmptyRunIsAWholeDocument) {
     const std::string read = ReadBackWithPython(path, skip);
     if (!skip.empty()) GTEST_SKIP() << skip;
     EXPECT_EQ(read,
-              "{\"files\": [], \"format\": \"tallix-results\", \"replacedNames\": 0, \"summary\": "
+              "{\"files\": [], \"folders\": [], \"format\": \"tallix-results\", "
+              "\"replacedNames\": 0, \"summary\": "
               "[], \"totals\": {\"blank\": 0, \"blankShare\": 0.0, \"bytes\": 0, \"code\": 0, "
               "\"codeShare\": 0.0, \"comment\": 0, \"commentShare\": 0.0, \"files\": 0, "
               "\"total\": 0}, \"version\": 1}\n");
