@@ -293,6 +293,7 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     request.logPath = options.logPath ? *options.logPath : DefaultLogPath(ExecutableDir(argv0));
 
     CRowStore rows;
+    rows.SetMode(request.mode);
     CProgressLine progress(stderr);
     CCliSink sink(rows, progress);
     const CLiveSettings settings({request.method, request.logPath});

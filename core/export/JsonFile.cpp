@@ -134,6 +134,8 @@ void WriteJsonFile(std::ostream& out, const IRowSource& rows, const RunTotals& t
     }
 
     std::string text = "{\n  \"format\": \"tallix-results\",\n  \"version\": 1,\n";
+    text += rows.Mode() == CountMode::kClassic ? "  \"mode\": \"classic\",\n"
+                                               : "  \"mode\": \"languages\",\n";
     text += "  \"replacedNames\": ";
     AppendCount(text, replacedNames);
     text += ",\n  \"files\": [";
@@ -154,6 +156,7 @@ void WriteJsonFile(std::ostream& out, const IRowSource& rows, const RunTotals& t
             }
         }
         if (replaced) text += ", \"replaced\": true";
+        if (view.stats.bBinary) text += ", \"binary\": true";  // counted no lines
         text += '}';
         out << text;
         text.clear();

@@ -55,6 +55,8 @@ public:
     virtual ~IRowSource() = default;
     virtual std::size_t RowCount() const = 0;
     virtual RowView Row(std::size_t row) const = 0;
+    // How the run that made the rows counted them, which the JSON document records.
+    virtual CountMode Mode() const { return CountMode::kLanguages; }
 };
 
 class CRowStore : public IRowSource {
@@ -62,6 +64,8 @@ public:
     void Add(const CountedFile& file);
     void Clear();
     void Reserve(std::size_t rows);
+    void SetMode(CountMode mode) { m_mode = mode; }
+    CountMode Mode() const override { return m_mode; }
 
     // In the order the rows were added.
     std::size_t RowCount() const override { return m_rows.size(); }
@@ -95,6 +99,7 @@ private:
         std::uint32_t m_nLast = 0;  // files come folder by folder: most rows ask for the last
     };
 
+    CountMode m_mode = CountMode::kLanguages;
     std::string m_names;  // every file name, one after the other
     std::vector<StoredRow> m_rows;
     CPool m_folders;

@@ -76,6 +76,7 @@ void CMainDlg::OnCount() {
     m_nBusyTimer = SetTimer(IDT_BUSY, 200);
     SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[1]));
 
+    m_resultList.SetMode(request.mode);
     m_run.Start(std::move(request));
 }
 

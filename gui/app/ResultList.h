@@ -51,6 +51,9 @@ public:
     // IRowSource
     std::size_t RowCount() const override { return m_rows.RowCount(); }
     RowView Row(std::size_t nRow) const override { return m_rows.Row(nRow); }
+    CountMode Mode() const override { return m_rows.Mode(); }
+    // How the rows to come are counted.
+    void SetMode(CountMode mode) { m_rows.SetMode(mode); }
 
     // What a double-click does once the row is selected.
     void OnLButtonDblClk();

@@ -43,6 +43,8 @@ public:
     // IRowSource: every stored row (published or not yet), in the order shown.
     std::size_t RowCount() const override { return m_store.RowCount(); }
     RowView Row(std::size_t nRow) const override { return m_store.Row(StoredRow(nRow)); }
+    CountMode Mode() const override { return m_store.Mode(); }
+    void SetMode(CountMode mode) { m_store.SetMode(mode); }
 
     int ImageCount() const { return static_cast<int>(m_images.size()); }
     const QIcon& RowIcon(std::size_t nRow) const { return m_images[m_imageOfRow[StoredRow(nRow)]]; }

@@ -71,7 +71,7 @@ TEST(JsonFile, NumbersAreNumbersAndNamesStringsAsPythonReadsThem) {
               "{\"blank\": 2, \"blankShare\": 5.0, \"bytes\": 0, \"code\": 5, \"codeShare\": "
               "12.5, \"comment\": 1, \"commentShare\": 2.5, \"files\": 1, \"path\": \"/\", "
               "\"total\": 8}], "
-              "\"format\": \"tallix-results\", \"replacedNames\": 1, "
+              "\"format\": \"tallix-results\", \"mode\": \"languages\", \"replacedNames\": 1, "
               "\"summary\": ["
               "{\"blank\": 4, \"blankShare\": 10.0, \"code\": 13, \"codeShare\": 32.5, "
               "\"comment\": 3, \"commentShare\": 7.5, \"files\": 2, \"total\": 20, \"type\": \"C "
@@ -95,7 +95,7 @@ TEST(JsonFile, AnEmptyRunIsAWholeDocument) {
     if (!skip.empty()) GTEST_SKIP() << skip;
     EXPECT_EQ(read,
               "{\"files\": [], \"folders\": [], \"format\": \"tallix-results\", "
-              "\"replacedNames\": 0, \"summary\": "
+              "\"mode\": \"languages\", \"replacedNames\": 0, \"summary\": "
               "[], \"totals\": {\"blank\": 0, \"blankShare\": 0.0, \"bytes\": 0, \"code\": 0, "
               "\"codeShare\": 0.0, \"comment\": 0, \"commentShare\": 0.0, \"files\": 0, "
               "\"total\": 0}, \"version\": 1}\n");
@@ -120,6 +120,23 @@ TEST(JsonFile, StringsEscapeControlsAndReplaceEachByteThatIsNotUtf8) {
         EXPECT_EQ(out, written);
         EXPECT_EQ(replaced, written.find("\xef\xbf\xbd") != std::string::npos) << written;
     }
+}
+
+// The document says how the run counted, and which files were binary and so counted no lines.
+TEST(JsonFile, SaysTheModeAndTheBinaryFiles) {
+    CRowStore rows;
+    FileStats binary;
+    binary.nSize = 900;
+    binary.bBinary = true;
+    rows.Add({"/d/logo.png", 3, "PNG file", binary});
+    rows.Add({"/d/a.c", 3, "C source file", FileStats{7, 1, 1, 0, 0}});
+    rows.SetMode(CountMode::kClassic);
+    std::ostringstream out;
+    WriteJsonFile(out, rows, RunTotals{});
+    const std::string text = out.str();
+    EXPECT_NE(text.find("\"mode\": \"classic\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"type\": \"PNG file\", \"binary\": true}"), std::string::npos) << text;
+    EXPECT_EQ(text.find("binary", text.find("a.c")), std::string::npos) << text;
 }
 
 TEST(JsonFile, AFailedSaveSaysWhy) {
