@@ -383,6 +383,50 @@ TEST_F(CliTest, PassesOverWhatIgnoreFilesLeaveOut) {
 #endif
 }
 
+// By default every language counts by its own rules, found by whole name, extension or #! line,
+// and a binary file counts no lines; --classic counts as Tallix always has. Counted by hand.
+TEST_F(CliTest, EveryLanguageByItsOwnRulesAndTheClassicCounting) {
+    const fs::path tree = m_dir.Path() / "poly";
+    WriteBytes(tree / "a.py",
+               "#!/usr/bin/env python3\n\"\"\"Doc line.\"\"\"\nimport os  # comment\n\nx = 1\n");
+    WriteBytes(tree / "run", "#!/bin/sh\n# c\necho hi\n");
+    WriteBytes(tree / "main.cc", "int x; // c\n/* b */\n");
+    WriteBytes(tree / "Makefile", "# c\nall:\n");
+    WriteBytes(tree / "m.bas", "Dim a ' c\n' d\n");
+    WriteBytes(tree / "q.sql", "select 1; -- c\n-- d\n");
+    WriteBytes(tree / "logo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11));
+    WriteBytes(tree / "g.go", "package main\n// c\nvar s = `a // b`\n");
+    const auto files = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--log", (m_dir.Path() / "log.txt").string(), "--pattern", "*",
+                                 "--files", "--sort", "name", "poly"});
+        const CliResult result = RunCli(m_dir.Path(), args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return result.out;
+    };
+    EXPECT_EQ(files({}),
+              "Path      Lines  Code  Comment  Blank  Type\n"
+              "a.py          5     3        2      1  Python script\n"
+              "g.go          3     2        1      0  Go source file\n"
+              "logo.png      0     0        0      0  PNG file\n"
+              "m.bas         2     1        2      0  Visual Basic module\n"
+              "main.cc       2     1        2      0  C++ source file\n"
+              "Makefile      2     1        1      0  Makefile\n"
+              "q.sql         2     1        2      0  SQL script\n"
+              "run           3     2        1      0  Shell script\n"
+              "Total        19    11       11      1\n");
+    EXPECT_EQ(files({"--classic"}),
+              "Path      Lines  Code  Comment  Blank  Type\n"
+              "a.py          5     0        0      1  Python script\n"
+              "g.go          3     0        0      0  Go source file\n"
+              "logo.png      0     0        0      0  PNG file\n"
+              "m.bas         2     0        1      0  Visual Basic module\n"
+              "main.cc       2     0        0      0  C++ source file\n"
+              "Makefile      2     0        0      0  File\n"
+              "q.sql         2     0        1      0  SQL script\n"
+              "run           3     0        0      0  File\n"
+              "Total        19     0        2      1\n");
+}
+
 TEST_F(CliTest, NoSubfoldersAndPatternChooseTheFiles) {
     CliResult result = Run({"--no-subfolders", "--save", "top.csv", "tree"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
