@@ -61,7 +61,8 @@ public:
 
     std::int32_t NodeOf(std::string_view folder) {
         if (m_nLast >= 0 && folder == m_lastFolder) return m_nLast;
-        auto found = m_byFolder.find(folder);
+        // Not looked up in an empty table: GCC 12's library offsets a null bucket pointer there.
+        auto found = m_byFolder.empty() ? m_byFolder.end() : m_byFolder.find(folder);
         if (found == m_byFolder.end()) {
             // A file straight in the system's root has an empty folder ("/a.c").
             const std::string_view path =
