@@ -318,6 +318,7 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     for (const RunProblem& problem : problems.All()) {
         if (problem.kind == RunProblem::kIgnoreFile)
             PrintError(DescribeIgnoreProblem({problem.path, problem.reason}));
+        if (problem.kind == RunProblem::kLog) PrintError(problem.reason);
     }
     if (!failure.empty()) {
         progress.Erase();

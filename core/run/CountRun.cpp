@@ -13,10 +13,14 @@ void FillCountedFile(CountedFile& file, const std::string& fullPath, const FileS
     AssignTypeName(file.typeName, name, mode, firstLineLanguage);
 }
 
-void ReportCountedFile(IRunSink& sink, const std::string& logPath,
+void ReportCountedFile(IRunSink& sink, CStringLog& log, const std::string& logPath,
                        const std::vector<std::int64_t>& suspiciousLines, const CountedFile& file) {
-    AppendStringLogEntries(logPath, file.fullPath, suspiciousLines);
+    log.Append(logPath, file.fullPath, suspiciousLines);
     sink.Counted(file);
 }
 
-void FinishRun(const CountRun& run) { run.sink.Finished(run.stop.StopRequested()); }
+void FinishRun(const CountRun& run, const CStringLog& log) {
+    if (std::string failure = log.LogFailure(); !failure.empty())
+        run.problems.Add({RunProblem::kLog, std::string(), std::move(failure)});
+    run.sink.Finished(run.stop.StopRequested());
+}

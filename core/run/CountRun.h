@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/engine/StringLog.h"
 #include "core/run/CountedFile.h"
 #include "core/run/LiveSettings.h"
 #include "core/run/RunProblems.h"
@@ -24,9 +25,11 @@ struct CountRun {
     CRunProblems& problems;  // added to from any thread of the run
 };
 
-// What follows counting a file: the log entries of its suspicious lines, then the sink's Counted.
-void ReportCountedFile(IRunSink& sink, const std::string& logPath,
+// What follows counting a file: the log entries of its suspicious lines in the run's log, then
+// the sink's Counted.
+void ReportCountedFile(IRunSink& sink, CStringLog& log, const std::string& logPath,
                        const std::vector<std::int64_t>& suspiciousLines, const CountedFile& file);
 
-// The sink's Finished, telling whether a stop was asked for.
-void FinishRun(const CountRun& run);
+// The end of a run: a log that failed joins what the run could not write, then the sink's
+// Finished tells whether a stop was asked for.
+void FinishRun(const CountRun& run, const CStringLog& log);

@@ -10,6 +10,7 @@ void CountWorker(const CountRun& run) {
     std::vector<std::int64_t> suspiciousLines;
     CountSettings settings;
     CountedFile file;
+    CStringLog log;
     WalkMatchingFiles(
         run.request, run.stop, run.problems,
         [&](const std::string& fullPath, const std::shared_ptr<const CNativeFolder>& folder) {
@@ -22,7 +23,7 @@ void CountWorker(const CountRun& run) {
                 CountFoundFile(choice, fullPath, folder.get(), settings.method, suspiciousLines);
             if (!stats) return;  // no longer a regular file since it was listed
             FillCountedFile(file, fullPath, *stats, run.request.mode, choice.language);
-            ReportCountedFile(run.sink, settings.logPath, suspiciousLines, file);
+            ReportCountedFile(run.sink, log, settings.logPath, suspiciousLines, file);
         });
-    FinishRun(run);
+    FinishRun(run, log);
 }

@@ -70,7 +70,7 @@ constexpr std::int64_t kRoomBatch = 32;
 // calling thread does nothing but report, so neither holds up the counting.
 class CParallelRun {
 public:
-    CParallelRun(const CountRun& run, int jobs) : m_run(run) {
+    CParallelRun(const CountRun& run, int jobs, CStringLog& log) : m_run(run), m_log(log) {
         for (std::size_t i = 0; i < m_slots.size(); ++i) {
             // As if the file of a round before had been reported.
             m_slots[i].mark.Store(CFileSlot::Mark(static_cast<std::int64_t>(i) - kParallelWindow,
@@ -130,7 +130,7 @@ private:
         if (CFileSlot::StateOf(mark) != CFileSlot::kCounted) return false;
         m_run.sink.Progress(slot.fullPath);
         if (slot.stats) {
-            ReportCountedFile(m_run.sink, slot.settings.logPath, slot.suspiciousLines, slot.file);
+            ReportCountedFile(m_run.sink, m_log, slot.settings.logPath, slot.suspiciousLines, slot.file);
         }
         return true;
     }
@@ -253,6 +253,7 @@ private:
     }
 
     const CountRun& m_run;
+    CStringLog& m_log;
     std::array<CFileSlot, kParallelWindow> m_slots;
     std::int64_t m_nListed = 0;            // the walker's own count of files listed
     std::int64_t m_nWoken = 0;             // files whose counting threads have been woken
@@ -271,11 +272,12 @@ private:
 
 void CountWorkerParallel(const CountRun& run, int jobs) {
     if (jobs <= 1) return CountWorker(run);
+    CStringLog log;
     {
-        CParallelRun parallel(run, std::min(jobs, kParallelWindow));
+        CParallelRun parallel(run, std::min(jobs, kParallelWindow), log);
         if (!parallel.IsRunning()) return CountWorker(run);
         parallel.Run();
     }
-    FinishRun(run);
+    FinishRun(run, log);
 }
 

@@ -24,7 +24,7 @@ namespace {
 // every kAheadBurst files, as a wake-up costs more than reading a small file.
 class CReadAheadRun {
 public:
-    explicit CReadAheadRun(const CountRun& run) : m_run(run) {
+    CReadAheadRun(const CountRun& run, CStringLog& log) : m_run(run), m_log(log) {
         try {
             m_walker = CRunThread([this] { Walk(); });
         } catch (const std::exception&) {  // no thread, or no memory to start one
@@ -86,7 +86,7 @@ private:
             slot.opened, slot.choice, slot.reader, slot.settings.method, slot.suspiciousLines);
         if (!stats) return;  // no longer a regular file since it was listed
         FillCountedFile(slot.file, slot.fullPath, *stats, m_run.request.mode, slot.choice.language);
-        ReportCountedFile(m_run.sink, slot.settings.logPath, slot.suspiciousLines, slot.file);
+        ReportCountedFile(m_run.sink, m_log, slot.settings.logPath, slot.suspiciousLines, slot.file);
     }
 
     // The walker thread's body. The listed count is published as count * 2, plus 1 once the
@@ -137,6 +137,7 @@ private:
     }
 
     const CountRun& m_run;
+    CStringLog& m_log;
     std::array<CSlot, kAheadSlots> m_slots;
     std::int64_t m_nListed = 0;  // the walker's own count of files listed
     CWaitableValue m_listed;     // files listed, * 2, + 1 once the walk has ended
@@ -150,10 +151,11 @@ private:
 }  // namespace
 
 void CountWorkerReadingAhead(const CountRun& run) {
+    CStringLog log;
     {
-        CReadAheadRun readAhead(run);
+        CReadAheadRun readAhead(run, log);
         if (!readAhead.IsRunning()) return CountWorker(run);
         readAhead.Run();
     }
-    FinishRun(run);
+    FinishRun(run, log);
 }

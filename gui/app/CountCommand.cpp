@@ -90,6 +90,9 @@ void CMainDlg::ShowRunEnd(const RunEvent& event) {
         if (problem.kind == RunProblem::kIgnoreFile)
             unread << QString::fromStdString(DescribeIgnoreProblem({problem.path, problem.reason}));
     }
+    for (const RunProblem& problem : event.problems) {
+        if (problem.kind == RunProblem::kLog) text += "; " + QString::fromStdString(problem.reason);
+    }
     if (!unread.isEmpty()) {
         text += unread.size() == 1 ? QStringLiteral(" (1 ignore file could not be read)")
                                    : QStringLiteral(" (%1 ignore files could not be read)")

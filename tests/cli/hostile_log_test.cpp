@@ -55,6 +55,10 @@ TEST(HostileLog, ARunNeverWaitsForALogThatIsNoFile) {
             const CliResult result = process.Wait();
             EXPECT_EQ(result.exitCode, 0) << result.err;
             EXPECT_EQ(ReadBytes(dir.PathOf("counted.csv")), ReadBytes(dir.PathOf("expected.csv")));
+            // Told once, not passed over without a word.
+            const std::size_t told = result.err.find("tallix-cli: cannot write the log '" + log);
+            EXPECT_NE(told, std::string::npos) << result.err;
+            EXPECT_EQ(result.err.find("cannot write the log", told + 13), std::string::npos);
         }
     }
     EXPECT_FALSE(fs::is_empty(dir.PathOf("real.txt")));
