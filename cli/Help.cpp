@@ -32,6 +32,7 @@ constexpr ExitStatus kExitStatuses[] = {
     {kExitDone, "done"},
     {kExitWriteFailed, "the report could not be written"},
     {kExitBadInput, "bad input"},
+    {kExitSomeUnread, "done, but some files or folders could not be read"},
     {kExitInterrupted, "stopped by Ctrl-C"},
 };
 

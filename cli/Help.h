@@ -24,6 +24,7 @@
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitWriteFailed = 1;
 inline constexpr int kExitBadInput = 2;
+inline constexpr int kExitSomeUnread = 3;  // done, but some files or folders could not be read
 inline constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as shells report it
 
 struct ExitStatus {

@@ -37,6 +37,7 @@
 #include "core/ignore/RuleFile.h"
 #include "core/lang/Languages.h"
 #include "core/run/ParallelWorker.h"
+#include "core/text/PrintableText.h"
 #include "core/run/ReadAheadWorker.h"
 #include "core/run/RowStore.h"
 #include "core/run/RunRequest.h"
@@ -329,9 +330,19 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     }
 
     const int written = WriteReports(options, rows, sink.Totals());
+    // What could not be read is told after the report, so that it is the last a user sees.
+    const std::vector<RunProblem> unread = UnreadFilesAndFolders(problems.All(), rows);
+    if (!unread.empty()) {
+        constexpr std::size_t kNamed = 5;
+        PrintError(DescribeUnread(unread) + (unread.size() > kNamed ? ", among them:" : ":"));
+        for (std::size_t i = 0; i < unread.size() && i < kNamed; ++i)
+            WriteText(stderr, "  " + MaskControlCharacters(unread[i].path) + ": " +
+                                  unread[i].reason + "\n");
+    }
     if (written != kExitDone) return written;
     if (!failure.empty()) return kExitWriteFailed;
-    return sink.Stopped() || g_interrupts.load() > 0 ? kExitInterrupted : kExitDone;
+    if (sink.Stopped() || g_interrupts.load() > 0) return kExitInterrupted;
+    return unread.empty() ? kExitDone : kExitSomeUnread;
 }
 
 }  // namespace

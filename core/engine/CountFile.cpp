@@ -82,8 +82,11 @@ std::optional<FileStats> CountOpenedFile(OpenResult opened, FileKind kind, CText
     switch (opened) {
         case OpenResult::kOpened:
             return CountLines(kind, reader, method, suspiciousLines);
-        case OpenResult::kCannotOpen:
-            return FileStats{};
+        case OpenResult::kCannotOpen: {
+            FileStats stats;
+            stats.nOpenError = reader.OpenError();
+            return stats;
+        }
         case OpenResult::kNotAFile:
             break;
     }
@@ -104,8 +107,11 @@ std::optional<FileStats> CountOpenedFile(OpenResult opened, CountChoice& choice,
     switch (opened) {
         case OpenResult::kOpened:
             return CountChosen(choice, reader, method, suspiciousLines);
-        case OpenResult::kCannotOpen:
-            return FileStats{};
+        case OpenResult::kCannotOpen: {
+            FileStats stats;
+            stats.nOpenError = reader.OpenError();
+            return stats;
+        }
         case OpenResult::kNotAFile:
             break;
     }

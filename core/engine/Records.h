@@ -35,6 +35,9 @@ struct FileStats {
     std::int64_t nBlank = 0;    // lines empty once leading white space is removed
     // A NUL among its first bytes made it binary: it keeps its size and counts no lines.
     bool bBinary = false;
+    // The system's error number when the file could not be opened (its counts are then zeros);
+    // 0 when it was, or when the system tells none.
+    std::int32_t nOpenError = 0;
 
     friend bool operator==(const FileStats&, const FileStats&) = default;
 };

@@ -141,7 +141,10 @@ OpenResult CTextReader::OpenFile(const std::string& path, const CNativeFolder* f
     const OpenResult opened =
         folder ? OpenRegularFile(folder->Fd(), path.c_str() + path.rfind('/') + 1, m_nFd, info)
                : OpenRegularFile(AT_FDCWD, path.c_str(), m_nFd, info);
-    if (opened != OpenResult::kOpened) return opened;
+    if (opened != OpenResult::kOpened) {
+        m_nOpenError = opened == OpenResult::kCannotOpen ? errno : 0;
+        return opened;
+    }
     // Files such as those of /proc report 0 and still hold text: those are read to their end.
     m_nFileSize = static_cast<std::int64_t>(info.st_size);
     m_bBlocking = false;

@@ -84,6 +84,9 @@ public:
     TextContent Content() const { return m_content; }
     bool IsBinary() const { return m_content == TextContent::kBinary; }
 
+    // The system's error number of the last OpenFile that gave kCannotOpen; 0 when it told none.
+    int OpenError() const { return m_nOpenError; }
+
 private:
     enum class Source : std::uint8_t { kNone, kInPlace, kFile, kPieces };
 
@@ -126,7 +129,8 @@ private:
     std::size_t m_nStagedBegin = 0;
     std::size_t m_nStagedEnd = 0;
     std::int64_t m_nBytesRead = 0;  // of the file
-    std::int64_t m_nFileSize = -1;  // -1 when the file system gives no size to trust
+    std::int64_t m_nFileSize = -1;
+    int m_nOpenError = 0;  // -1 when the file system gives no size to trust
     std::string_view m_text;        // kInPlace and kPieces
     std::size_t m_nPieceBytes = 0;
 #ifdef _WIN32

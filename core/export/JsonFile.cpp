@@ -1,6 +1,7 @@
 #include "core/export/JsonFile.h"
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 
 #include "core/engine/Records.h"
@@ -157,6 +158,10 @@ void WriteJsonFile(std::ostream& out, const IRowSource& rows, const RunTotals& t
         }
         if (replaced) text += ", \"replaced\": true";
         if (view.stats.bBinary) text += ", \"binary\": true";  // counted no lines
+        if (view.stats.nOpenError != 0) {  // a row of zeros that is no empty file
+            text += ", \"error\": ";
+            AppendJsonString(text, std::strerror(view.stats.nOpenError));
+        }
         text += '}';
         out << text;
         text.clear();

@@ -1,6 +1,8 @@
 #include "core/run/FolderWalk.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <memory>
@@ -394,6 +396,7 @@ public:
           const FileVisitor& onFile)
         : m_request(request),
           m_stop(stop),
+          m_problems(problems),
           m_onFile(onFile),
           m_pattern(request.pattern),
           m_skipFolders(request.skipFolders),
@@ -430,7 +433,10 @@ private:
                 std::shared_ptr<CFolder> next = std::move(m_pending.back());
                 m_pending.pop_back();
                 if (m_stop.StopRequested()) return;
-                if (m_opener.Open(*next)) {
+                errno = 0;
+                if (!m_opener.Open(*next)) {
+                    TellNotListed(*next, errno);
+                } else {
                     folder = next;
                     if (m_ignoreStack) {
                         folder->ignore = m_ignoreStack->Push(folder->parent->ignore, folder->name,
@@ -446,7 +452,10 @@ private:
     void ListFolder(const std::shared_ptr<CFolder>& folder) {
         if (!FirstVisit(*folder)) return;
         CFolderListing listing(*folder, m_request.followLinks);
-        if (!listing.IsOpen()) return;
+        if (!listing.IsOpen()) {
+            TellNotListed(*folder, errno);
+            return;
+        }
         const std::shared_ptr<const CNativeFolder> open = OpenFolderOf(*folder);
 
         std::string path = JoinPath(folder->path, std::string());
@@ -485,6 +494,12 @@ private:
         }
     }
 
+    // A folder the walk could not open or list is passed over, and told at the run's end.
+    void TellNotListed(const CFolder& folder, int error) {
+        m_problems.Add({RunProblem::kFolder, folder.path,
+                        error != 0 ? std::strerror(error) : "it cannot be listed"});
+    }
+
     // Whether the rules of its folder pass the entry over. A ".git" entry always goes with
     // the rules: git never lists its own folder, nor the file that points a work tree at it.
     bool IgnoredBy(const CFolder& folder, const char* name, bool isFolder) const {
@@ -500,6 +515,7 @@ private:
 
     const RunRequest& m_request;
     const CStopFlag& m_stop;
+    CRunProblems& m_problems;
     const FileVisitor& m_onFile;
     const CPatternSet m_pattern;
     const CPatternSet m_skipFolders;

@@ -34,3 +34,13 @@ private:
     mutable std::mutex m_mutex;
     std::vector<RunProblem> m_problems;
 };
+
+class IRowSource;
+
+// What a run could not read: the folders it could not list, then the files it could not open
+// (rows of zeros, told apart from empty files by their error), each with its reason.
+std::vector<RunProblem> UnreadFilesAndFolders(const std::vector<RunProblem>& problems,
+                                              const IRowSource& rows);
+
+// "3 files and 1 folder could not be read", the line that counts them.
+std::string DescribeUnread(const std::vector<RunProblem>& unread);

@@ -85,21 +85,29 @@ void CMainDlg::ShowRunEnd(const RunEvent& event) {
                                          : QStringLiteral("The run ended early: %1")
                                                .arg(QString::fromStdString(event.failure));
     // What could not be read is said after the run's own text; the tooltip names each.
-    QStringList unread;
+    QStringList named;
+    int nIgnoreFiles = 0;
     for (const RunProblem& problem : event.problems) {
-        if (problem.kind == RunProblem::kIgnoreFile)
-            unread << QString::fromStdString(DescribeIgnoreProblem({problem.path, problem.reason}));
+        if (problem.kind == RunProblem::kIgnoreFile) {
+            ++nIgnoreFiles;
+            named << QString::fromStdString(DescribeIgnoreProblem({problem.path, problem.reason}));
+        } else if (problem.kind == RunProblem::kLog) {
+            text += "; " + QString::fromStdString(problem.reason);
+        }
     }
-    for (const RunProblem& problem : event.problems) {
-        if (problem.kind == RunProblem::kLog) text += "; " + QString::fromStdString(problem.reason);
+    const std::vector<RunProblem> unread = UnreadFilesAndFolders(event.problems, m_resultList);
+    if (!unread.empty()) text += " (" + QString::fromStdString(DescribeUnread(unread)) + ")";
+    if (nIgnoreFiles > 0) {
+        text += nIgnoreFiles == 1 ? QStringLiteral(" (1 ignore file could not be read)")
+                                  : QStringLiteral(" (%1 ignore files could not be read)")
+                                        .arg(nIgnoreFiles);
     }
-    if (!unread.isEmpty()) {
-        text += unread.size() == 1 ? QStringLiteral(" (1 ignore file could not be read)")
-                                   : QStringLiteral(" (%1 ignore files could not be read)")
-                                         .arg(unread.size());
-    }
+    constexpr std::size_t kNamed = 20;
+    for (std::size_t i = 0; i < unread.size() && i < kNamed; ++i)
+        named << QString::fromStdString(unread[i].path + ": " + unread[i].reason);
+    if (unread.size() > kNamed) named << QStringLiteral("…");
     SetStatusText(text);
-    if (QWidget* pStatus = GetDlgItem(IDC_STATUS)) pStatus->setToolTip(unread.join('\n'));
+    if (QWidget* pStatus = GetDlgItem(IDC_STATUS)) pStatus->setToolTip(named.join('\n'));
 }
 
 void CMainDlg::OnTimer(unsigned nId) {

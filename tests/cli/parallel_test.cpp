@@ -64,14 +64,18 @@ TEST_F(ParallelCliTest, ReportsCsvAndLogAreTheSameForAnyNumberOfJobs) {
         std::vector<std::string> args = Args(jobs, ".csv");
         args.push_back("tree");
         CliResult saved = RunCli(m_dir.Path(), args);
-        ASSERT_EQ(saved.exitCode, 0) << saved.err;
+        // The tree holds a file that cannot be opened: done, but told.
+        ASSERT_EQ(saved.exitCode, 3) << saved.err;
+        EXPECT_NE(saved.err.find("tallix-cli: 1 file could not be read:\n  tree"),
+                  std::string::npos)
+            << saved.err;
         // The text report on standard output too, with the log left as the first run wrote it.
         std::vector<std::string> stdoutArgs = {"--jobs",   std::to_string(jobs),
                                                "--log",    (m_dir.Path() / "stdout.log").string(),
                                                "--format", "txt",
                                                "tree"};
         const CliResult printed = RunCli(m_dir.Path(), stdoutArgs);
-        ASSERT_EQ(printed.exitCode, 0) << printed.err;
+        ASSERT_EQ(printed.exitCode, 3) << printed.err;
         Outputs outputs = Collect(jobs, printed);
         runs.push_back(outputs);
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -192,6 +194,19 @@ TEST(TextReader, OpensAFileUnderALeaseOnceTheLeaseIsGivenUp) {
 }
 
 // A file that cannot be opened is a row of zeros, whatever its kind.
+// A file that cannot be opened says why, so that a run can tell it from an empty file.
+TEST(CountFile, AFileThatCannotBeOpenedCarriesTheReason) {
+    CTempFolder folder;
+    std::vector<std::int64_t> suspicious;
+    EXPECT_EQ(CountFile(kKindBasic, folder.PathOf("missing.bas"),
+                        MixedLineMethod::kBoth, suspicious)
+                  .nOpenError,
+              ENOENT);
+    EXPECT_EQ(CountFile(kKindBasic, folder.Write("here.bas", ""), MixedLineMethod::kBoth, suspicious)
+                  .nOpenError,
+              0);
+}
+
 TEST(CountFile, GivesZerosForAFileThatCannotBeOpened) {
     CTempFolder folder;
     std::vector<std::string> paths = {folder.PathOf("missing.c"), folder.PathOf(""),
@@ -207,9 +222,15 @@ TEST(CountFile, GivesZerosForAFileThatCannotBeOpened) {
     for (const std::string& path : paths) {
         for (FileKind kind : {1, 12, 15, 3, -1}) {
             std::vector<std::int64_t> suspicious;
-            EXPECT_EQ(CountFile(kind, path, MixedLineMethod::kBoth, logPath), FileStats{})
+            // Zeros, whatever the system told of why.
+            const auto counts = [](FileStats stats) {
+                stats.nOpenError = 0;
+                return stats;
+            };
+            EXPECT_EQ(counts(CountFile(kind, path, MixedLineMethod::kBoth, logPath)), FileStats{})
                 << path << " " << kind;
-            EXPECT_EQ(CountFile(kind, path, MixedLineMethod::kBoth, suspicious), FileStats{})
+            EXPECT_EQ(counts(CountFile(kind, path, MixedLineMethod::kBoth, suspicious)),
+                      FileStats{})
                 << path << " " << kind;
             EXPECT_TRUE(suspicious.empty());
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -123,13 +125,16 @@ TEST(JsonFile, StringsEscapeControlsAndReplaceEachByteThatIsNotUtf8) {
 }
 
 // The document says how the run counted, and which files were binary and so counted no lines.
-TEST(JsonFile, SaysTheModeAndTheBinaryFiles) {
+TEST(JsonFile, SaysTheModeTheBinaryFilesAndThoseNotOpened) {
     CRowStore rows;
     FileStats binary;
     binary.nSize = 900;
     binary.bBinary = true;
     rows.Add({"/d/logo.png", 3, "PNG file", binary});
     rows.Add({"/d/a.c", 3, "C source file", FileStats{7, 1, 1, 0, 0}});
+    FileStats unopened;
+    unopened.nOpenError = ENOENT;
+    rows.Add({"/d/gone.c", 3, "C source file", unopened});
     rows.SetMode(CountMode::kClassic);
     std::ostringstream out;
     WriteJsonFile(out, rows, RunTotals{});
@@ -137,6 +142,10 @@ TEST(JsonFile, SaysTheModeAndTheBinaryFiles) {
     EXPECT_NE(text.find("\"mode\": \"classic\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"type\": \"PNG file\", \"binary\": true}"), std::string::npos) << text;
     EXPECT_EQ(text.find("binary", text.find("a.c")), std::string::npos) << text;
+    EXPECT_NE(text.find("\"type\": \"C source file\", \"error\": \"" +
+                        std::string(std::strerror(ENOENT)) + "\"}"),
+              std::string::npos)
+        << text;
 }
 
 TEST(JsonFile, AFailedSaveSaysWhy) {
