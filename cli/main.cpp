@@ -34,6 +34,7 @@
 #include "core/export/TypeSummary.h"
 #include "core/fs/ReplacingFile.h"
 #include "core/run/LogPath.h"
+#include "core/fs/OpenFileLimit.h"
 #include "core/ignore/RuleFile.h"
 #include "core/lang/Languages.h"
 #include "core/run/ParallelWorker.h"
@@ -367,6 +368,7 @@ int main(int argc, char** argv) {
     // with a thread per processor that alone can pass a limit the run itself is far below.
     mallopt(M_ARENA_MAX, 2);
 #endif
+    RaiseOpenFileLimit();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     try {
         return Run(args, argc > 0 ? argv[0] : std::string());

@@ -1,3 +1,4 @@
+#include "core/fs/OpenFileLimit.h"
 #include "gui/app/LineCountApp.h"
 #include "gui/ui/EndSignals.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // One allocator arena per counting thread would take 64 MiB of address space each.
     mallopt(M_ARENA_MAX, 2);
 #endif
+    RaiseOpenFileLimit();
     InstallEndSignalHandlers();
     CLineCountApp app(argc, argv);
     app.InitInstance();
