@@ -57,6 +57,7 @@ void CMainDlg::OnCount() {
     if (m_folderCombo.findText(m_strFolder, Qt::MatchFixedString) < 0) {
         m_folderCombo.AddFolder(m_strFolder);
     }
+    RememberInputs();
 
     m_btnCount.LoadIcons(IDI_STOP, 0);
     m_btnCount.setText(LoadStringResource(IDS_STOP));

@@ -104,6 +104,7 @@ bool CMainDlg::OnInitDialog() {
                           DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
 
     DragAcceptFiles();
+    FillStartInputs();
     m_nIconTimer = SetTimer(IDT_WINDOW_ICON, 200);
     return true;
 }

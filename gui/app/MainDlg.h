@@ -21,12 +21,21 @@ inline constexpr unsigned IDM_SUMMARY = 0x0030;
 // Where the profile keeps the folders to skip.
 inline const QString kSettingsSection = QStringLiteral("Settings");
 inline const QString kSkipFoldersKey = QStringLiteral("Skip folders");
+// Where it keeps the inputs of the last run started, which the next start fills in.
+inline const QString kLastInputsSection = QStringLiteral("Last inputs");
+inline const QString kLastPatternKey = QStringLiteral("Pattern");
+inline const QString kLastFolderKey = QStringLiteral("Folder");
+inline const QString kLastSubfoldersKey = QStringLiteral("Include subfolders");
 
 class CMainDlg : public CTallixDialog {
     Q_OBJECT
 public:
     CMainDlg();
     ~CMainDlg() override;
+
+    // A folder (or a file, as if dropped) to fill in at start-up in place of the last folder;
+    // call before Create. Nothing is counted until Count is pressed.
+    void SetStartPath(const QString& path) { m_strStartPath = path; }
 
     // Commands (buttons IDC_COUNT, IDC_SAVE, IDC_SETTING, IDC_ABOUT, IDC_QUIT, IDC_BROWSE_FOLDER,
     // IDC_BROWSE_FILES).
@@ -84,6 +93,10 @@ protected:
     void OnDropFiles(const QStringList& paths) override;
 
 private:
+    // The last run's inputs from the profile, then the start path; and keeping them for the
+    // next start once a run has been started with them.
+    void FillStartInputs();
+    void RememberInputs();
     // Files chosen in one folder: their names are the pattern, their folder the folder.
     void ShowChosenFiles(const QStringList& paths);
     // One batch of the run's events, in order, on the controls.
@@ -91,4 +104,5 @@ private:
     void ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progress);
 
     bool m_bQuitting = false;
+    QString m_strStartPath;
 };

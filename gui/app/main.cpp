@@ -1,5 +1,7 @@
 #include "gui/app/LineCountApp.h"
+#include "gui/app/StartArguments.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #if defined(__GLIBC__)
@@ -12,6 +14,22 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 2);
 #endif
     CLineCountApp app(argc, argv);
-    app.InitInstance();
+    // Qt has taken its own options off the list by now.
+    const StartArguments start = ParseStartArguments(app.arguments().mid(1));
+    switch (start.action) {
+        case StartArguments::kHelp:
+            std::fputs(StartUsageText().toLocal8Bit().constData(), stdout);
+            return 0;
+        case StartArguments::kVersion:
+            std::printf("tallix %s\n", TALLIX_VERSION);
+            return 0;
+        case StartArguments::kError:
+            std::fprintf(stderr, "tallix: %s\nTry 'tallix --help' for more information.\n",
+                         start.error.toLocal8Bit().constData());
+            return 2;
+        case StartArguments::kOpen:
+            break;
+    }
+    app.InitInstance(start.path);
     return 0;
 }
