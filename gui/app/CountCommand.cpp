@@ -61,6 +61,7 @@ void CMainDlg::OnCount() {
 
     m_btnCount.LoadIcons(IDI_STOP, 0);
     m_btnCount.setText(LoadStringResource(IDS_STOP));
+    ShowCommandTips();
     // Deleting the rows renews the image list of their icons too.
     m_resultList.DeleteAllItems();
     // The process's current directory stays where it is: the worker works with full paths,
@@ -138,6 +139,7 @@ void CMainDlg::ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progre
                                     .arg(QString::fromStdString(event.failure)));
             m_btnCount.LoadIcons(IDI_COUNT, 0);
             m_btnCount.setText(LoadStringResource(IDS_COUNT));
+            ShowCommandTips();
             SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[0]));
             break;
     }

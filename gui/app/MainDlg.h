@@ -2,12 +2,12 @@
 // whose operations it carries out on its controls batch by batch.
 #pragma once
 
+#include "core/engine/ExtensionTable.h"
+#include "core/engine/Records.h"
 #include "gui/app/ResultList.h"
 #include "gui/app/WindowRun.h"
 #include "gui/controls/IconButton.h"
 #include "gui/controls/MruComboBox.h"
-#include "core/engine/ExtensionTable.h"
-#include "core/engine/Records.h"
 #include "gui/ui/TallixDialog.h"
 
 #include <QComboBox>
@@ -46,8 +46,11 @@ public:
     void OnQuit();
     void OnBrowseFolder();
     void OnBrowseFiles();
-    // The summary by type of the rows, from the list's context menu and the window's menu.
+    // The summary by type of the rows, from its button, the list's context menu and the
+    // window's menu.
     void OnSummary();
+    // Ctrl+F: the filter box, with its text selected.
+    void OnFind();
 
     void ShowTotals();
     void SetStatusText(const QString& text);
@@ -66,7 +69,7 @@ public:
 
     // Run state; the settings and the stop flag live in m_run, the result fields are written by
     // ShowTotals alone.
-    CRoundIconButton m_btnCount, m_btnSave, m_btnSetting, m_btnAbout, m_btnQuit;
+    CRoundIconButton m_btnCount, m_btnSave, m_btnSetting, m_btnAbout, m_btnSummary, m_btnQuit;
     RunTotals m_totals;
     ExtensionTable m_extensionTable;
     QLabel m_busyIcon;
@@ -97,6 +100,10 @@ private:
     // next start once a run has been started with them.
     void FillStartInputs();
     void RememberInputs();
+    // The keys of the commands, and the tooltips that name them; Count's changes with its
+    // caption.
+    void SetUpShortcuts();
+    void ShowCommandTips();
     // Files chosen in one folder: their names are the pattern, their folder the folder.
     void ShowChosenFiles(const QStringList& paths);
     // One batch of the run's events, in order, on the controls.

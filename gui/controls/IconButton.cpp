@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -246,6 +248,19 @@ void CIconButton::paintEvent(QPaintEvent*) {
     if (!captionText.isEmpty()) {
         PaintCaption(dc, captionText, item, caption, m_bPressed, disabled);
     }
+    if (m_bFocused) PaintFocusMark(dc, item);
+}
+
+void CIconButton::PaintFocusMark(QPainter& dc, const QRect& rect) {
+    // The style's own mark, inside the hot look's outline. Styles that keep it for a focus
+    // moved by the keyboard are told so: a click leaves the focus here too, and Space or Enter
+    // then presses this button, so it must show.
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.state |= QStyle::State_KeyboardFocusChange;
+    option.rect = rect.adjusted(2, 2, -2, -2);
+    option.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &dc, this);
 }
 
 void CIconButton::PaintBackground(QPainter& dc, const QRect& rect) {

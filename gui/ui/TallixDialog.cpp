@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
@@ -166,6 +167,8 @@ bool CTallixDialog::Create() {
                 }
             }
         }
+        // After OnInitDialog, which binds the dialog's own controls in the template's places.
+        NameControls();
         // The anchors work from the places the controls have at the template's size, after
         // OnInitDialog has made its own adjustments.
         if (m_template.bResizable) {
@@ -178,6 +181,44 @@ bool CTallixDialog::Create() {
     // OnInitDialog may already have ended the dialog.
     if (!m_bEnded) show();
     return true;
+}
+
+QString CTallixDialog::SpokenCaption(const QString& caption) {
+    QString spoken = caption;
+    spoken.remove(QRegularExpression(QStringLiteral("\\(&[^)]\\)")));
+    spoken.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    spoken.remove(QLatin1Char('&'));
+    spoken.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    spoken = spoken.trimmed();
+    if (spoken.endsWith(QLatin1Char(':'))) spoken.chop(1);
+    return spoken.trimmed();
+}
+
+void CTallixDialog::NameControls() {
+    QString label;  // the text of the label just before, for the control it labels
+    for (std::size_t i = 0; i < m_tabOrder.size() && i < m_template.controls.size(); ++i) {
+        const ControlTemplate& control = m_template.controls[i];
+        QWidget* pWidget = m_tabOrder[i];
+        if (IsBackdrop(pWidget)) continue;
+        // A static text without a number labels the control after it; a field with a frame
+        // shows a value, which its label names.
+        const bool bLabel = control.kind == ControlKind::Static && control.nId == -1 &&
+                            !(control.nStyle & CS_SUNKEN);
+        QString name;
+        if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
+            // A button's own name is its caption without the '&', and follows the caption
+            // as it changes; only a mnemonic in brackets would be read out.
+            if (SpokenCaption(pButton->text()) != QString(pButton->text()).remove('&'))
+                name = pButton->text();
+        } else if (bLabel) {
+            name = QString::fromUtf8(control.pszText ? control.pszText : "");
+        } else if (control.kind != ControlKind::Static || (control.nStyle & CS_SUNKEN)) {
+            name = label;
+        }
+        if (pWidget->accessibleName().isEmpty() && !name.isEmpty())
+            pWidget->setAccessibleName(SpokenCaption(name));
+        label = bLabel ? QString::fromUtf8(control.pszText ? control.pszText : "") : QString();
+    }
 }
 
 QWidget* CTallixDialog::CreateControl(const ControlTemplate& c) {

@@ -87,6 +87,10 @@ public:
     // The template's font face with an installed, metric-compatible fallback.
     static QFont MakeDialogFont(const char* pszFace, int nPointSize);
 
+    // A caption as a screen reader says it: without its mnemonic, whether written "&Save" or
+    // "Save(&S)", and without a closing colon.
+    static QString SpokenCaption(const QString& caption);
+
 protected:
     // Runs UpdateData(false) and returns true (the first control then gets the focus).
     virtual bool OnInitDialog();
@@ -119,6 +123,9 @@ private:
     QWidget* CreateControl(const ControlTemplate& control);
     void ConnectClicks(int nId, QWidget* pWidget);
     void RebuildTabOrder();
+    // Names every control that has no accessible name yet by its caption, or by the text of the
+    // label before it in the template; frames and separators stay unnamed.
+    void NameControls();
     // Places every control by its anchors for the dialog's present size.
     void ApplyAnchors();
     void RestorePlacement();

@@ -2,11 +2,11 @@
 // press shift, double clicks and what a paint shows in each state.
 #include <QtTest>
 
+#include "core/run/KnownExtensions.h"
 #include "gui/controls/IconButton.h"
+#include "gui/res/ResourceIds.h"
 #include "gui/ui/Resources.h"
 #include "gui/ui/Sound.h"
-#include "gui/res/ResourceIds.h"
-#include "core/run/KnownExtensions.h"
 
 #include <memory>
 #include <optional>
@@ -275,7 +275,9 @@ private slots:
         QCOMPARE(button->LastIconRect(), icon.translated(0, 2));
     }
 
-    void focusedButtonLooksIdle() {
+    // The focus shows as on every other control, in the style's own way, while the button holds
+    // it, however it came there; the icon and caption stay where they were.
+    void focusedButtonShowsTheFocusMark() {
         QWidget dialog;
         auto* first = new CRoundIconButton(QStringLiteral("Count"), &dialog);
         auto* second = new CRoundIconButton(QStringLiteral("Save"), &dialog);
@@ -288,10 +290,15 @@ private slots:
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        second->setFocus();
+        second->setFocus(Qt::MouseFocusReason);
         const QImage unfocused = first->grab().toImage();
-        first->setFocus();
+        const QRect icon = first->LastIconRect();
+        first->setFocus(Qt::MouseFocusReason);
         QVERIFY(first->hasFocus());
+        const QImage focused = first->grab().toImage();
+        QVERIFY(focused != unfocused);
+        QCOMPARE(first->LastIconRect(), icon);
+        second->setFocus(Qt::TabFocusReason);
         QCOMPARE(first->grab().toImage(), unfocused);
     }
 
