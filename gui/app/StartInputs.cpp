@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLineEdit>
 
 void CMainDlg::FillStartInputs() {
     SetDlgItemText(IDC_PATTERN, GetProfileString(kLastInputsSection, kLastPatternKey));
@@ -17,12 +18,17 @@ void CMainDlg::FillStartInputs() {
     if (auto* pCheck = GetDlgItemAs<QCheckBox>(IDC_SUBFOLDERS))
         pCheck->setChecked(m_bIncludeSubfolders != 0);
 
-    if (m_strStartPath.isEmpty()) return;
-    OnDropFiles({m_strStartPath});
-    // Given a folder to count and no pattern yet, the first Count counts what tallix-cli counts
-    // by default rather than refusing.
-    if (QFileInfo(m_strStartPath).isDir() && GetDlgItemText(IDC_PATTERN).trimmed().isEmpty())
-        SetDlgItemText(IDC_PATTERN, QString::fromStdString(DefaultPattern()));
+    if (!m_strStartPath.isEmpty()) {
+        OnDropFiles({m_strStartPath});
+        // Given a folder to count and no pattern yet, the first Count counts what tallix-cli
+        // counts by default rather than refusing.
+        if (QFileInfo(m_strStartPath).isDir() && GetDlgItemText(IDC_PATTERN).trimmed().isEmpty())
+            SetDlgItemText(IDC_PATTERN, QString::fromStdString(DefaultPattern()));
+    }
+    // A long pattern or folder shows its start.
+    for (QComboBox* pCombo : {&m_patternCombo, static_cast<QComboBox*>(&m_folderCombo)}) {
+        if (pCombo->lineEdit()) pCombo->lineEdit()->setCursorPosition(0);
+    }
 }
 
 void CMainDlg::RememberInputs() {

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr double kSmallestCaptionPt = 6.0;
+
 QSize IconOwnSize(const QIcon& icon) {
     QSize size;
     for (const QSize& available : icon.availableSizes()) {
@@ -319,12 +321,19 @@ void CIconButton::PaintCaption(QPainter& dc, const QString& text, const QRect&, 
                                bool pressed, bool disabled) {
     if (pressed) caption.translate(m_nPressShiftX, m_nPressShiftY);
     constexpr int kFlags = Qt::TextWordWrap | Qt::AlignHCenter | Qt::TextShowMnemonic;
-    // Measure the wrapped text, then centre that block in the space right of the icon.
-    const QRect measured = dc.boundingRect(caption, kFlags, text);
+    dc.save();
+    // Measure the wrapped text, then centre that block in the space right of the icon. A word
+    // too long for the space is drawn in a smaller font rather than cut.
+    QFont font = dc.font();
+    QRect measured = dc.boundingRect(caption, kFlags, text);
+    while (measured.width() > caption.width() && font.pointSizeF() > kSmallestCaptionPt) {
+        font.setPointSizeF(std::max(kSmallestCaptionPt, font.pointSizeF() - 0.5));
+        dc.setFont(font);
+        measured = dc.boundingRect(caption, kFlags, text);
+    }
     const QRect centred(caption.left() + (caption.width() - measured.width()) / 2,
                         caption.top() + (caption.height() - measured.height()) / 2,
                         measured.width(), measured.height());
-    dc.save();
     if (disabled) {
         dc.setPen(palette().color(QPalette::Light));
         dc.drawText(centred.translated(1, 1), kFlags, text);

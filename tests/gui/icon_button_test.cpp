@@ -181,6 +181,20 @@ private slots:
         QVERIFY(qAbs(caption.center().y() - area.center().y()) <= 1);
     }
 
+    // A word longer than the room right of the icon is not cut: it is drawn smaller.
+    void longWordIsDrawnSmallerNotCut() {
+        auto button = MakeButton(QStringLiteral("Summarising"));
+        // Room right of the icon (38 pixels in) for most of the word.
+        button->resize(38 + button->fontMetrics().horizontalAdvance("Summarising") * 4 / 5, 46);
+        button->grab();
+        const QRect caption = button->LastCaptionRect();
+        QVERIFY2(
+            caption.left() >= button->LastIconRect().right() && caption.right() <= button->width(),
+            qPrintable(QString("%1..%2").arg(caption.left()).arg(caption.right())));
+        QVERIFY(button->fontMetrics().horizontalAdvance("Summarising") > caption.width());
+        QVERIFY(caption.height() < 2 * button->fontMetrics().height());  // one line
+    }
+
     void hotTrackingPlaysSoundOncePerEntry() {
         auto button = MakeButton();
         QVERIFY(!button->IsHot());
