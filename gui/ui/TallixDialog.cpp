@@ -4,6 +4,7 @@
 #include "gui/ui/NativeSystemMenu.h"
 #include "gui/ui/Profile.h"
 #include "gui/ui/Resources.h"
+#include "gui/ui/ScreenFit.h"
 #include "gui/ui/StaticIcon.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 
@@ -122,8 +124,12 @@ bool CTallixDialog::Create() {
         m_bCreated = true;
         const QSize templateSize = MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy)).size();
         if (m_template.bResizable) {
-            setMinimumSize(templateSize);
-            resize(templateSize);
+            // A template larger than the screen at this scale opens at the largest size that
+            // fits; its controls follow their anchors below the template's size too.
+            const QSize room = AvailableArea().marginsRemoved(FrameMargins()).size();
+            const QSize least = room.isValid() ? templateSize.boundedTo(room) : templateSize;
+            setMinimumSize(least);
+            resize(least);
         } else {
             setFixedSize(templateSize);
         }
@@ -427,6 +433,43 @@ void CTallixDialog::RestorePlacement() {
     if (!saved.isEmpty() && restoreGeometry(saved)) m_bCentred = true;
 }
 
+QRect CTallixDialog::AvailableArea() const {
+    QScreen* pScreen = QGuiApplication::screenAt(frameGeometry().center());
+    if (!pScreen) pScreen = screen();
+    return pScreen ? pScreen->availableGeometry() : QRect();
+}
+
+QMargins CTallixDialog::FrameMargins(bool* pbKnown) const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const bool bKnown = frame != client;
+    if (pbKnown) *pbKnown = bKnown;
+    if (!bKnown) return EstimatedFrameMargins(style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+void CTallixDialog::FitIntoScreen() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    const QRect available = AvailableArea();
+    if (!available.isValid()) return;
+    const QMargins margins = FrameMargins();
+    QSize client = size();
+    if (m_template.bResizable) {
+        // The template's size where the screen holds it, else the largest size it holds; a
+        // guess of the frame that was too large is made good once the real frame is known.
+        const QSize room = available.size().shrunkBy(margins);
+        const QSize least =
+            MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy)).size().boundedTo(room);
+        setMinimumSize(least);
+        client = client.expandedTo(least).boundedTo(room);
+        if (client != size()) resize(client);
+    }
+    const QRect frame(frameGeometry().topLeft(), client.grownBy(margins));
+    const QRect fitted = FitFrameInto(frame, available, false);
+    if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
+}
+
 void CTallixDialog::SavePlacement() {
     if (m_placementSection.isEmpty() || !m_bCreated) return;
     WriteProfileString(m_placementSection, m_placementKey,
@@ -643,8 +686,31 @@ void CTallixDialog::showEvent(QShowEvent* pEvent) {
         const QRect area = pOwner     ? pOwner->window()->frameGeometry()
                            : screen() ? screen()->availableGeometry()
                                       : QRect();
-        if (area.isValid()) move(area.center() - rect().center());
+        // The frame is centred, title bar and all.
+        const QRect frame(QPoint(), size().grownBy(FrameMargins()));
+        if (area.isValid()) move(area.center() - frame.center());
     }
+    if (!m_bPlaced) {
+        m_bPlaced = true;
+        FitIntoScreen();
+        FitOnceFramed();
+    }
+}
+
+void CTallixDialog::FitOnceFramed() {
+    // The window manager frames the window some time after it is shown, and tells of it
+    // without moving the window, so the frame is looked for until it is there.
+    constexpr int kLookMs = 50;
+    constexpr int kLooks = 40;
+    auto* pTimer = new QTimer(this);
+    pTimer->setInterval(kLookMs);
+    connect(pTimer, &QTimer::timeout, this, [this, pTimer, nLeft = kLooks]() mutable {
+        bool bFrameKnown = false;
+        FrameMargins(&bFrameKnown);
+        if (bFrameKnown) FitIntoScreen();
+        if (bFrameKnown || --nLeft == 0 || !isVisible()) pTimer->deleteLater();
+    });
+    pTimer->start();
 }
 
 bool CTallixDialog::nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult) {

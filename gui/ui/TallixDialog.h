@@ -130,6 +130,14 @@ private:
     void ApplyAnchors();
     void RestorePlacement();
     void SavePlacement();
+    // Keeps the frame inside the available area of the window's screen: moved, and a resizable
+    // dialog shrunk when it is larger (never below what fits, however large its template).
+    void FitIntoScreen();
+    // The window manager's frame round the dialog; estimated until the dialog has been framed.
+    QMargins FrameMargins(bool* pbKnown = nullptr) const;
+    // Fits once more when the real frame is known.
+    void FitOnceFramed();
+    QRect AvailableArea() const;
     // Takes a drag or drop of local files; false leaves the event to whoever else wants it.
     bool HandleFileDrag(QEvent* pEvent);
 
@@ -138,6 +146,7 @@ private:
     bool m_bEnded = false;
     bool m_bCentred = false;
     bool m_bNativeSystemMenu = false;
+    bool m_bPlaced = false;  // fitted into the screen at its first showing
     int m_nAvgCharWidth = 0;
     int m_nCharHeight = 0;
     int m_nDefaultId = 0;
