@@ -72,11 +72,16 @@ int CIconButton::LoadIcons(int activeId, int idleId) {
         idle = LoadIconResource(idleId);
         idleSize = IconResourceSize(idleId);
     }
-    return AttachIcons(active, idle, activeSize, idleSize);
+    const int result = AttachIcons(active, idle, activeSize, idleSize);
+    m_nActiveId = activeId;
+    m_nIdleId = idleId;
+    return result;
 }
 
 int CIconButton::AttachIcons(const QIcon& active, const QIcon& idle, QSize activeSize,
                              QSize idleSize) {
+    m_nActiveId = 0;
+    m_nIdleId = 0;
     m_icons[0] = {};
     m_icons[1] = {};
     if (!active.isNull()) {
@@ -214,6 +219,8 @@ void CIconButton::changeEvent(QEvent* event) {
             // reapplied.
             if (SystemFace() != m_crSysFace || SystemText() != m_crSysText) {
                 ResetColors(true);
+                // The artwork's strokes follow the palette (see LoadIconResource).
+                if (m_nActiveId != 0) LoadIcons(m_nActiveId, m_nIdleId);
             }
             break;
         case QEvent::EnabledChange:

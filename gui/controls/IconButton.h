@@ -127,6 +127,8 @@ private:
     QColor m_crSysText;
     bool m_bHasHoverCursor = false;
     IconSlot m_icons[2];
+    int m_nActiveId = 0;  // the resources of LoadIcons, loaded again when the palette changes
+    int m_nIdleId = 0;
     SoundSlot m_sounds[2];  // 0 on entering, 1 on a click
     QRect m_rcLastIcon;
     QRect m_rcLastCaption;
