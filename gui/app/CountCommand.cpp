@@ -3,14 +3,14 @@
 #include "gui/app/MainDlg.h"
 
 #include "core/export/Formats.h"
+#include "core/run/RunRequest.h"
+#include "gui/res/ResourceIds.h"
 #include "gui/ui/FieldText.h"
 #include "gui/ui/MessageBox.h"
 #include "gui/ui/Resources.h"
 #include "gui/ui/Shell.h"
 #include "gui/ui/StaticIcon.h"
-#include "gui/res/ResourceIds.h"
 #include "gui/ui/StringResource.h"
-#include "core/run/RunRequest.h"
 
 #include <QLabel>
 
@@ -108,14 +108,18 @@ void CMainDlg::ApplyRunBatch(std::deque<RunEvent>& events) {
     for (RunEvent& event : events) ApplyEvent(event, bTotalsChanged, progress);
     m_resultList.RedrawNewRows();
     if (bTotalsChanged) ShowTotals();
-    if (!progress.isEmpty()) SetStatusText(progress);
+    if (!progress.isEmpty()) {
+        SetStatusText(progress);
+    } else if (m_resultList.IsFiltered()) {
+        ShowStatus();  // how many rows of how many
+    }
 }
 
 void CMainDlg::ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progress) {
     switch (event.kind) {
         case RunEvent::kProgress:
-            progress = LoadStringResource(IDS_COUNTING) + ':' +
-                       QString::fromStdString(event.progressPath);
+            progress =
+                LoadStringResource(IDS_COUNTING) + ':' + QString::fromStdString(event.progressPath);
             break;
         case RunEvent::kCounted:
             // The batch's new rows are drawn together once it is applied.
@@ -133,10 +137,9 @@ void CMainDlg::ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progre
                 KillTimer(IDT_BUSY);
                 m_nBusyTimer = 0;
             }
-            SetStatusText(event.failure.empty()
-                              ? QString::fromUtf8(CompletionText(event.bStopped))
-                              : QStringLiteral("The run ended early: %1")
-                                    .arg(QString::fromStdString(event.failure)));
+            SetStatusText(event.failure.empty() ? QString::fromUtf8(CompletionText(event.bStopped))
+                                                : QStringLiteral("The run ended early: %1")
+                                                      .arg(QString::fromStdString(event.failure)));
             m_btnCount.LoadIcons(IDI_COUNT, 0);
             m_btnCount.setText(LoadStringResource(IDS_COUNT));
             ShowCommandTips();

@@ -12,6 +12,7 @@
 #include "gui/ui/StringResource.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 
 CMainDlg::CMainDlg()
     : CTallixDialog(GetMainDialogTemplate()),
@@ -107,6 +108,11 @@ bool CMainDlg::OnInitDialog() {
 
     DragAcceptFiles();
     SetUpShortcuts();
+    m_strStatus = GetDlgItemText(IDC_STATUS);
+    if (auto* pFilter = GetDlgItemAs<QLineEdit>(IDC_FILTER)) {
+        pFilter->installEventFilter(this);
+        connect(pFilter, &QLineEdit::textChanged, this, &CMainDlg::OnFilterChanged);
+    }
     FillStartInputs();
     m_nIconTimer = SetTimer(IDT_WINDOW_ICON, 200);
     return true;
@@ -149,6 +155,9 @@ void CMainDlg::ChangeSettings(MixedLineMethod method, const QString& logPath) {
     m_run.ChangeSettings({method, logPath.toStdString()});
 }
 
-void CMainDlg::SetStatusText(const QString& text) { SetDlgItemText(IDC_STATUS, text); }
+void CMainDlg::SetStatusText(const QString& text) {
+    m_strStatus = text;
+    ShowStatus();
+}
 
 QString CMainDlg::GetStatusText() const { return GetDlgItemText(IDC_STATUS); }

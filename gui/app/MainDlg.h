@@ -51,6 +51,8 @@ public:
     void OnSummary();
     // Ctrl+F: the filter box, with its text selected.
     void OnFind();
+    // A new text in the filter box: the list shows the rows that hold it.
+    void OnFilterChanged(const QString& text);
 
     void ShowTotals();
     void SetStatusText(const QString& text);
@@ -94,6 +96,8 @@ protected:
     void OnTimer(unsigned nId) override;
     void OnSysCommand(unsigned nId, qintptr lParam) override;
     void OnDropFiles(const QStringList& paths) override;
+    // Esc in the filter box clears it.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     // The last run's inputs from the profile, then the start path; and keeping them for the
@@ -110,6 +114,11 @@ private:
     void ApplyRunBatch(std::deque<RunEvent>& events);
     void ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progress);
 
+    // The status line: the text of the run or the last command, after how many rows of how
+    // many the filter shows, while it shows fewer than all.
+    void ShowStatus();
+
     bool m_bQuitting = false;
     QString m_strStartPath;
+    QString m_strStatus;
 };

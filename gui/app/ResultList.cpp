@@ -120,7 +120,42 @@ void CResultList::OnHeadingClick(int nColumn) {
     pHeader->setSortIndicator(m_rows.SortColumn(), m_rows.SortOrder());
 }
 
-void CResultList::AddRow(const CountedFile& file, const QIcon& icon) { m_rows.AppendRow(file, icon); }
+void CResultList::SetFilter(const QString& text) {
+    std::vector<std::size_t> selected;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        selected.push_back(m_rows.StoredRowOf(static_cast<std::size_t>(index.row())));
+    std::sort(selected.begin(), selected.end());
+    const QModelIndex current = currentIndex();
+    const std::size_t nCurrent = current.isValid()
+                                     ? m_rows.StoredRowOf(static_cast<std::size_t>(current.row()))
+                                     : ~std::size_t(0);
+    m_rows.SetFilter(text);
+    // One range for every run of selected rows that stand together.
+    QItemSelection selection;
+    const int nLastColumn = m_rows.columnCount() - 1;
+    int nRunStart = -1;
+    QModelIndex newCurrent;
+    const int nRows = m_rows.rowCount();
+    for (int i = 0; i <= nRows; ++i) {
+        const std::size_t nStored = i < nRows ? m_rows.StoredRowOf(static_cast<std::size_t>(i)) : 0;
+        const bool bSelected =
+            i < nRows && std::binary_search(selected.begin(), selected.end(), nStored);
+        if (i < nRows && nStored == nCurrent)
+            newCurrent = m_rows.index(i, std::max(current.column(), 0));
+        if (bSelected && nRunStart < 0) nRunStart = i;
+        if (!bSelected && nRunStart >= 0) {
+            selection.select(m_rows.index(nRunStart, 0), m_rows.index(i - 1, nLastColumn));
+            nRunStart = -1;
+        }
+    }
+    if (newCurrent.isValid())
+        selectionModel()->setCurrentIndex(newCurrent, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void CResultList::AddRow(const CountedFile& file, const QIcon& icon) {
+    m_rows.AppendRow(file, icon);
+}
 
 void CResultList::RedrawNewRows() { m_rows.PublishRows(); }
 

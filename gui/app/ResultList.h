@@ -3,8 +3,8 @@
 // a click on a heading sorts by its column. Row numbers are rows as shown.
 #pragma once
 
-#include "gui/app/ResultRows.h"
 #include "core/export/RowSource.h"
+#include "gui/app/ResultRows.h"
 
 #include <QPersistentModelIndex>
 #include <QTableView>
@@ -26,6 +26,13 @@ public:
     void DeleteAllItems();
     int GetImageCount() const { return m_rows.ImageCount(); }
 
+    // Shows only the rows whose path or type holds text (see CRowFilter); empty, every row.
+    // The selected rows still shown stay selected.
+    void SetFilter(const QString& text);
+    bool IsFiltered() const { return m_rows.IsFiltered(); }
+    // Every row of the run so far, shown or not.
+    int GetAllItemCount() const { return static_cast<int>(m_rows.StoredRowCount()); }
+
     // A click on a heading: sorted by its column, then the other way, then as counted again.
     // The heading shows the direction.
     void OnHeadingClick(int nColumn);
@@ -33,6 +40,7 @@ public:
     // at its end, having appended its rows as they came.
     void ResortRows() { m_rows.ApplySort(); }
 
+    // The rows shown.
     int GetItemCount() const { return static_cast<int>(m_rows.RowCount()); }
     QString GetItemText(int nRow, int nColumn) const;
     // The first selected row, -1 when none.
