@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTimer>
 
+class QMenu;
+
 class CResultList : public QTableView, public IRowSource {
     Q_OBJECT
 public:
@@ -63,6 +65,15 @@ public:
     // What a double-click does once the row is selected.
     void OnLButtonDblClk();
 
+    // The row's menu, for nRow (-1 for none): Open (as a double-click), Open containing folder,
+    // Copy path, Copy and Summary. The context menu shows it for the row under the pointer.
+    void FillRowMenu(QMenu& menu, int nRow);
+    // Opens nRow's file as a double-click does, or shows it in its folder in the file manager.
+    void OpenRow(int nRow);
+    void ShowRowInFolder(int nRow);
+    // The full paths of the selected rows as shown, one a line, onto the clipboard.
+    void CopySelectedPaths();
+
 signals:
     // "Summary" in the context menu.
     void SummaryRequested();
@@ -71,7 +82,7 @@ protected:
     // Home and End go to the first and last row and select it, with or without Ctrl.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
-    // "Copy" the selected rows and "Summary" of them all.
+    // The row's menu, for the row under the pointer.
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
