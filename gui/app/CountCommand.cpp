@@ -4,15 +4,15 @@
 
 #include "core/export/Formats.h"
 #include "core/ignore/RuleFile.h"
+#include "core/run/RunRequest.h"
+#include "gui/res/ResourceIds.h"
 #include "gui/ui/FieldText.h"
 #include "gui/ui/MessageBox.h"
 #include "gui/ui/Resources.h"
 #include "gui/ui/Shell.h"
 #include "gui/ui/StaticIcon.h"
-#include "gui/res/ResourceIds.h"
 #include "gui/ui/StringResource.h"
 #include "core/run/KnownExtensions.h"
-#include "core/run/RunRequest.h"
 #include "gui/res/MainDialogTemplate.h"
 
 #include <QLabel>
@@ -64,9 +64,11 @@ void CMainDlg::OnCount() {
     if (m_folderCombo.findText(m_strFolder, Qt::MatchFixedString) < 0) {
         m_folderCombo.AddFolder(m_strFolder);
     }
+    RememberInputs();
 
     m_btnCount.LoadIcons(IDI_STOP, 0);
     m_btnCount.setText(LoadStringResource(IDS_STOP));
+    ShowCommandTips();
     // Deleting the rows renews the image list of their icons too.
     m_resultList.DeleteAllItems();
     // The process's current directory stays where it is: the worker works with full paths,
@@ -144,14 +146,18 @@ void CMainDlg::ApplyRunBatch(std::deque<RunEvent>& events) {
     for (RunEvent& event : events) ApplyEvent(event, bTotalsChanged, progress);
     m_resultList.RedrawNewRows();
     if (bTotalsChanged) ShowTotals();
-    if (!progress.isEmpty()) SetStatusText(progress);
+    if (!progress.isEmpty()) {
+        SetStatusText(progress);
+    } else if (m_resultList.IsFiltered()) {
+        ShowStatus();  // how many rows of how many
+    }
 }
 
 void CMainDlg::ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progress) {
     switch (event.kind) {
         case RunEvent::kProgress:
-            progress = LoadStringResource(IDS_COUNTING) + ':' +
-                       QString::fromStdString(event.progressPath);
+            progress =
+                LoadStringResource(IDS_COUNTING) + ':' + QString::fromStdString(event.progressPath);
             break;
         case RunEvent::kCounted:
             // The batch's new rows are drawn together once it is applied.
@@ -172,6 +178,7 @@ void CMainDlg::ApplyEvent(RunEvent& event, bool& bTotalsChanged, QString& progre
             ShowRunEnd(event);
             m_btnCount.LoadIcons(IDI_COUNT, 0);
             m_btnCount.setText(LoadStringResource(IDS_COUNT));
+            ShowCommandTips();
             SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[0]));
             break;
     }

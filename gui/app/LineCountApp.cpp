@@ -11,8 +11,9 @@ CLineCountApp::CLineCountApp(int& argc, char** argv) : QApplication(argc, argv) 
     setQuitOnLastWindowClosed(false);
 }
 
-bool CLineCountApp::InitInstance() {
+bool CLineCountApp::InitInstance(const QString& startPath) {
     CMainDlg dialog;
+    dialog.SetStartPath(startPath);
     dialog.DoModal();
     return false;
 }

@@ -7,6 +7,7 @@ class CLineCountApp : public QApplication {
 public:
     CLineCountApp(int& argc, char** argv);
 
-    // Runs the main dialog; the application ends as soon as it closes, so this returns false.
-    bool InitInstance();
+    // Runs the main dialog, with startPath (a folder or a file, absolute; may be empty) filled
+    // in; the application ends as soon as it closes, so this returns false.
+    bool InitInstance(const QString& startPath = {});
 };

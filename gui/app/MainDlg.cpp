@@ -1,17 +1,18 @@
 #include "gui/app/MainDlg.h"
 
+#include "core/run/LogPath.h"
+#include "core/run/RunRequest.h"
+#include "gui/res/MainDialogTemplate.h"
+#include "gui/res/ResourceIds.h"
 #include "gui/ui/DataExchange.h"
 #include "gui/ui/MessageBox.h"
 #include "gui/ui/ProcessExit.h"
 #include "gui/ui/Profile.h"
 #include "gui/ui/Resources.h"
-#include "gui/res/ResourceIds.h"
 #include "gui/ui/StringResource.h"
-#include "gui/res/MainDialogTemplate.h"
-#include "core/run/LogPath.h"
-#include "core/run/RunRequest.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 
 CMainDlg::CMainDlg()
     : CTallixDialog(GetMainDialogTemplate()),
@@ -26,6 +27,7 @@ CMainDlg::CMainDlg()
     MapClick(IDC_QUIT, [this] { OnQuit(); });
     MapClick(IDC_ABOUT, [this] { OnAbout(); });
     MapClick(IDC_SETTING, [this] { OnSetting(); });
+    MapClick(IDC_SUMMARY, [this] { OnSummary(); });
 }
 
 // A run still going on is stopped and waited for by m_run, which drops what it had for the
@@ -45,6 +47,7 @@ void CMainDlg::DoDataExchange(CDataExchange& dx) {
     DDX_Control(dx, IDC_SAVE, m_btnSave);
     DDX_Control(dx, IDC_SETTING, m_btnSetting);
     DDX_Control(dx, IDC_ABOUT, m_btnAbout);
+    DDX_Control(dx, IDC_SUMMARY, m_btnSummary);
     DDX_Control(dx, IDC_QUIT, m_btnQuit);
 }
 
@@ -66,8 +69,8 @@ bool CMainDlg::OnInitDialog() {
     m_extensionTable = MakeExtensionTable();
 
     const std::pair<CRoundIconButton*, int> buttons[] = {
-        {&m_btnCount, IDI_COUNT}, {&m_btnSave, IDI_SAVE}, {&m_btnSetting, IDI_SETTING},
-        {&m_btnAbout, IDI_ABOUT}, {&m_btnQuit, IDI_QUIT},
+        {&m_btnCount, IDI_COUNT}, {&m_btnSave, IDI_SAVE},       {&m_btnSetting, IDI_SETTING},
+        {&m_btnAbout, IDI_ABOUT}, {&m_btnSummary, IDI_SUMMARY}, {&m_btnQuit, IDI_QUIT},
     };
     for (auto [pButton, nIcon] : buttons) {
         pButton->LoadIcons(nIcon, 0);
@@ -108,6 +111,13 @@ bool CMainDlg::OnInitDialog() {
                           DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
 
     DragAcceptFiles();
+    SetUpShortcuts();
+    m_strStatus = GetDlgItemText(IDC_STATUS);
+    if (auto* pFilter = GetDlgItemAs<QLineEdit>(IDC_FILTER)) {
+        pFilter->installEventFilter(this);
+        connect(pFilter, &QLineEdit::textChanged, this, &CMainDlg::OnFilterChanged);
+    }
+    FillStartInputs();
     m_nIconTimer = SetTimer(IDT_WINDOW_ICON, 200);
     return true;
 }
@@ -149,6 +159,9 @@ void CMainDlg::ChangeSettings(MixedLineMethod method, const QString& logPath) {
     m_run.ChangeSettings({method, logPath.toStdString()});
 }
 
-void CMainDlg::SetStatusText(const QString& text) { SetDlgItemText(IDC_STATUS, text); }
+void CMainDlg::SetStatusText(const QString& text) {
+    m_strStatus = text;
+    ShowStatus();
+}
 
 QString CMainDlg::GetStatusText() const { return GetDlgItemText(IDC_STATUS); }

@@ -2,12 +2,12 @@
 // whose operations it carries out on its controls batch by batch.
 #pragma once
 
+#include "core/engine/ExtensionTable.h"
+#include "core/engine/Records.h"
 #include "gui/app/ResultList.h"
 #include "gui/app/WindowRun.h"
 #include "gui/controls/IconButton.h"
 #include "gui/controls/MruComboBox.h"
-#include "core/engine/ExtensionTable.h"
-#include "core/engine/Records.h"
 #include "gui/ui/TallixDialog.h"
 
 #include <QComboBox>
@@ -24,12 +24,21 @@ inline const QString kSkipFoldersKey = QStringLiteral("Skip folders");
 inline const QString kExcludeFilesKey = QStringLiteral("Exclude files");
 inline const QString kUseIgnoreFilesKey = QStringLiteral("Use ignore files");
 inline const QString kClassicKey = QStringLiteral("Classic counting");
+// Where it keeps the inputs of the last run started, which the next start fills in.
+inline const QString kLastInputsSection = QStringLiteral("Last inputs");
+inline const QString kLastPatternKey = QStringLiteral("Pattern");
+inline const QString kLastFolderKey = QStringLiteral("Folder");
+inline const QString kLastSubfoldersKey = QStringLiteral("Include subfolders");
 
 class CMainDlg : public CTallixDialog {
     Q_OBJECT
 public:
     CMainDlg();
     ~CMainDlg() override;
+
+    // A folder (or a file, as if dropped) to fill in at start-up in place of the last folder;
+    // call before Create. Nothing is counted until Count is pressed.
+    void SetStartPath(const QString& path) { m_strStartPath = path; }
 
     // Commands (buttons IDC_COUNT, IDC_SAVE, IDC_SETTING, IDC_ABOUT, IDC_QUIT, IDC_BROWSE_FOLDER,
     // IDC_BROWSE_FILES).
@@ -40,8 +49,13 @@ public:
     void OnQuit();
     void OnBrowseFolder();
     void OnBrowseFiles();
-    // The summary by type of the rows, from the list's context menu and the window's menu.
+    // The summary by type of the rows, from its button, the list's context menu and the
+    // window's menu.
     void OnSummary();
+    // Ctrl+F: the filter box, with its text selected.
+    void OnFind();
+    // A new text in the filter box: the list shows the rows that hold it.
+    void OnFilterChanged(const QString& text);
 
     void ShowTotals();
     void SetStatusText(const QString& text);
@@ -60,7 +74,7 @@ public:
 
     // Run state; the settings and the stop flag live in m_run, the result fields are written by
     // ShowTotals alone.
-    CRoundIconButton m_btnCount, m_btnSave, m_btnSetting, m_btnAbout, m_btnQuit;
+    CRoundIconButton m_btnCount, m_btnSave, m_btnSetting, m_btnAbout, m_btnSummary, m_btnQuit;
     RunTotals m_totals;
     ExtensionTable m_extensionTable;
     QLabel m_busyIcon;
@@ -88,8 +102,18 @@ protected:
     void OnTimer(unsigned nId) override;
     void OnSysCommand(unsigned nId, qintptr lParam) override;
     void OnDropFiles(const QStringList& paths) override;
+    // Esc in the filter box clears it.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    // The last run's inputs from the profile, then the start path; and keeping them for the
+    // next start once a run has been started with them.
+    void FillStartInputs();
+    void RememberInputs();
+    // The keys of the commands, and the tooltips that name them; Count's changes with its
+    // caption.
+    void SetUpShortcuts();
+    void ShowCommandTips();
     // Files chosen in one folder: their names are the pattern, their folder the folder.
     void ShowChosenFiles(const QStringList& paths);
     // One batch of the run's events, in order, on the controls.
@@ -98,5 +122,11 @@ private:
     // The status line at a run's end: its completion text and what it could not read.
     void ShowRunEnd(const RunEvent& event);
 
+    // The status line: the text of the run or the last command, after how many rows of how
+    // many the filter shows, while it shows fewer than all.
+    void ShowStatus();
+
     bool m_bQuitting = false;
+    QString m_strStartPath;
+    QString m_strStatus;
 };

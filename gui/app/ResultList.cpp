@@ -120,7 +120,42 @@ void CResultList::OnHeadingClick(int nColumn) {
     pHeader->setSortIndicator(m_rows.SortColumn(), m_rows.SortOrder());
 }
 
-void CResultList::AddRow(const CountedFile& file, const QIcon& icon) { m_rows.AppendRow(file, icon); }
+void CResultList::SetFilter(const QString& text) {
+    std::vector<std::size_t> selected;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        selected.push_back(m_rows.StoredRowOf(static_cast<std::size_t>(index.row())));
+    std::sort(selected.begin(), selected.end());
+    const QModelIndex current = currentIndex();
+    const std::size_t nCurrent = current.isValid()
+                                     ? m_rows.StoredRowOf(static_cast<std::size_t>(current.row()))
+                                     : ~std::size_t(0);
+    m_rows.SetFilter(text);
+    // One range for every run of selected rows that stand together.
+    QItemSelection selection;
+    const int nLastColumn = m_rows.columnCount() - 1;
+    int nRunStart = -1;
+    QModelIndex newCurrent;
+    const int nRows = m_rows.rowCount();
+    for (int i = 0; i <= nRows; ++i) {
+        const std::size_t nStored = i < nRows ? m_rows.StoredRowOf(static_cast<std::size_t>(i)) : 0;
+        const bool bSelected =
+            i < nRows && std::binary_search(selected.begin(), selected.end(), nStored);
+        if (i < nRows && nStored == nCurrent)
+            newCurrent = m_rows.index(i, std::max(current.column(), 0));
+        if (bSelected && nRunStart < 0) nRunStart = i;
+        if (!bSelected && nRunStart >= 0) {
+            selection.select(m_rows.index(nRunStart, 0), m_rows.index(i - 1, nLastColumn));
+            nRunStart = -1;
+        }
+    }
+    if (newCurrent.isValid())
+        selectionModel()->setCurrentIndex(newCurrent, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void CResultList::AddRow(const CountedFile& file, const QIcon& icon) {
+    m_rows.AppendRow(file, icon);
+}
 
 void CResultList::RedrawNewRows() { m_rows.PublishRows(); }
 
@@ -158,12 +193,49 @@ QByteArray CResultList::RowNativePath(int nRow) const {
 }
 
 void CResultList::OnLButtonDblClk() {
-    const int nRow = GetFirstSelectedRow();
-    if (nRow < 0) return;  // a double-click beside the rows opens nothing
+    // A double-click beside the rows opens nothing.
+    OpenRow(GetFirstSelectedRow());
+}
+
+void CResultList::OpenRow(int nRow) {
+    if (nRow < 0 || nRow >= GetItemCount()) return;
     const QByteArray path = RowNativePath(nRow);
     if (ShellOpenFile(path)) return;
     if (OpenInTextEditor(path)) return;
     TallixMessageBox(this, LoadStringResource(IDS_OPEN_FAILED));
+}
+
+void CResultList::ShowRowInFolder(int nRow) {
+    if (nRow < 0 || nRow >= GetItemCount()) return;
+    if (ShowInFileManager(RowNativePath(nRow))) return;
+    TallixMessageBox(this, QStringLiteral("The folder could not be opened."));
+}
+
+void CResultList::CopySelectedPaths() {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    QString text;
+    for (int nRow : rows) text += RowPath(nRow) + QLatin1Char('\n');
+    if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void CResultList::FillRowMenu(QMenu& menu, int nRow) {
+    const bool bRow = nRow >= 0 && nRow < GetItemCount();
+    const bool bSelected = selectionModel()->hasSelection();
+    QAction* pOpen = menu.addAction(QStringLiteral("Open"), this, [this, nRow] { OpenRow(nRow); });
+    pOpen->setEnabled(bRow);
+    menu.setDefaultAction(pOpen);
+    menu.addAction(QStringLiteral("Open containing folder"), this,
+                   [this, nRow] { ShowRowInFolder(nRow); })
+        ->setEnabled(bRow);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Copy path"), this, &CResultList::CopySelectedPaths)
+        ->setEnabled(bSelected);
+    menu.addAction(QStringLiteral("Copy"), QKeySequence::Copy, this, &CResultList::CopySelectedRows)
+        ->setEnabled(bSelected);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Summary"), this, &CResultList::SummaryRequested);
 }
 
 QModelIndex CResultList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
@@ -249,11 +321,20 @@ void CResultList::keyPressEvent(QKeyEvent* pEvent) {
 }
 
 void CResultList::contextMenuEvent(QContextMenuEvent* pEvent) {
+    // The row under the pointer, which the press has selected; from the keyboard's menu key,
+    // the current row.
+    QModelIndex index = pEvent->reason() == QContextMenuEvent::Mouse
+                            ? indexAt(viewport()->mapFromGlobal(pEvent->globalPos()))
+                            : currentIndex();
+    if (!index.isValid() || !selectionModel()->isRowSelected(index.row(), {}))
+        index = model()->index(GetFirstSelectedRow(), 0);
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Copy"), QKeySequence::Copy, this, &CResultList::CopySelectedRows)
-        ->setEnabled(selectionModel()->hasSelection());
-    menu.addAction(QStringLiteral("Summary"), this, &CResultList::SummaryRequested);
-    menu.exec(pEvent->globalPos());
+    FillRowMenu(menu, index.isValid() ? index.row() : -1);
+    // From the keyboard, the menu opens at its row rather than wherever the pointer is.
+    QPoint at = pEvent->globalPos();
+    if (pEvent->reason() != QContextMenuEvent::Mouse && index.isValid())
+        at = viewport()->mapToGlobal(visualRect(index).bottomLeft());
+    menu.exec(at);
 }
 
 void CResultList::mouseDoubleClickEvent(QMouseEvent* pEvent) {

@@ -3,12 +3,14 @@
 // a click on a heading sorts by its column. Row numbers are rows as shown.
 #pragma once
 
-#include "gui/app/ResultRows.h"
 #include "core/export/RowSource.h"
+#include "gui/app/ResultRows.h"
 
 #include <QPersistentModelIndex>
 #include <QTableView>
 #include <QTimer>
+
+class QMenu;
 
 class CResultList : public QTableView, public IRowSource {
     Q_OBJECT
@@ -26,6 +28,13 @@ public:
     void DeleteAllItems();
     int GetImageCount() const { return m_rows.ImageCount(); }
 
+    // Shows only the rows whose path or type holds text (see CRowFilter); empty, every row.
+    // The selected rows still shown stay selected.
+    void SetFilter(const QString& text);
+    bool IsFiltered() const { return m_rows.IsFiltered(); }
+    // Every row of the run so far, shown or not.
+    int GetAllItemCount() const { return static_cast<int>(m_rows.StoredRowCount()); }
+
     // A click on a heading: sorted by its column, then the other way, then as counted again.
     // The heading shows the direction.
     void OnHeadingClick(int nColumn);
@@ -33,6 +42,7 @@ public:
     // at its end, having appended its rows as they came.
     void ResortRows() { m_rows.ApplySort(); }
 
+    // The rows shown.
     int GetItemCount() const { return static_cast<int>(m_rows.RowCount()); }
     QString GetItemText(int nRow, int nColumn) const;
     // The first selected row, -1 when none.
@@ -58,6 +68,15 @@ public:
     // What a double-click does once the row is selected.
     void OnLButtonDblClk();
 
+    // The row's menu, for nRow (-1 for none): Open (as a double-click), Open containing folder,
+    // Copy path, Copy and Summary. The context menu shows it for the row under the pointer.
+    void FillRowMenu(QMenu& menu, int nRow);
+    // Opens nRow's file as a double-click does, or shows it in its folder in the file manager.
+    void OpenRow(int nRow);
+    void ShowRowInFolder(int nRow);
+    // The full paths of the selected rows as shown, one a line, onto the clipboard.
+    void CopySelectedPaths();
+
 signals:
     // "Summary" in the context menu.
     void SummaryRequested();
@@ -66,7 +85,7 @@ protected:
     // Home and End go to the first and last row and select it, with or without Ctrl.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
-    // "Copy" the selected rows and "Summary" of them all.
+    // The row's menu, for the row under the pointer.
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;

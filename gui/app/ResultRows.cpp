@@ -26,13 +26,46 @@ void CResultRows::AppendRow(const CountedFile& file, const QIcon& icon) {
 void CResultRows::PublishRows() {
     const int nTotal = static_cast<int>(m_store.RowCount());
     if (nTotal == m_nPublished) return;
-    beginInsertRows({}, m_nPublished, nTotal - 1);
-    if (!m_order.empty()) {
-        for (int i = m_nPublished; i < nTotal; ++i)
-            m_order.push_back(static_cast<std::uint32_t>(i));
+    if (!IsOrdered()) {
+        beginInsertRows({}, m_nPublished, nTotal - 1);
+        m_nPublished = nTotal;
+        endInsertRows();
+        return;
+    }
+    std::vector<std::uint32_t> fresh;
+    for (int i = m_nPublished; i < nTotal; ++i) {
+        if (m_filter.Matches(m_store.Row(static_cast<std::size_t>(i))))
+            fresh.push_back(static_cast<std::uint32_t>(i));
     }
     m_nPublished = nTotal;
+    if (fresh.empty()) return;
+    const int nFirst = static_cast<int>(m_order.size());
+    beginInsertRows({}, nFirst, nFirst + static_cast<int>(fresh.size()) - 1);
+    m_order.insert(m_order.end(), fresh.begin(), fresh.end());
     endInsertRows();
+}
+
+std::vector<std::uint32_t> CResultRows::ShownRows() const {
+    std::vector<std::uint32_t> rows;
+    rows.reserve(static_cast<std::size_t>(m_nPublished));
+    for (int i = 0; i < m_nPublished; ++i) {
+        if (m_filter.Matches(m_store.Row(static_cast<std::size_t>(i))))
+            rows.push_back(static_cast<std::uint32_t>(i));
+    }
+    return rows;
+}
+
+void CResultRows::SetFilter(const QString& text) {
+    CRowFilter filter(text.toStdString());
+    if (filter.Text() == m_filter.Text()) return;
+    beginResetModel();
+    m_filter = std::move(filter);
+    m_order.clear();
+    if (IsOrdered()) {
+        m_order = ShownRows();
+        SortShown(m_order);
+    }
+    endResetModel();
 }
 
 void CResultRows::SortBy(int nColumn, Qt::SortOrder order) {
@@ -41,47 +74,67 @@ void CResultRows::SortBy(int nColumn, Qt::SortOrder order) {
     ApplySort();
 }
 
-void CResultRows::ApplySort() {
-    const std::size_t nShown = static_cast<std::size_t>(m_nPublished);
-    std::vector<std::uint32_t> order(nShown);
-    std::iota(order.begin(), order.end(), 0u);
+void CResultRows::SortShown(std::vector<std::uint32_t>& order) const {
+    const std::size_t nShown = order.size();
     const bool bDescending = m_sortOrder == Qt::DescendingOrder;
-    // The keys are made once per row, not once per comparison; stable_sort keeps rows of equal
-    // keys in counting order, in either direction.
+    // The keys are made once per row, not once per comparison, by place in order; stable_sort
+    // keeps rows of equal keys in counting order, in either direction.
+    std::vector<std::uint32_t> places(nShown);
+    std::iota(places.begin(), places.end(), 0u);
     auto sortByKeys = [&](const auto& keys) {
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        std::stable_sort(places.begin(), places.end(), [&](std::uint32_t a, std::uint32_t b) {
             return bDescending ? keys[b] < keys[a] : keys[a] < keys[b];
         });
     };
     if (IsCountColumn(m_nSortColumn)) {
         std::vector<std::int64_t> keys(nShown);
-        for (std::size_t i = 0; i < nShown; ++i) keys[i] = m_store.Row(i).Count(m_nSortColumn);
+        for (std::size_t i = 0; i < nShown; ++i)
+            keys[i] = m_store.Row(order[i]).Count(m_nSortColumn);
         sortByKeys(keys);
     } else if (m_nSortColumn >= 0) {
         std::vector<QString> keys(nShown);
         CellDigits digits;
         for (std::size_t i = 0; i < nShown; ++i) {
-            const std::string_view text = CellText(m_store.Row(i), m_nSortColumn, digits);
+            const std::string_view text = CellText(m_store.Row(order[i]), m_nSortColumn, digits);
             keys[i] =
                 QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
         }
         sortByKeys(keys);
+    } else {
+        return;
     }
+    std::vector<std::uint32_t> sorted(nShown);
+    for (std::size_t i = 0; i < nShown; ++i) sorted[i] = order[places[i]];
+    order = std::move(sorted);
+}
+
+void CResultRows::ApplySort() {
+    // The same rows as shown now, in the new order.
+    std::vector<std::uint32_t> order;
+    if (IsFiltered()) {
+        order = ShownRows();
+    } else {
+        order.resize(static_cast<std::size_t>(m_nPublished));
+        std::iota(order.begin(), order.end(), 0u);
+    }
+    SortShown(order);
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // The selection and the current row stay with their rows.
-    std::vector<std::uint32_t> newPlace(nShown);
-    for (std::size_t i = 0; i < nShown; ++i) newPlace[order[i]] = static_cast<std::uint32_t>(i);
+    constexpr std::uint32_t kNotShown = ~0u;
+    std::vector<std::uint32_t> newPlace(static_cast<std::size_t>(m_nPublished), kNotShown);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        newPlace[order[i]] = static_cast<std::uint32_t>(i);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& index : before) {
         const std::size_t nStored = StoredRow(static_cast<std::size_t>(index.row()));
-        after << (nStored < nShown
-                      ? createIndex(static_cast<int>(newPlace[nStored]), index.column())
-                      : QModelIndex());
+        const std::uint32_t nPlace = nStored < newPlace.size() ? newPlace[nStored] : kNotShown;
+        after << (nPlace != kNotShown ? createIndex(static_cast<int>(nPlace), index.column())
+                                      : QModelIndex());
     }
-    if (m_nSortColumn < 0) order.clear();
+    if (!IsOrdered()) order.clear();
     m_order = std::move(order);
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -99,7 +152,8 @@ void CResultRows::Clear() {
 }
 
 int CResultRows::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_nPublished;
+    if (parent.isValid()) return 0;
+    return IsOrdered() ? static_cast<int>(m_order.size()) : m_nPublished;
 }
 
 int CResultRows::columnCount(const QModelIndex& parent) const {
@@ -107,7 +161,7 @@ int CResultRows::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CResultRows::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_nPublished) return {};
+    if (!index.isValid() || index.row() >= rowCount()) return {};
     const int nColumn = index.column();
     switch (role) {
         case Qt::DisplayRole:

@@ -1,9 +1,10 @@
 // The rows of the results list: the run's row store, with the icon of each row and the order the
 // list shows them in. Rows are appended in batches and only ever cleared as a whole. They are
-// stored in the order they were counted and shown in that order or sorted by a column; every row
-// number outside this class is a row as shown.
+// stored in the order they were counted and shown in that order or sorted by a column, all of
+// them or those a filter lets through; every row number outside this class is a row as shown.
 #pragma once
 
+#include "core/run/RowFilter.h"
 #include "core/run/RowStore.h"
 
 #include <QAbstractTableModel>
@@ -40,8 +41,21 @@ public:
     int SortColumn() const { return m_nSortColumn; }
     Qt::SortOrder SortOrder() const { return m_sortOrder; }
 
-    // IRowSource: every stored row (published or not yet), in the order shown.
-    std::size_t RowCount() const override { return m_store.RowCount(); }
+    // Shows only the rows the filter lets through (see CRowFilter), in the order chosen; an
+    // empty text shows them all. Rows published later are filtered as they come. The model is
+    // reset: the caller keeps the selection.
+    void SetFilter(const QString& text);
+    bool IsFiltered() const { return !m_filter.IsEmpty(); }
+    // Every stored row, shown or not.
+    std::size_t StoredRowCount() const { return m_store.RowCount(); }
+    // The stored row of a row as shown, for keeping a selection across a change of the filter.
+    std::size_t StoredRowOf(std::size_t nShown) const { return StoredRow(nShown); }
+
+    // IRowSource, in the order shown: unfiltered, every stored row (published or not yet);
+    // filtered, the rows shown.
+    std::size_t RowCount() const override {
+        return IsFiltered() ? m_order.size() : m_store.RowCount();
+    }
     RowView Row(std::size_t nRow) const override { return m_store.Row(StoredRow(nRow)); }
     CountMode Mode() const override { return m_store.Mode(); }
     void SetMode(CountMode mode) { m_store.SetMode(mode); }
@@ -55,14 +69,22 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // m_order holds the rows shown while they are sorted or filtered.
+    bool IsOrdered() const { return m_nSortColumn >= 0 || IsFiltered(); }
+    // While not ordered, m_order is empty.
     std::size_t StoredRow(std::size_t nShown) const {
-        return m_order.empty() || nShown >= m_order.size() ? nShown : m_order[nShown];
+        return nShown < m_order.size() ? m_order[nShown] : nShown;
     }
+    // The published stored rows to show, in counting order.
+    std::vector<std::uint32_t> ShownRows() const;
+    // Sorts stored rows by the column chosen; leaves them as they are without one.
+    void SortShown(std::vector<std::uint32_t>& order) const;
 
     std::vector<Column> m_columns;
-    CRowStore m_store;                    // in counting order
+    CRowStore m_store;                        // in counting order
     std::vector<std::uint32_t> m_imageOfRow;  // by stored row
-    std::vector<std::uint32_t> m_order;  // shown row to stored row; empty while as counted
+    std::vector<std::uint32_t> m_order;       // shown row to stored row, while ordered
+    CRowFilter m_filter;
     int m_nSortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::vector<QIcon> m_images;

@@ -23,7 +23,9 @@ QString AppName() { return QFileInfo(QCoreApplication::applicationFilePath()).co
 
 void CMainDlg::OnSave() {
     if (m_resultList.GetItemCount() == 0) {
-        TallixMessageBox(this, LoadStringResource(IDS_UNSTARTED));
+        TallixMessageBox(this, m_resultList.GetAllItemCount() > 0
+                                   ? QStringLiteral("The filter shows no row to save.")
+                                   : LoadStringResource(IDS_UNSTARTED));
         return;
     }
     // Stopping too: the rows of the files still being counted are on their way.
@@ -54,7 +56,15 @@ void CMainDlg::OnSave() {
         TallixMessageBox(this, LoadStringResource(IDS_WRONG_EXTENSION));
         return;
     }
-    const SaveOutcome outcome = SaveResults(format, m_resultList, m_totals, nativePath);
+    // The rows shown, and a report whose totals add up to them: the run's while every row is
+    // shown, else those of the rows the filter shows.
+    RunTotals totals = m_totals;
+    if (m_resultList.IsFiltered()) {
+        totals = RunTotals{};
+        for (std::size_t i = 0; i < m_resultList.RowCount(); ++i)
+            totals.Add(m_resultList.Row(i).stats);
+    }
+    const SaveOutcome outcome = SaveResults(format, m_resultList, totals, nativePath);
     if (!outcome.bSaved) {
         // The status line is left as it was.
         TallixMessageBox(this, QFile::decodeName(QByteArray::fromStdString(outcome.error)));

@@ -1,7 +1,9 @@
 #include "core/fs/OpenFileLimit.h"
 #include "gui/app/LineCountApp.h"
 #include "gui/ui/EndSignals.h"
+#include "gui/app/StartArguments.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #if defined(__GLIBC__)
@@ -16,6 +18,22 @@ int main(int argc, char** argv) {
     RaiseOpenFileLimit();
     InstallEndSignalHandlers();
     CLineCountApp app(argc, argv);
-    app.InitInstance();
+    // Qt has taken its own options off the list by now.
+    const StartArguments start = ParseStartArguments(app.arguments().mid(1));
+    switch (start.action) {
+        case StartArguments::kHelp:
+            std::fputs(StartUsageText().toLocal8Bit().constData(), stdout);
+            return 0;
+        case StartArguments::kVersion:
+            std::printf("tallix %s\n", TALLIX_VERSION);
+            return 0;
+        case StartArguments::kError:
+            std::fprintf(stderr, "tallix: %s\nTry 'tallix --help' for more information.\n",
+                         start.error.toLocal8Bit().constData());
+            return 2;
+        case StartArguments::kOpen:
+            break;
+    }
+    app.InitInstance(start.path);
     return 0;
 }

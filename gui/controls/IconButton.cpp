@@ -8,10 +8,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
 namespace {
+
+constexpr double kSmallestCaptionPt = 6.0;
 
 QSize IconOwnSize(const QIcon& icon) {
     QSize size;
@@ -68,11 +72,16 @@ int CIconButton::LoadIcons(int activeId, int idleId) {
         idle = LoadIconResource(idleId);
         idleSize = IconResourceSize(idleId);
     }
-    return AttachIcons(active, idle, activeSize, idleSize);
+    const int result = AttachIcons(active, idle, activeSize, idleSize);
+    m_nActiveId = activeId;
+    m_nIdleId = idleId;
+    return result;
 }
 
 int CIconButton::AttachIcons(const QIcon& active, const QIcon& idle, QSize activeSize,
                              QSize idleSize) {
+    m_nActiveId = 0;
+    m_nIdleId = 0;
     m_icons[0] = {};
     m_icons[1] = {};
     if (!active.isNull()) {
@@ -210,6 +219,8 @@ void CIconButton::changeEvent(QEvent* event) {
             // reapplied.
             if (SystemFace() != m_crSysFace || SystemText() != m_crSysText) {
                 ResetColors(true);
+                // The artwork's strokes follow the palette (see LoadIconResource).
+                if (m_nActiveId != 0) LoadIcons(m_nActiveId, m_nIdleId);
             }
             break;
         case QEvent::EnabledChange:
@@ -246,6 +257,19 @@ void CIconButton::paintEvent(QPaintEvent*) {
     if (!captionText.isEmpty()) {
         PaintCaption(dc, captionText, item, caption, m_bPressed, disabled);
     }
+    if (m_bFocused) PaintFocusMark(dc, item);
+}
+
+void CIconButton::PaintFocusMark(QPainter& dc, const QRect& rect) {
+    // The style's own mark, inside the hot look's outline. Styles that keep it for a focus
+    // moved by the keyboard are told so: a click leaves the focus here too, and Space or Enter
+    // then presses this button, so it must show.
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.state |= QStyle::State_KeyboardFocusChange;
+    option.rect = rect.adjusted(2, 2, -2, -2);
+    option.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &dc, this);
 }
 
 void CIconButton::PaintBackground(QPainter& dc, const QRect& rect) {
@@ -304,12 +328,19 @@ void CIconButton::PaintCaption(QPainter& dc, const QString& text, const QRect&, 
                                bool pressed, bool disabled) {
     if (pressed) caption.translate(m_nPressShiftX, m_nPressShiftY);
     constexpr int kFlags = Qt::TextWordWrap | Qt::AlignHCenter | Qt::TextShowMnemonic;
-    // Measure the wrapped text, then centre that block in the space right of the icon.
-    const QRect measured = dc.boundingRect(caption, kFlags, text);
+    dc.save();
+    // Measure the wrapped text, then centre that block in the space right of the icon. A word
+    // too long for the space is drawn in a smaller font rather than cut.
+    QFont font = dc.font();
+    QRect measured = dc.boundingRect(caption, kFlags, text);
+    while (measured.width() > caption.width() && font.pointSizeF() > kSmallestCaptionPt) {
+        font.setPointSizeF(std::max(kSmallestCaptionPt, font.pointSizeF() - 0.5));
+        dc.setFont(font);
+        measured = dc.boundingRect(caption, kFlags, text);
+    }
     const QRect centred(caption.left() + (caption.width() - measured.width()) / 2,
                         caption.top() + (caption.height() - measured.height()) / 2,
                         measured.width(), measured.height());
-    dc.save();
     if (disabled) {
         dc.setPen(palette().color(QPalette::Light));
         dc.drawText(centred.translated(1, 1), kFlags, text);

@@ -78,6 +78,8 @@ protected:
                            bool pressed, bool disabled);
     virtual void PaintCaption(QPainter& dc, const QString& text, const QRect& item, QRect& caption,
                               bool pressed, bool disabled);
+    // While the button holds the focus.
+    virtual void PaintFocusMark(QPainter& dc, const QRect& rect);
 
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -113,8 +115,8 @@ private:
     QRect PlaceImage(int width, int height, bool hasCaption, const QRect& item, QRect& caption,
                      bool pressed) const;
 
-    // The button is always flat: edges only while hot or pressed, no focus rectangle, and the
-    // hot look shows whether or not the application is active.
+    // The button is always flat: edges only while hot or pressed, the style's focus mark while
+    // it holds the focus, and the hot look shows whether or not the application is active.
     int m_nMarginX = 3;  // between the left edge and the icon, and between icon and caption
     int m_nPressShiftX = 1;
     int m_nPressShiftY = 1;
@@ -125,6 +127,8 @@ private:
     QColor m_crSysText;
     bool m_bHasHoverCursor = false;
     IconSlot m_icons[2];
+    int m_nActiveId = 0;  // the resources of LoadIcons, loaded again when the palette changes
+    int m_nIdleId = 0;
     SoundSlot m_sounds[2];  // 0 on entering, 1 on a click
     QRect m_rcLastIcon;
     QRect m_rcLastCaption;

@@ -31,6 +31,8 @@ inline constexpr int IDC_SETTING = 1040;
 inline constexpr int IDC_BUSY_ICON = 1041;
 inline constexpr int IDC_COUNT = 1045;
 inline constexpr int IDC_STATUS = 1046;
+inline constexpr int IDC_SUMMARY = 1060;
+inline constexpr int IDC_FILTER = 1061;
 
 // Controls of the About box.
 inline constexpr int IDC_ABOUT_ICON = 1014;
@@ -58,6 +60,7 @@ inline constexpr int IDI_ABOUT = 158;
 inline constexpr int IDI_MAIN_SMALL = 161;
 inline constexpr int IDI_STOP = 163;
 inline constexpr int IDI_SETTING = 166;
+inline constexpr int IDI_SUMMARY = 180;
 // The busy animation of the main dialog and the About box: the first frame is the one at rest.
 inline constexpr std::array<int, 7> IDI_BUSY_FRAMES = {144, 145, 146, 147, 148, 149, 150};
 // The window icon's animation while a run goes on.

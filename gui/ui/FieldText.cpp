@@ -59,6 +59,8 @@ protected:
 void SetFieldText(QLabel& field, const QString& text) {
     field.setText(text);
     field.setToolTip(text);
+    // A field's name is its label's; a screen reader reads the value from here.
+    field.setAccessibleDescription(text);
     if (!field.findChild<CRefitOnResize*>(QString(), Qt::FindDirectChildrenOnly)) {
         field.installEventFilter(new CRefitOnResize(&field));
     }

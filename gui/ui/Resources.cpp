@@ -1,11 +1,11 @@
 #include "gui/ui/Resources.h"
 
-
 #include <QFile>
-#include <QImage>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QSvgRenderer>
 
 #include <memory>
@@ -14,17 +14,35 @@ namespace {
 
 QString IconPath(int nId) { return QStringLiteral(":/icons/%1.svg").arg(nId); }
 
-// The renderers stay loaded: the animations draw the same frames again and again.
-QSvgRenderer* RendererFor(const QString& path) {
+// The dark blue-grey that gui/res/tools/make_icons.py draws the artwork's outlines and strokes
+// in. On a dark window it would all but vanish, so there the palette's text colour takes its
+// place.
+constexpr QLatin1String kArtworkInk("#22324a");
+
+QString InkOfPalette() {
+    if (!qGuiApp) return {};
+    const QPalette palette = QGuiApplication::palette();
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor window = palette.color(QPalette::Window);
+    return text.lightnessF() > window.lightnessF() ? text.name(QColor::HexRgb) : QString();
+}
+
+// The renderers stay loaded: the animations draw the same frames again and again. One per
+// artwork and ink; an empty ink is the artwork's own.
+QSvgRenderer* RendererFor(const QString& path, const QString& ink = InkOfPalette()) {
     static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
-    auto found = renderers.constFind(path);
+    const QString key = ink + QLatin1Char('|') + path;
+    auto found = renderers.constFind(key);
     if (found != renderers.constEnd()) return found->get();
     std::shared_ptr<QSvgRenderer> renderer;
-    if (QFile::exists(path)) {
-        renderer = std::make_shared<QSvgRenderer>(path);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray svg = file.readAll();
+        if (!ink.isEmpty()) svg.replace(QByteArray(kArtworkInk.data()), ink.toLatin1());
+        renderer = std::make_shared<QSvgRenderer>(svg);
         if (!renderer->isValid()) renderer.reset();
     }
-    renderers.insert(path, renderer);
+    renderers.insert(key, renderer);
     return renderer.get();
 }
 
@@ -55,9 +73,10 @@ QIcon MakeIcon(const QString& path) {
 
 QIcon CachedIcon(const QString& path) {
     static QHash<QString, QIcon> icons;
-    auto found = icons.constFind(path);
+    const QString key = InkOfPalette() + QLatin1Char('|') + path;
+    auto found = icons.constFind(key);
     if (found != icons.constEnd()) return *found;
-    return *icons.insert(path, MakeIcon(path));
+    return *icons.insert(key, MakeIcon(path));
 }
 
 }  // namespace
@@ -65,9 +84,10 @@ QIcon CachedIcon(const QString& path) {
 QIcon LoadIconResource(int nId) { return CachedIcon(IconPath(nId)); }
 
 QPixmap LoadIconPixmap(int nId, int nSize) {
-    static QHash<quint64, QPixmap> pixmaps;
+    static QHash<QString, QPixmap> pixmaps;
     const qreal ratio = DeviceRatio();
-    const quint64 key = (quint64(quint32(nId)) << 32) | quint32(qRound(nSize * ratio));
+    const QString key =
+        QStringLiteral("%1|%2|%3").arg(InkOfPalette()).arg(nId).arg(qRound(nSize * ratio));
     auto found = pixmaps.constFind(key);
     if (found != pixmaps.constEnd()) return *found;
     QSvgRenderer* renderer = RendererFor(IconPath(nId));
@@ -76,7 +96,7 @@ QPixmap LoadIconPixmap(int nId, int nSize) {
 }
 
 QSize IconResourceSize(int nId) {
-    QSvgRenderer* renderer = RendererFor(IconPath(nId));
+    QSvgRenderer* renderer = RendererFor(IconPath(nId), QString());
     return renderer ? renderer->defaultSize() : QSize();
 }
 

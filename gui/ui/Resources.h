@@ -9,6 +9,9 @@
 #include <QString>
 
 // Icon resource nId (":/icons/<id>.svg", see gui/CMakeLists.txt); a null icon when there is none.
+// In a dark palette (text lighter than the window) the artwork's dark strokes are drawn in the
+// palette's text colour, so that they stay visible; a widget that shows one loads it again when
+// the palette changes.
 QIcon LoadIconResource(int nId);
 // The icon at nSize x nSize device-independent pixels (sharp on high-density screens); null
 // when there is none.

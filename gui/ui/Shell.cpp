@@ -2,10 +2,10 @@
 
 #include "core/fs/Paths.h"
 #include "core/lang/Languages.h"
-#include "core/text/AsciiText.h"
-#include "gui/ui/Resources.h"
 #include "core/run/KnownExtensions.h"
 #include "core/run/TypeNames.h"
+#include "core/text/AsciiText.h"
+#include "gui/ui/Resources.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -19,6 +19,13 @@
 #include <QStyle>
 #include <QTextStream>
 #include <QUrl>
+
+#if defined(TALLIX_HAVE_DBUS)
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -257,6 +264,60 @@ bool ShellOpenFile(const QByteArray& nativePath) {
 
 bool OpenInTextEditor(const QByteArray& nativePath) {
     return LaunchFile(LaunchKind::TextEditor, nativePath);
+}
+
+namespace {
+
+QByteArray FolderOfNativePath(const QByteArray& nativePath) {
+    qsizetype cut = nativePath.size();
+    while (cut > 0 && !IsPathSeparator(nativePath[cut - 1])) --cut;
+    if (cut > 1) --cut;  // the separator goes, but for the root's
+    return nativePath.left(cut);
+}
+
+#if defined(TALLIX_HAVE_DBUS)
+// Asks the file manager over the session bus, without waiting for it: one that D-Bus has to
+// start first may take seconds. When the call fails, the folder is opened instead.
+bool ShowItemsOverDBus(const QUrl& file, const QUrl& folder) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) return false;
+    const QString service = QStringLiteral("org.freedesktop.FileManager1");
+    if (!bus.interface()->isServiceRegistered(service).value() &&
+        !bus.interface()->activatableServiceNames().value().contains(service)) {
+        return false;
+    }
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/FileManager1"),
+                                       service, QStringLiteral("ShowItems"));
+    call << QStringList{file.toString(QUrl::FullyEncoded)} << QString();
+    auto* pWatcher = new QDBusPendingCallWatcher(bus.asyncCall(call), qApp);
+    QObject::connect(pWatcher, &QDBusPendingCallWatcher::finished, pWatcher,
+                     [folder](QDBusPendingCallWatcher* pCall) {
+                         if (pCall->isError()) QDesktopServices::openUrl(folder);
+                         pCall->deleteLater();
+                     });
+    return true;
+}
+#endif
+
+}  // namespace
+
+bool ShowInFileManager(const QByteArray& nativePath) {
+    if (const auto& hook = LaunchHook())
+        return hook(LaunchKind::ContainingFolder, QFile::decodeName(nativePath));
+    const QByteArray file = AbsoluteNativePath(nativePath);
+#if defined(Q_OS_WIN)
+    // "/select," and the path as two arguments: Explorer takes them so, quoted or not.
+    if (StartProgram(QStringLiteral("explorer.exe"),
+                     QStringList{QStringLiteral("/select,"),
+                                 QDir::toNativeSeparators(QFile::decodeName(file))}))
+        return true;
+#elif defined(Q_OS_MACOS)
+    if (StartProgram(QStringLiteral("open"), QList<QByteArray>{"-R", file})) return true;
+#elif defined(TALLIX_HAVE_DBUS)
+    if (ShowItemsOverDBus(FileUrl(file), FileUrl(FolderOfNativePath(file)))) return true;
+#endif
+    return QDesktopServices::openUrl(FileUrl(FolderOfNativePath(file)));
 }
 
 bool ShellOpenUrl(const QString& url) {

@@ -30,6 +30,7 @@ enum class LaunchKind {
     DefaultApplication,  // the desktop's program for the file
     TextEditor,          // a plain text editor, started directly with the path
     Url,                 // an address (mailto:, http:) with the desktop's program
+    ContainingFolder,    // the file manager, showing the file in its folder
 };
 // In place of the launch: returns whether the program could be started. A file's path reaches
 // the hook decoded for display; the desktop and the editor are given its bytes.
@@ -48,6 +49,10 @@ bool StartProgram(const QString& program, const QList<QByteArray>& nativeArgs);
 bool ShellOpenFile(const QByteArray& nativePath);
 bool OpenInTextEditor(const QByteArray& nativePath);
 bool ShellOpenUrl(const QString& url);
+// The file's folder in the desktop's file manager, the file selected where the desktop can:
+// through the file manager's D-Bus interface (org.freedesktop.FileManager1) on a free desktop,
+// Explorer on Windows, the Finder on macOS; else the folder opened as the desktop opens one.
+bool ShowInFileManager(const QByteArray& nativePath);
 
 // OpenInTextEditor starts the desktop's default application for text/plain, else this: the
 // first of a few known GUI editors found on PATH; empty when there is none.

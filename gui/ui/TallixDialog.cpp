@@ -4,6 +4,7 @@
 #include "gui/ui/NativeSystemMenu.h"
 #include "gui/ui/Profile.h"
 #include "gui/ui/Resources.h"
+#include "gui/ui/ScreenFit.h"
 #include "gui/ui/StaticIcon.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 
@@ -121,8 +124,12 @@ bool CTallixDialog::Create() {
         m_bCreated = true;
         const QSize templateSize = MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy)).size();
         if (m_template.bResizable) {
-            setMinimumSize(templateSize);
-            resize(templateSize);
+            // A template larger than the screen at this scale opens at the largest size that
+            // fits; its controls follow their anchors below the template's size too.
+            const QSize room = AvailableArea().marginsRemoved(FrameMargins()).size();
+            const QSize least = room.isValid() ? templateSize.boundedTo(room) : templateSize;
+            setMinimumSize(least);
+            resize(least);
         } else {
             setFixedSize(templateSize);
         }
@@ -166,6 +173,8 @@ bool CTallixDialog::Create() {
                 }
             }
         }
+        // After OnInitDialog, which binds the dialog's own controls in the template's places.
+        NameControls();
         // The anchors work from the places the controls have at the template's size, after
         // OnInitDialog has made its own adjustments.
         if (m_template.bResizable) {
@@ -178,6 +187,44 @@ bool CTallixDialog::Create() {
     // OnInitDialog may already have ended the dialog.
     if (!m_bEnded) show();
     return true;
+}
+
+QString CTallixDialog::SpokenCaption(const QString& caption) {
+    QString spoken = caption;
+    spoken.remove(QRegularExpression(QStringLiteral("\\(&[^)]\\)")));
+    spoken.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    spoken.remove(QLatin1Char('&'));
+    spoken.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    spoken = spoken.trimmed();
+    if (spoken.endsWith(QLatin1Char(':'))) spoken.chop(1);
+    return spoken.trimmed();
+}
+
+void CTallixDialog::NameControls() {
+    QString label;  // the text of the label just before, for the control it labels
+    for (std::size_t i = 0; i < m_tabOrder.size() && i < m_template.controls.size(); ++i) {
+        const ControlTemplate& control = m_template.controls[i];
+        QWidget* pWidget = m_tabOrder[i];
+        if (IsBackdrop(pWidget)) continue;
+        // A static text without a number labels the control after it; a field with a frame
+        // shows a value, which its label names.
+        const bool bLabel = control.kind == ControlKind::Static && control.nId == -1 &&
+                            !(control.nStyle & CS_SUNKEN);
+        QString name;
+        if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
+            // A button's own name is its caption without the '&', and follows the caption
+            // as it changes; only a mnemonic in brackets would be read out.
+            if (SpokenCaption(pButton->text()) != QString(pButton->text()).remove('&'))
+                name = pButton->text();
+        } else if (bLabel) {
+            name = QString::fromUtf8(control.pszText ? control.pszText : "");
+        } else if (control.kind != ControlKind::Static || (control.nStyle & CS_SUNKEN)) {
+            name = label;
+        }
+        if (pWidget->accessibleName().isEmpty() && !name.isEmpty())
+            pWidget->setAccessibleName(SpokenCaption(name));
+        label = bLabel ? QString::fromUtf8(control.pszText ? control.pszText : "") : QString();
+    }
 }
 
 QWidget* CTallixDialog::CreateControl(const ControlTemplate& c) {
@@ -384,6 +431,43 @@ void CTallixDialog::RestorePlacement() {
         QByteArray::fromBase64(GetProfileString(m_placementSection, m_placementKey).toLatin1());
     // Qt moves a window saved on a screen that is gone back onto one that is there.
     if (!saved.isEmpty() && restoreGeometry(saved)) m_bCentred = true;
+}
+
+QRect CTallixDialog::AvailableArea() const {
+    QScreen* pScreen = QGuiApplication::screenAt(frameGeometry().center());
+    if (!pScreen) pScreen = screen();
+    return pScreen ? pScreen->availableGeometry() : QRect();
+}
+
+QMargins CTallixDialog::FrameMargins(bool* pbKnown) const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const bool bKnown = frame != client;
+    if (pbKnown) *pbKnown = bKnown;
+    if (!bKnown) return EstimatedFrameMargins(style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+void CTallixDialog::FitIntoScreen() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    const QRect available = AvailableArea();
+    if (!available.isValid()) return;
+    const QMargins margins = FrameMargins();
+    QSize client = size();
+    if (m_template.bResizable) {
+        // The template's size where the screen holds it, else the largest size it holds; a
+        // guess of the frame that was too large is made good once the real frame is known.
+        const QSize room = available.size().shrunkBy(margins);
+        const QSize least =
+            MapDialogRect(QRect(0, 0, m_template.cx, m_template.cy)).size().boundedTo(room);
+        setMinimumSize(least);
+        client = client.expandedTo(least).boundedTo(room);
+        if (client != size()) resize(client);
+    }
+    const QRect frame(frameGeometry().topLeft(), client.grownBy(margins));
+    const QRect fitted = FitFrameInto(frame, available, false);
+    if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
 }
 
 void CTallixDialog::SavePlacement() {
@@ -602,8 +686,31 @@ void CTallixDialog::showEvent(QShowEvent* pEvent) {
         const QRect area = pOwner     ? pOwner->window()->frameGeometry()
                            : screen() ? screen()->availableGeometry()
                                       : QRect();
-        if (area.isValid()) move(area.center() - rect().center());
+        // The frame is centred, title bar and all.
+        const QRect frame(QPoint(), size().grownBy(FrameMargins()));
+        if (area.isValid()) move(area.center() - frame.center());
     }
+    if (!m_bPlaced) {
+        m_bPlaced = true;
+        FitIntoScreen();
+        FitOnceFramed();
+    }
+}
+
+void CTallixDialog::FitOnceFramed() {
+    // The window manager frames the window some time after it is shown, and tells of it
+    // without moving the window, so the frame is looked for until it is there.
+    constexpr int kLookMs = 50;
+    constexpr int kLooks = 40;
+    auto* pTimer = new QTimer(this);
+    pTimer->setInterval(kLookMs);
+    connect(pTimer, &QTimer::timeout, this, [this, pTimer, nLeft = kLooks]() mutable {
+        bool bFrameKnown = false;
+        FrameMargins(&bFrameKnown);
+        if (bFrameKnown) FitIntoScreen();
+        if (bFrameKnown || --nLeft == 0 || !isVisible()) pTimer->deleteLater();
+    });
+    pTimer->start();
 }
 
 bool CTallixDialog::nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult) {

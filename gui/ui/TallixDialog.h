@@ -87,6 +87,10 @@ public:
     // The template's font face with an installed, metric-compatible fallback.
     static QFont MakeDialogFont(const char* pszFace, int nPointSize);
 
+    // A caption as a screen reader says it: without its mnemonic, whether written "&Save" or
+    // "Save(&S)", and without a closing colon.
+    static QString SpokenCaption(const QString& caption);
+
 protected:
     // Runs UpdateData(false) and returns true (the first control then gets the focus).
     virtual bool OnInitDialog();
@@ -119,10 +123,21 @@ private:
     QWidget* CreateControl(const ControlTemplate& control);
     void ConnectClicks(int nId, QWidget* pWidget);
     void RebuildTabOrder();
+    // Names every control that has no accessible name yet by its caption, or by the text of the
+    // label before it in the template; frames and separators stay unnamed.
+    void NameControls();
     // Places every control by its anchors for the dialog's present size.
     void ApplyAnchors();
     void RestorePlacement();
     void SavePlacement();
+    // Keeps the frame inside the available area of the window's screen: moved, and a resizable
+    // dialog shrunk when it is larger (never below what fits, however large its template).
+    void FitIntoScreen();
+    // The window manager's frame round the dialog; estimated until the dialog has been framed.
+    QMargins FrameMargins(bool* pbKnown = nullptr) const;
+    // Fits once more when the real frame is known.
+    void FitOnceFramed();
+    QRect AvailableArea() const;
     // Takes a drag or drop of local files; false leaves the event to whoever else wants it.
     bool HandleFileDrag(QEvent* pEvent);
 
@@ -131,6 +146,7 @@ private:
     bool m_bEnded = false;
     bool m_bCentred = false;
     bool m_bNativeSystemMenu = false;
+    bool m_bPlaced = false;  // fitted into the screen at its first showing
     int m_nAvgCharWidth = 0;
     int m_nCharHeight = 0;
     int m_nDefaultId = 0;

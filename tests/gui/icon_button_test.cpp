@@ -2,11 +2,11 @@
 // press shift, double clicks and what a paint shows in each state.
 #include <QtTest>
 
+#include "core/run/KnownExtensions.h"
 #include "gui/controls/IconButton.h"
+#include "gui/res/ResourceIds.h"
 #include "gui/ui/Resources.h"
 #include "gui/ui/Sound.h"
-#include "gui/res/ResourceIds.h"
-#include "core/run/KnownExtensions.h"
 
 #include <memory>
 #include <optional>
@@ -181,6 +181,20 @@ private slots:
         QVERIFY(qAbs(caption.center().y() - area.center().y()) <= 1);
     }
 
+    // A word longer than the room right of the icon is not cut: it is drawn smaller.
+    void longWordIsDrawnSmallerNotCut() {
+        auto button = MakeButton(QStringLiteral("Summarising"));
+        // Room right of the icon (38 pixels in) for most of the word.
+        button->resize(38 + button->fontMetrics().horizontalAdvance("Summarising") * 4 / 5, 46);
+        button->grab();
+        const QRect caption = button->LastCaptionRect();
+        QVERIFY2(
+            caption.left() >= button->LastIconRect().right() && caption.right() <= button->width(),
+            qPrintable(QString("%1..%2").arg(caption.left()).arg(caption.right())));
+        QVERIFY(button->fontMetrics().horizontalAdvance("Summarising") > caption.width());
+        QVERIFY(caption.height() < 2 * button->fontMetrics().height());  // one line
+    }
+
     void hotTrackingPlaysSoundOncePerEntry() {
         auto button = MakeButton();
         QVERIFY(!button->IsHot());
@@ -275,7 +289,9 @@ private slots:
         QCOMPARE(button->LastIconRect(), icon.translated(0, 2));
     }
 
-    void focusedButtonLooksIdle() {
+    // The focus shows as on every other control, in the style's own way, while the button holds
+    // it, however it came there; the icon and caption stay where they were.
+    void focusedButtonShowsTheFocusMark() {
         QWidget dialog;
         auto* first = new CRoundIconButton(QStringLiteral("Count"), &dialog);
         auto* second = new CRoundIconButton(QStringLiteral("Save"), &dialog);
@@ -288,10 +304,15 @@ private slots:
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        second->setFocus();
+        second->setFocus(Qt::MouseFocusReason);
         const QImage unfocused = first->grab().toImage();
-        first->setFocus();
+        const QRect icon = first->LastIconRect();
+        first->setFocus(Qt::MouseFocusReason);
         QVERIFY(first->hasFocus());
+        const QImage focused = first->grab().toImage();
+        QVERIFY(focused != unfocused);
+        QCOMPARE(first->LastIconRect(), icon);
+        second->setFocus(Qt::TabFocusReason);
         QCOMPARE(first->grab().toImage(), unfocused);
     }
 

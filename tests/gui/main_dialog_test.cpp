@@ -46,7 +46,7 @@ private slots:
                 QCOMPARE(w->size(), want.size());
             }
         }
-        QCOMPARE(addressed, 19);
+        QCOMPARE(addressed, 21);
         // The bound controls are the dialog's members, in the template widgets' places.
         QCOMPARE(f.dlg->GetDlgItem(IDC_COUNT), &f.dlg->m_btnCount);
         QCOMPARE(f.dlg->GetDlgItem(IDC_RESULT_LIST), &f.dlg->m_resultList);
@@ -83,7 +83,7 @@ private slots:
                 continue;  // the separator line lies under nothing either
             controls.push_back(w);
         }
-        QCOMPARE(controls.size(), std::size_t(27));  // the template's 30 less the three frames
+        QCOMPARE(controls.size(), std::size_t(30));  // the template's 33 less the three frames
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const QRect a = controls[i]->geometry();
             QVERIFY2(f.dlg->rect().contains(a), qPrintable(controls[i]->objectName()));
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(list.size(),
                  f.dlg->MapDialogRect(QRect(14, 111, 312, 105)).size() + QSize(grownX, grownY));
         QCOMPARE(f.dlg->GetDlgItem(IDC_COUNT)->pos(),
-                 f.dlg->MapDialogRect(QRect(27, 11, 1, 1)).topLeft());
+                 f.dlg->MapDialogRect(QRect(17, 11, 1, 1)).topLeft());
         QCOMPARE(f.dlg->width() - f.dlg->GetDlgItem(IDC_BROWSE_FOLDER)->geometry().right(),
                  least.width() - f.dlg->MapDialogRect(QRect(271, 82, 12, 11)).right());
         QCOMPARE(f.dlg->height() - f.dlg->GetDlgItem(IDC_STATUS)->geometry().bottom(),

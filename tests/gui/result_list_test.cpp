@@ -1,12 +1,12 @@
 // The results list: rows read back exactly as written, the double-click's three steps, and
 // the queue that hands what the worker reports to the window.
-#include "gui/app/RunQueue.h"
+#include "RecordingRun.h"
+#include "core/run/TypeNames.h"
 #include "gui/app/ResultList.h"
+#include "gui/app/RunQueue.h"
 #include "gui/ui/DialogIds.h"
 #include "gui/ui/MessageBox.h"
 #include "gui/ui/Shell.h"
-#include "core/run/TypeNames.h"
-#include "RecordingRun.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QProxyStyle>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -330,8 +332,7 @@ private slots:
         }
         for (int column = 0; column < 7; ++column) {
             const QModelIndex index = list.model()->index(0, column);
-            QCOMPARE(index.data(Qt::ToolTipRole).toString(),
-                     list.GetItemText(0, column));
+            QCOMPARE(index.data(Qt::ToolTipRole).toString(), list.GetItemText(0, column));
         }
         QCOMPARE(list.model()->index(0, 1).data(Qt::ToolTipRole).toString(),
                  QString::fromStdString(folder));
@@ -433,6 +434,64 @@ private slots:
         }
         QCOMPARE(launched.messages.size(), messages);
         if (messages) QCOMPARE(launched.messages[0], QString("Failure to open the file."));
+    }
+
+    void theRowsMenuOpensShowsCopiesAndSums() {
+        CResultList list;
+        Show(list);
+        Fill(list);
+        Launches launched(true, true);
+        list.selectRow(0);
+        list.selectionModel()->select(list.model()->index(2, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QMenu menu;
+        list.FillRowMenu(menu, 2);
+        QStringList texts;
+        QList<bool> enabled;
+        for (QAction* pAction : menu.actions()) {
+            texts << pAction->text();
+            enabled << pAction->isEnabled();
+        }
+        QCOMPARE(texts, (QStringList{"Open", "Open containing folder", "", "Copy path", "Copy", "",
+                                     "Summary"}));
+        QCOMPARE(enabled, (QList<bool>{true, true, true, true, true, true, true}));
+        QCOMPARE(menu.defaultAction(), menu.actions()[0]);
+
+        menu.actions()[0]->trigger();
+        menu.actions()[1]->trigger();
+        QCOMPARE(int(launched.calls.size()), 2);
+        QCOMPARE(launched.calls[0].first, LaunchKind::DefaultApplication);
+        QCOMPARE(launched.calls[0].second, QString("/src/app/Ünï cödé.cpp"));
+        QCOMPARE(launched.calls[1].first, LaunchKind::ContainingFolder);
+        QCOMPARE(launched.calls[1].second, QString("/src/app/Ünï cödé.cpp"));
+        QVERIFY(launched.messages.empty());
+
+        menu.actions()[3]->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString("/src/app/main.c\n/src/app/Ünï cödé.cpp\n"));
+        QSignalSpy summary(&list, &CResultList::SummaryRequested);
+        menu.actions()[6]->trigger();
+        QCOMPARE(summary.size(), 1);
+
+        // Beside the rows, with nothing selected: only the Summary.
+        list.clearSelection();
+        QMenu empty;
+        list.FillRowMenu(empty, -1);
+        enabled.clear();
+        for (QAction* pAction : empty.actions()) enabled << pAction->isEnabled();
+        QCOMPARE(enabled, (QList<bool>{false, false, true, false, false, true, true}));
+    }
+
+    void aFolderThatCannotBeShownSaysSo() {
+        CResultList list;
+        Show(list);
+        Fill(list);
+        Launches launched(false, false);
+        list.ShowRowInFolder(1);
+        QCOMPARE(int(launched.calls.size()), 1);
+        QCOMPARE(launched.calls[0].first, LaunchKind::ContainingFolder);
+        QCOMPARE(launched.calls[0].second, QString("/root.h"));
+        QCOMPARE(launched.messages, QStringList{"The folder could not be opened."});
     }
 
     void doubleClickOnRootFileAndBesideTheRows() {

@@ -173,6 +173,23 @@ def setting_icon():
         f'  <circle cx="16" cy="16" r="4.5" fill="{PAPER}" stroke="{INK}" stroke-width="1.25"/>\n'))
 
 
+def summary_icon():
+    # The lines by type: a bar for each type, split into its code, comment and blank lines as
+    # the Summary draws them, on an axis.
+    body = ""
+    for y, parts in ((8, (11, 5, 4)), (15.5, (7, 4, 3)), (23, (4, 2.5, 2))):
+        x = 7.5
+        for length, color in zip(parts, (GREEN, AMBER, GREY_LIGHT)):
+            body += (f'  <rect x="{x:g}" y="{y - 2.5:g}" width="{length:g}" height="5" '
+                     f'fill="{color}"/>\n')
+            x += length
+        body += (f'  <rect x="7.5" y="{y - 2.5:g}" width="{x - 7.5:g}" height="5" fill="none" '
+                 f'stroke="{INK}" stroke-width="1.25"/>\n')
+    body += (f'  <path d="M5 3.5 V27.5 H28.5" fill="none" stroke="{INK}" stroke-width="2.5" '
+             f'stroke-linecap="round" stroke-linejoin="round"/>\n')
+    return svg(32, body)
+
+
 # File types: a page with a coloured badge that names the family in a 3x5 pixel font, so the
 # letters stay sharp at 16x16.
 GLYPHS = {
@@ -245,6 +262,7 @@ def main():
     write("icons/about.svg", about_icon())
     write("icons/stop.svg", stop_icon())
     write("icons/setting.svg", setting_icon())
+    write("icons/summary.svg", summary_icon())
     for family in FILE_TYPES:
         write(f"filetypes/{family}.svg", file_type_icon(family))
 
