@@ -361,6 +361,9 @@ private:
 
     template <class Use>
     auto WithQuietRule(Use use);
+    template <class Use>
+    auto UseQuietRule(Use& use, QuietClass kind, CByteSetRef loud, const CByteSet& loudFirst,
+                      const CByteSet* commentFirst = nullptr);
     const char* StartLine(const char* p);
     const char* JudgeLine(const char* i);
 
@@ -494,31 +497,47 @@ private:
 template <class Path>
 template <class Use>
 auto CTableScan<Path>::WithQuietRule(Use use) {
-    using Rule = CQuietRule<CByteSetRef, CByteSetRef, CByteSetRef>;
     const CByteSetRef none{&m_compiled.none, &m_compiled.lineFeed};
-    const CByteSetRef all{&m_compiled.all, &m_compiled.all};
     // The first line may be a "#!" line, which is judged.
-    if (m_stats.nTotal == 0) return use(Rule(QuietClass::kCode, none, all, none));
+    if (m_stats.nTotal == 0) return UseQuietRule(use, QuietClass::kCode, none, m_compiled.all);
     switch (m_mode) {
         case Mode::kCode: {
             const CStateSets& sets = m_context->code;
-            return use(Rule(QuietClass::kCode, {&sets.quiet, &sets.quietLineFeed},
-                            {&sets.loudFirst, nullptr}, {&m_context->commentFirst, nullptr}));
+            return UseQuietRule(use, QuietClass::kCode, {&sets.quiet, &sets.quietLineFeed},
+                                sets.loudFirst, &m_context->commentFirst);
         }
         case Mode::kBlock: {
             const CStateSets& sets = m_context->blocks[m_nRule];
-            return use(Rule(QuietClass::kComment, {&sets.quiet, &sets.quietLineFeed},
-                            {&sets.loudFirst, nullptr}, none));
+            return UseQuietRule(use, QuietClass::kComment, {&sets.quiet, &sets.quietLineFeed},
+                                sets.loudFirst);
         }
         case Mode::kString: {
             const CStateSets& sets = m_context->strings[m_nRule];
-            return use(Rule(m_bDocPending ? QuietClass::kNeither : QuietClass::kCode,
-                            {&sets.quiet, &sets.quietLineFeed}, {&sets.loudFirst, nullptr}, none));
+            return UseQuietRule(use, m_bDocPending ? QuietClass::kNeither : QuietClass::kCode,
+                                {&sets.quiet, &sets.quietLineFeed}, sets.loudFirst);
         }
         case Mode::kLineComment:
             break;
     }
-    return use(Rule(QuietClass::kComment, none, all, none));
+    return UseQuietRule(use, QuietClass::kComment, none, m_compiled.all);
+}
+
+// A set that is empty is passed as the empty set of the compiler's, so that the blocks of most
+// states look for the bytes of one set alone.
+template <class Path>
+template <class Use>
+auto CTableScan<Path>::UseQuietRule(Use& use, QuietClass kind, CByteSetRef loud,
+                                    const CByteSet& loudFirst, const CByteSet* commentFirst) {
+    const CByteSetRef first{&loudFirst, nullptr};
+    if (commentFirst == nullptr || commentFirst->Empty()) {
+        if (loudFirst.Empty()) return use(CQuietRule<CByteSetRef>(kind, loud));
+        return use(CQuietRule<CByteSetRef, CByteSetRef>(kind, loud, first));
+    }
+    const CByteSetRef comment{commentFirst, nullptr};
+    if (loudFirst.Empty()) {
+        return use(CQuietRule<CByteSetRef, CBytes<>, CByteSetRef>(kind, loud, {}, comment));
+    }
+    return use(CQuietRule<CByteSetRef, CByteSetRef, CByteSetRef>(kind, loud, first, comment));
 }
 
 template <class Path>
