@@ -60,10 +60,17 @@ struct CCandidate {
     bool beginsWord = false;  // begins with a letter, digit or '_': only where a word begins
 };
 
+// A line of a state that holds none of quiet, and no loudFirst at its start, cannot leave the
+// state nor change what it counts, and is counted whole. Each opening or closing needs only one
+// of its bytes in quiet, as a line without that byte cannot hold it: the rarest one, so that R"
+// makes no line with an R loud, nor the " * " of every line of a comment in C. A judged line is
+// scanned for the first bytes of all of them (scanLineFeed).
 struct CStateSets {
-    CByteSet loud;
-    CByteSet loudLineFeed;  // loud and the line feed: what the scan of a line looks for
+    CByteSet quiet;
+    CByteSet quietLineFeed;  // quiet and the line feed: what the search for a quiet line's end
+                             // looks for
     CByteSet loudFirst;
+    CByteSet scanLineFeed;
 };
 
 // The rules in force at a place: a language's own, and inside an embedding the language inside
@@ -96,6 +103,30 @@ void AddFirstByte(CByteSet& set, std::string_view text, bool ignoreCase) {
         set.Add(ToLowerAscii(text[0]));
         set.Add(ToUpperAscii(text[0]));
     }
+}
+
+// How often a byte occurs in source text, roughly, by the languages' own punctuation: letters
+// and digits most, then these from the most to the least usual; any other byte is rarer still.
+int Commonness(char c) {
+    if (IsIdentifierChar(c)) return 1000;
+    constexpr std::string_view kByCommonness = "(),;.=-_>*<\"/:{}[]&'+#!|%\\?@$^~`";
+    const std::size_t at = kByCommonness.find(c);
+    return at == std::string_view::npos ? 0 : static_cast<int>(kByCommonness.size() - at);
+}
+
+// Adds to set one of the bytes of text, which every place that holds text holds (under either
+// case of a letter when ignoreCase): none when one is there already, or else the rarest.
+void AddQuietByte(CByteSet& set, std::string_view text, bool ignoreCase) {
+    const auto present = [&](char c) {
+        return set.Has(c) &&
+               (!ignoreCase || (set.Has(ToLowerAscii(c)) && set.Has(ToUpperAscii(c))));
+    };
+    char rarest = text[0];
+    for (const char c : text) {
+        if (present(c)) return;
+        if (Commonness(c) < Commonness(rarest)) rarest = c;
+    }
+    AddFirstByte(set, std::string_view(&rarest, 1), ignoreCase);
 }
 
 char StringCloseFirst(const StringRule& rule) {
@@ -173,59 +204,104 @@ void BuildContext(CContext& context, const Language& rules, const Language* host
         const auto byte = static_cast<unsigned char>(c);
         return context.firstCandidate[byte + 1] - context.firstCandidate[byte] == 1;
     };
-    for (const CCandidate& c : candidates) {
-        bool firstOnly = false;
-        bool commentFirst = false;
-        if (c.kind == CandidateKind::kLine) {
-            const LineCommentRule& rule = rules.lineComments[c.index];
-            firstOnly = (rule.flags & (kMarkerFirst | kMarkerColumn1)) != 0;
-            constexpr std::uint8_t kAtAnyStart = kMarkerFirst | kMarkerSeparated;
-            commentFirst = rule.marker.size() == 1 && (rule.flags & ~kAtAnyStart) == 0 &&
-                           rule.notBefore.empty() && onlyBeginner(rule.marker[0]);
-        } else if (c.kind == CandidateKind::kBlock) {
-            firstOnly = rules.blockComments[c.index].column1;
-        }
-        if (commentFirst) {
-            context.commentFirst.Add(c.text[0]);
-            if ((rules.lineComments[c.index].flags & kMarkerFirst) == 0) {
-                context.code.loud.Add(c.text[0]);
+    // A text of one byte only (//, #, ") goes first, so that the others take its byte where they
+    // hold it, and the quiet set stays small.
+    const auto oneByte = [](std::string_view text) {
+        return text.find_first_not_of(text[0]) == std::string_view::npos;
+    };
+    for (const bool seeding : {true, false}) {
+        for (const CCandidate& c : candidates) {
+            if (oneByte(c.text) != seeding) continue;
+            bool firstOnly = false;
+            bool commentFirst = false;
+            bool hidesNothing = false;
+            if (c.kind == CandidateKind::kLine) {
+                const LineCommentRule& rule = rules.lineComments[c.index];
+                firstOnly = (rule.flags & (kMarkerFirst | kMarkerColumn1)) != 0;
+                constexpr std::uint8_t kAtAnyStart = kMarkerFirst | kMarkerSeparated;
+                commentFirst = rule.marker.size() == 1 && (rule.flags & ~kAtAnyStart) == 0 &&
+                               rule.notBefore.empty() && onlyBeginner(rule.marker[0]);
+            } else if (c.kind == CandidateKind::kBlock) {
+                firstOnly = rules.blockComments[c.index].column1;
+            } else if (c.kind == CandidateKind::kString) {
+                // A character literal closes on its line, and what it keeps from being read as an
+                // opening makes the line loud by itself.
+                hidesNothing = rules.strings[c.index].kind == StringKind::kCharacter;
             }
-        } else {
-            AddFirstByte(firstOnly ? context.code.loudFirst : context.code.loud, c.text,
-                         c.ignoreCase);
+            if (commentFirst) {
+                context.commentFirst.Add(c.text[0]);
+                if ((rules.lineComments[c.index].flags & kMarkerFirst) == 0) {
+                    context.code.quiet.Add(c.text[0]);
+                    context.code.scanLineFeed.Add(c.text[0]);
+                }
+            } else if (firstOnly) {
+                AddFirstByte(context.code.loudFirst, c.text, c.ignoreCase);
+            } else {
+                if (!hidesNothing) AddQuietByte(context.code.quiet, c.text, c.ignoreCase);
+                AddFirstByte(context.code.scanLineFeed, c.text, c.ignoreCase);
+            }
         }
     }
-    context.code.loudLineFeed.Add(context.code.loud);
-    context.code.loudLineFeed.Add('\n');
+    context.code.quietLineFeed.Add(context.code.quiet);
+    context.code.quietLineFeed.Add('\n');
+    context.code.scanLineFeed.Add('\n');
 
     const auto addWithin = [&](CByteSet& set, bool always) {
         if (context.within && (always || context.within->anywhere)) {
             AddFirstByte(set, context.within->close, context.within->ignoreCase);
         }
     };
+    const auto addQuietWithin = [&](CByteSet& set) {
+        if (context.within && context.within->anywhere) {
+            AddQuietByte(set, context.within->close, context.within->ignoreCase);
+        }
+    };
     for (const BlockCommentRule& rule : rules.blockComments) {
         CStateSets sets;
-        (rule.column1 ? sets.loudFirst : sets.loud).Add(rule.close[0]);
-        if (rule.nests) sets.loud.Add(rule.open[0]);
-        addWithin(sets.loud, false);
-        sets.loudLineFeed.Add(sets.loud);
-        sets.loudLineFeed.Add('\n');
+        if (rule.column1) {
+            sets.loudFirst.Add(rule.close[0]);
+        } else {
+            // Every close of a comment with levels holds the bytes of its rule's close.
+            AddQuietByte(sets.quiet, rule.close, false);
+            sets.scanLineFeed.Add(rule.close[0]);
+        }
+        if (rule.nests) {
+            AddQuietByte(sets.quiet, rule.open, false);
+            sets.scanLineFeed.Add(rule.open[0]);
+        }
+        addQuietWithin(sets.quiet);
+        addWithin(sets.scanLineFeed, false);
+        sets.quietLineFeed.Add(sets.quiet);
+        sets.quietLineFeed.Add('\n');
+        sets.scanLineFeed.Add('\n');
         context.blocks.push_back(sets);
     }
     for (const StringRule& rule : rules.strings) {
         CStateSets sets;
         if (rule.multiline) {
-            sets.loud.Add(StringCloseFirst(rule));
-            if (rule.escape != '\0') sets.loud.Add(rule.escape);
-            addWithin(sets.loud, false);
+            // An escape matters only before a close, which needs its own byte on the line.
+            switch (rule.kind) {
+                case StringKind::kCppRaw:
+                    AddQuietByte(sets.quiet, ")\"", false);
+                    break;
+                case StringKind::kDollar:
+                    sets.quiet.Add('$');
+                    break;
+                default:
+                    AddQuietByte(sets.quiet, rule.close, false);
+                    break;
+            }
+            addQuietWithin(sets.quiet);
         } else {
             // The line's end may close the string: every line is judged.
             sets.loudFirst.AddAll();
         }
-        sets.loudLineFeed.Add(StringCloseFirst(rule));
-        if (rule.escape != '\0') sets.loudLineFeed.Add(rule.escape);
-        addWithin(sets.loudLineFeed, false);
-        sets.loudLineFeed.Add('\n');
+        sets.quietLineFeed.Add(sets.quiet);
+        sets.quietLineFeed.Add('\n');
+        sets.scanLineFeed.Add(StringCloseFirst(rule));
+        if (rule.escape != '\0') sets.scanLineFeed.Add(rule.escape);
+        addWithin(sets.scanLineFeed, false);
+        sets.scanLineFeed.Add('\n');
         context.strings.push_back(sets);
     }
     context.lineCommentLineFeed.Add('\n');
@@ -285,6 +361,9 @@ private:
 
     template <class Use>
     auto WithQuietRule(Use use);
+    template <class Use>
+    auto UseQuietRule(Use& use, QuietClass kind, CByteSetRef loud, const CByteSet& loudFirst,
+                      const CByteSet* commentFirst = nullptr);
     const char* StartLine(const char* p);
     const char* JudgeLine(const char* i);
 
@@ -418,31 +497,47 @@ private:
 template <class Path>
 template <class Use>
 auto CTableScan<Path>::WithQuietRule(Use use) {
-    using Rule = CQuietRule<CByteSetRef, CByteSetRef, CByteSetRef>;
     const CByteSetRef none{&m_compiled.none, &m_compiled.lineFeed};
-    const CByteSetRef all{&m_compiled.all, &m_compiled.all};
     // The first line may be a "#!" line, which is judged.
-    if (m_stats.nTotal == 0) return use(Rule(QuietClass::kCode, none, all, none));
+    if (m_stats.nTotal == 0) return UseQuietRule(use, QuietClass::kCode, none, m_compiled.all);
     switch (m_mode) {
         case Mode::kCode: {
             const CStateSets& sets = m_context->code;
-            return use(Rule(QuietClass::kCode, {&sets.loud, &sets.loudLineFeed},
-                            {&sets.loudFirst, nullptr}, {&m_context->commentFirst, nullptr}));
+            return UseQuietRule(use, QuietClass::kCode, {&sets.quiet, &sets.quietLineFeed},
+                                sets.loudFirst, &m_context->commentFirst);
         }
         case Mode::kBlock: {
             const CStateSets& sets = m_context->blocks[m_nRule];
-            return use(Rule(QuietClass::kComment, {&sets.loud, &sets.loudLineFeed},
-                            {&sets.loudFirst, nullptr}, none));
+            return UseQuietRule(use, QuietClass::kComment, {&sets.quiet, &sets.quietLineFeed},
+                                sets.loudFirst);
         }
         case Mode::kString: {
             const CStateSets& sets = m_context->strings[m_nRule];
-            return use(Rule(m_bDocPending ? QuietClass::kNeither : QuietClass::kCode,
-                            {&sets.loud, &sets.loudLineFeed}, {&sets.loudFirst, nullptr}, none));
+            return UseQuietRule(use, m_bDocPending ? QuietClass::kNeither : QuietClass::kCode,
+                                {&sets.quiet, &sets.quietLineFeed}, sets.loudFirst);
         }
         case Mode::kLineComment:
             break;
     }
-    return use(Rule(QuietClass::kComment, none, all, none));
+    return UseQuietRule(use, QuietClass::kComment, none, m_compiled.all);
+}
+
+// A set that is empty is passed as the empty set of the compiler's, so that the blocks of most
+// states look for the bytes of one set alone.
+template <class Path>
+template <class Use>
+auto CTableScan<Path>::UseQuietRule(Use& use, QuietClass kind, CByteSetRef loud,
+                                    const CByteSet& loudFirst, const CByteSet* commentFirst) {
+    const CByteSetRef first{&loudFirst, nullptr};
+    if (commentFirst == nullptr || commentFirst->Empty()) {
+        if (loudFirst.Empty()) return use(CQuietRule<CByteSetRef>(kind, loud));
+        return use(CQuietRule<CByteSetRef, CByteSetRef>(kind, loud, first));
+    }
+    const CByteSetRef comment{commentFirst, nullptr};
+    if (loudFirst.Empty()) {
+        return use(CQuietRule<CByteSetRef, CBytes<>, CByteSetRef>(kind, loud, {}, comment));
+    }
+    return use(CQuietRule<CByteSetRef, CByteSetRef, CByteSetRef>(kind, loud, first, comment));
 }
 
 template <class Path>
@@ -507,7 +602,7 @@ const char* CTableScan<Path>::ScanCode(const char* i) {
         m_bHasCode = true;  // the first character, which begins nothing
         ++i;
     }
-    const CByteSet& loud = m_context->code.loudLineFeed;
+    const CByteSet& loud = m_context->code.scanLineFeed;
     for (;;) {
         i = Find(i, loud);
         if (i >= m_pLimit || *i == '\n') return StopAtSearchEnd(i);
@@ -543,7 +638,7 @@ const char* CTableScan<Path>::ScanBlock(const char* i) {
             return i;
         }
     }
-    const CByteSet& loud = m_context->blocks[m_nRule].loudLineFeed;
+    const CByteSet& loud = m_context->blocks[m_nRule].scanLineFeed;
     for (;;) {
         i = Find(i, loud);
         if (i >= m_pLimit || *i == '\n') return StopAtSearchEnd(i);
@@ -570,7 +665,7 @@ template <class Path>
 const char* CTableScan<Path>::ScanString(const char* i) {
     m_bTryFirst = false;
     const StringRule& rule = m_context->rules->strings[m_nRule];
-    const CByteSet& loud = m_context->strings[m_nRule].loudLineFeed;
+    const CByteSet& loud = m_context->strings[m_nRule].scanLineFeed;
     for (;;) {
         i = Find(i, loud);
         if (i >= m_pLimit || *i == '\n') return StopAtSearchEnd(i);
