@@ -79,18 +79,9 @@ std::optional<FileStats> CountFoundFile(FileKind kind, const std::string& path,
 std::optional<FileStats> CountOpenedFile(OpenResult opened, FileKind kind, CTextReader& reader,
                                          MixedLineMethod method,
                                          std::vector<std::int64_t>& suspiciousLines) {
-    switch (opened) {
-        case OpenResult::kOpened:
-            return CountLines(kind, reader, method, suspiciousLines);
-        case OpenResult::kCannotOpen: {
-            FileStats stats;
-            stats.nOpenError = reader.OpenError();
-            return stats;
-        }
-        case OpenResult::kNotAFile:
-            break;
-    }
-    return std::nullopt;
+    CountChoice choice;  // the kind's own classifier, by no language
+    choice.kind = kind;
+    return CountOpenedFile(opened, choice, reader, method, suspiciousLines);
 }
 
 std::optional<FileStats> CountFoundFile(CountChoice& choice, const std::string& path,

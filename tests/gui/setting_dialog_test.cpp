@@ -285,6 +285,24 @@ void SettingDialogTest::foldersToSkipSitUnderTheLogAndAreRemembered() {
     QVERIFY(dlg.GetDlgItem(IDOK)->geometry().bottom() < dlg.height());
 }
 
+namespace {
+
+// The names of the C files a run of the window counts in folder, sorted; empty when the run
+// does not end.
+QStringList CountedCFiles(CMainDlg& main, const QString& folder) {
+    main.m_patternCombo.setEditText(QStringLiteral("*.c"));
+    main.m_folderCombo.setEditText(folder);
+    main.OnCount();
+    if (!QTest::qWaitFor([&] { return !main.IsWorkerRunning(); }, 30000)) return QStringList();
+    QStringList names;
+    for (int row = 0; row < main.m_resultList.GetItemCount(); ++row)
+        names << main.m_resultList.GetItemText(row, kNameColumn);
+    names.sort();
+    return names;
+}
+
+}  // namespace
+
 void SettingDialogTest::filesToLeaveOutAreRememberedAndLeftOutOfTheNextRun() {
     DeleteProfileEntry(kSettingsSection, kExcludeFilesKey);
     QTemporaryDir tree;
@@ -293,17 +311,7 @@ void SettingDialogTest::filesToLeaveOutAreRememberedAndLeftOutOfTheNextRun() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("int x;\n");
     }
-    const auto countedNames = [&](CMainDlg& main) {
-        main.m_patternCombo.setEditText(QStringLiteral("*.c"));
-        main.m_folderCombo.setEditText(tree.path());
-        main.OnCount();
-        if (!QTest::qWaitFor([&] { return !main.IsWorkerRunning(); }, 30000)) return QStringList();
-        QStringList names;
-        for (int row = 0; row < main.m_resultList.GetItemCount(); ++row)
-            names << main.m_resultList.GetItemText(row, kNameColumn);
-        names.sort();
-        return names;
-    };
+    const auto countedNames = [&](CMainDlg& main) { return CountedCFiles(main, tree.path()); };
     {
         CMainDlg main;
         QVERIFY(main.Create());
@@ -335,17 +343,7 @@ void SettingDialogTest::ignoreFilesCanBeSwitchedOffFromTheNextRun() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(name) == ".ignore" ? "skip.c\n" : "int x;\n");
     }
-    const auto countedNames = [&](CMainDlg& main) {
-        main.m_patternCombo.setEditText(QStringLiteral("*.c"));
-        main.m_folderCombo.setEditText(tree.path());
-        main.OnCount();
-        if (!QTest::qWaitFor([&] { return !main.IsWorkerRunning(); }, 30000)) return QStringList();
-        QStringList names;
-        for (int row = 0; row < main.m_resultList.GetItemCount(); ++row)
-            names << main.m_resultList.GetItemText(row, kNameColumn);
-        names.sort();
-        return names;
-    };
+    const auto countedNames = [&](CMainDlg& main) { return CountedCFiles(main, tree.path()); };
     {
         CMainDlg main;
         QVERIFY(main.Create());
