@@ -1,6 +1,7 @@
 #include "core/engine/TextReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,8 +15,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace {
@@ -120,6 +119,23 @@ OpenResult CTextReader::OpenFile(const std::string& path, const CNativeFolder* f
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        // The reason as the C library would give it, so that a run tells it as on POSIX.
+        switch (GetLastError()) {
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+                m_nOpenError = ENOENT;
+                break;
+            case ERROR_ACCESS_DENIED:
+                m_nOpenError = EACCES;
+                break;
+            case ERROR_SHARING_VIOLATION:
+            case ERROR_LOCK_VIOLATION:
+                m_nOpenError = EBUSY;
+                break;
+            default:
+                m_nOpenError = EIO;
+                break;
+        }
         // A folder does not open without FILE_FLAG_BACKUP_SEMANTICS.
         const DWORD attributes = GetFileAttributesW(native.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)

@@ -67,7 +67,8 @@ TEST(RowFilter, LooksAtThePathAndTheType) {
     EXPECT_EQ(shown(""), "e1000.c inode.h README ");
     EXPECT_EQ(shown("  net "), "e1000.c README ");  // white space round the text dropped
     EXPECT_EQ(shown("header"), "inode.h ");         // the type
-    EXPECT_EQ(shown("net/e1"), "e1000.c ");         // across the folder and the name
+    // Across the folder and the name, joined by the platform's separator.
+    EXPECT_EQ(shown((std::string("net") + kPathSeparator + "e1").c_str()), "e1000.c ");
     EXPECT_EQ(shown("fs*.h"), "inode.h ");
     EXPECT_EQ(shown("src"), "e1000.c inode.h README ");
     EXPECT_EQ(shown("nothing"), "");
