@@ -33,18 +33,25 @@ std::shared_ptr<const CFolderData> CFolderData::Read(const IRowSource& rows) {
     data->totals = TotalFolders(rows);
     const std::size_t count = rows.RowCount();
     data->files.resize(count);
-    std::unordered_map<std::string_view, std::uint32_t> typeIndex;
+    // Keyed by copies of the names: views into data->types would dangle once it grows.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> typeIndex;
     for (std::size_t i = 0; i < count; ++i) {
         const RowView view = rows.Row(i);
         File& file = data->files[i];
         file.strName = std::string(view.name);
         file.stats = view.stats;
-        auto found = typeIndex.find(view.type);
+        // Not looked up in an empty table: GCC 12's library offsets a null bucket pointer there.
+        auto found = typeIndex.empty() ? typeIndex.end() : typeIndex.find(view.type);
         if (found == typeIndex.end()) {
             data->types.emplace_back(view.type);
-            // Keyed by the copy, which outlives the rows' own text.
             found = typeIndex
-                        .emplace(std::string_view(data->types.back()),
+                        .emplace(std::string(view.type),
                                  static_cast<std::uint32_t>(data->types.size() - 1))
                         .first;
         }
