@@ -3,14 +3,16 @@
 // the event loop went without a turn at worst, and the peak memory of the process. With --sort
 // the list is sorted by column N (as by a click on its heading) before the run, so that the
 // rows are sorted in at its end; with --grab it also saves a picture of the window after the
-// run, to look at.
+// run, to look at; with --filter it then types TEXT into the filter box and prints how long the
+// list took to show the rows that hold it, and to show them all again.
 //
-//   gui_run [--sort N] [--grab PNG] FOLDER [PATTERN]   (PATTERN defaults to "*", every file)
+//   gui_run [--sort N] [--grab PNG] [--filter TEXT] FOLDER [PATTERN]
+//                                                      (PATTERN defaults to "*", every file)
+#include "core/run/ParallelWorker.h"
 #include "gui/app/MainDlg.h"
+#include "gui/res/ResourceIds.h"
 #include "gui/ui/MessageBox.h"
 #include "gui/ui/Profile.h"
-#include "gui/res/ResourceIds.h"
-#include "core/run/ParallelWorker.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,11 +31,15 @@
 
 int main(int argc, char** argv) {
     QString grabPath;
+    QString filter;
     int nSortColumn = -1;
     while (argc > 2 &&
-           (std::strcmp(argv[1], "--grab") == 0 || std::strcmp(argv[1], "--sort") == 0)) {
+           (std::strcmp(argv[1], "--grab") == 0 || std::strcmp(argv[1], "--sort") == 0 ||
+            std::strcmp(argv[1], "--filter") == 0)) {
         if (argv[1][2] == 'g') {
             grabPath = QString::fromLocal8Bit(argv[2]);
+        } else if (argv[1][2] == 'f') {
+            filter = QString::fromLocal8Bit(argv[2]);
         } else {
             nSortColumn = std::atoi(argv[2]);
         }
@@ -42,7 +48,8 @@ int main(int argc, char** argv) {
         argc -= 2;
     }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: gui_run [--sort N] [--grab PNG] FOLDER [PATTERN]\n");
+        std::fprintf(stderr,
+                     "usage: gui_run [--sort N] [--grab PNG] [--filter TEXT] FOLDER [PATTERN]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -113,6 +120,18 @@ int main(int argc, char** argv) {
     std::printf("peak memory:     %ld KB\n", static_cast<long>(usage.ru_maxrss));
 #endif
     std::printf("status:          %s\n", qPrintable(dialog.GetStatusText()));
+    if (!filter.isEmpty()) {
+        auto* pFilter = dialog.GetDlgItemAs<QLineEdit>(IDC_FILTER);
+        QElapsedTimer timer;
+        timer.start();
+        pFilter->setText(filter);
+        const qint64 nFilterMs = timer.restart();
+        const int nShown = dialog.m_resultList.GetItemCount();
+        pFilter->clear();
+        const qint64 nClearMs = timer.elapsed();
+        std::printf("filter:          %lld ms to show %d rows, %lld ms to show all again\n",
+                    static_cast<long long>(nFilterMs), nShown, static_cast<long long>(nClearMs));
+    }
     if (!grabPath.isEmpty() && !dialog.grab().save(grabPath)) {
         std::fprintf(stderr, "gui_run: cannot write %s\n", qPrintable(grabPath));
         return 1;

@@ -18,6 +18,9 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
+#include <limits>
+#include <unordered_set>
+
 namespace {
 // How long the pointer rests on a row before hot tracking selects it.
 constexpr int kHoverMs = 400;
@@ -30,6 +33,14 @@ public:
         setSectionsClickable(true);
     }
 
+    // The text the heading is painted with.
+    QString PaintedText(int nLogical) const {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, nLogical);
+        return option.text;
+    }
+
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader* pOption, int nLogical) const override {
         QHeaderView::initStyleOptionForIndex(pOption, nLogical);
@@ -37,6 +48,15 @@ protected:
         label.rect = QRect(0, 0, sectionSize(nLogical), height());
         const int nWidth = style()->subElementRect(QStyle::SE_HeaderLabel, &label, this).width();
         pOption->text = pOption->fontMetrics.elidedText(pOption->text, Qt::ElideRight, nWidth);
+    }
+    // Room for the sort mark too, shown or not: a click on the heading must not cut it.
+    QSize sectionSizeFromContents(int nLogical) const override {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = nLogical;
+        option.text = model()->headerData(nLogical, orientation(), Qt::DisplayRole).toString();
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
     }
 };
 
@@ -72,6 +92,7 @@ CResultList::CResultList(QWidget* pParent) : QTableView(pParent), m_rows(this) {
     setItemDelegateForColumn(kFolderColumn, new CMiddleElidingDelegate(this));
     horizontalHeader()->setSortIndicatorShown(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CResultList::OnHeadingClick);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &CResultList::OnSectionResized);
     m_hoverTimer.setSingleShot(true);
     m_hoverTimer.setInterval(kHoverMs);
     connect(&m_hoverTimer, &QTimer::timeout, this, [this] {
@@ -98,13 +119,139 @@ void CResultList::InsertColumn(int nColumn, const QString& heading, Qt::Alignmen
              Qt::Alignment(m_rows.headerData(i, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) &
                  Qt::AlignHorizontal_Mask});
     }
-    std::vector<int> widths;
-    for (int i = 0; i < m_rows.columnCount(); ++i) widths.push_back(columnWidth(i));
     nColumn = std::clamp(nColumn, 0, static_cast<int>(columns.size()));
     columns.insert(columns.begin() + nColumn, {heading, alignment});
-    widths.insert(widths.begin() + nColumn, nWidth);
+    m_baseWidths.insert(m_baseWidths.begin() + nColumn, nWidth);
+    m_userWidths.insert(m_userWidths.begin() + nColumn, -1);
     m_rows.SetColumns(std::move(columns));
-    for (int i = 0; i < static_cast<int>(widths.size()); ++i) setColumnWidth(i, widths[i]);
+    m_measured.assign(m_baseWidths.size(), {});
+    FitColumns();
+}
+
+namespace {
+
+bool IsStretchColumn(int nColumn) { return nColumn == kNameColumn || nColumn == kFolderColumn; }
+
+}  // namespace
+
+int CResultList::CellWidth(int nColumn, const QString& text) const {
+    // What the delegate asks of the style for a cell of this text, without the cell.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.text = text;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    if (nColumn == kNameColumn) {
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        option.decorationSize = iconSize();
+    }
+    const int nWidth =
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+    return nWidth + (showGrid() ? 1 : 0);
+}
+
+QString CResultList::StoredCellText(std::size_t nStored, int nColumn) const {
+    CellDigits digits;
+    const std::string_view text = CellText(m_rows.Store().Row(nStored), nColumn, digits);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int CResultList::ContentWidth(int nColumn) const {
+    if (IsCountColumn(nColumn)) {
+        if (m_rows.StoredRowCount() == 0) return 0;
+        return CellWidth(nColumn, QString::number(m_rows.LargestCount(nColumn)));
+    }
+    const std::int64_t nRow = m_rows.LongestTextRow(nColumn);
+    if (nRow < 0) return 0;
+    // Measured once for each new longest text: the run asks after every batch.
+    Measured& measured = m_measured[static_cast<std::size_t>(nColumn)];
+    if (measured.nRow != nRow) {
+        measured = {nRow,
+                    CellWidth(nColumn, StoredCellText(static_cast<std::size_t>(nRow), nColumn))};
+    }
+    return measured.nWidth;
+}
+
+int CResultList::sizeHintForColumn(int nColumn) const {
+    // Fitted by a double-click on the heading's edge: every row shown, not only those on the
+    // screen. The folders and types come from the store's pools, so each distinct one is
+    // measured once; a name of less than half the bytes of the longest is not wider than it.
+    if (nColumn < 0 || nColumn >= kColumnCount) return QTableView::sizeHintForColumn(nColumn);
+    if (IsCountColumn(nColumn)) {
+        std::int64_t nLargest = 0;
+        for (std::size_t i = 0; i < m_rows.RowCount(); ++i)
+            nLargest = std::max(nLargest, m_rows.Row(i).Count(nColumn));
+        return m_rows.RowCount() == 0 ? 0 : CellWidth(nColumn, QString::number(nLargest));
+    }
+    std::size_t nLongest = 0;
+    for (std::size_t i = 0; i < m_rows.RowCount(); ++i) {
+        CellDigits digits;
+        nLongest = std::max(nLongest, CellText(m_rows.Row(i), nColumn, digits).size());
+    }
+    std::unordered_set<const char*> seen;
+    int nWidest = 0;
+    for (std::size_t i = 0; i < m_rows.RowCount(); ++i) {
+        CellDigits digits;
+        const std::string_view text = CellText(m_rows.Row(i), nColumn, digits);
+        if (2 * text.size() < nLongest) continue;
+        if (nColumn != kNameColumn && !seen.insert(text.data()).second) continue;
+        nWidest = std::max(
+            nWidest, CellWidth(nColumn, QString::fromUtf8(text.data(),
+                                                          static_cast<qsizetype>(text.size()))));
+    }
+    return nWidest;
+}
+
+void CResultList::FitColumns() {
+    const int nColumns = m_rows.columnCount();
+    if (m_bFitting || nColumns != static_cast<int>(m_baseWidths.size())) return;
+    m_bFitting = true;
+    QHeaderView* pHeader = horizontalHeader();
+    std::vector<int> widths(static_cast<std::size_t>(nColumns));
+    for (int i = 0; i < nColumns; ++i) {
+        const auto c = static_cast<std::size_t>(i);
+        if (m_userWidths[c] >= 0) {
+            widths[c] = m_userWidths[c];
+        } else if (IsStretchColumn(i)) {
+            widths[c] = m_baseWidths[c];
+        } else {
+            // The heading whole, with its sort mark, and the longest text or number.
+            widths[c] = std::max(pHeader->sectionSizeHint(i), ContentWidth(i));
+            if (!IsCountColumn(i)) widths[c] = std::max(widths[c], m_baseWidths[c]);
+        }
+    }
+    // The room left goes to the path until it shows its longest folder, then to the name until
+    // it shows its longest, then to the path again, so that the list has no empty end.
+    int nExtra = viewport()->width();
+    for (int nWidth : widths) nExtra -= nWidth;
+    auto grow = [&](int nColumn, int nUpTo) {
+        const auto c = static_cast<std::size_t>(nColumn);
+        if (nColumn >= nColumns || m_userWidths[c] >= 0 || nExtra <= 0) return;
+        const int nGrowth = std::min(nExtra, std::max(0, nUpTo - widths[c]));
+        widths[c] += nGrowth;
+        nExtra -= nGrowth;
+    };
+    grow(kFolderColumn, ContentWidth(kFolderColumn));
+    grow(kNameColumn, ContentWidth(kNameColumn));
+    grow(kFolderColumn, std::numeric_limits<int>::max());
+    grow(kNameColumn, std::numeric_limits<int>::max());
+    for (int i = 0; i < nColumns; ++i) {
+        if (pHeader->sectionSize(i) != widths[static_cast<std::size_t>(i)])
+            pHeader->resizeSection(i, widths[static_cast<std::size_t>(i)]);
+    }
+    m_bFitting = false;
+}
+
+void CResultList::updateGeometries() {
+    QTableView::updateGeometries();
+    FitColumns();
+}
+
+void CResultList::OnSectionResized(int nColumn, int, int nNewSize) {
+    // By hand, or fitted by a double-click on its edge: the column keeps that width, and the
+    // others share what is left.
+    if (m_bFitting || nColumn < 0 || nColumn >= static_cast<int>(m_userWidths.size())) return;
+    m_userWidths[static_cast<std::size_t>(nColumn)] = nNewSize;
+    FitColumns();
 }
 
 void CResultList::OnHeadingClick(int nColumn) {
@@ -157,9 +304,19 @@ void CResultList::AddRow(const CountedFile& file, const QIcon& icon) {
     m_rows.AppendRow(file, icon);
 }
 
-void CResultList::RedrawNewRows() { m_rows.PublishRows(); }
+void CResultList::RedrawNewRows() {
+    m_rows.PublishRows();
+    FitColumns();
+}
 
-void CResultList::DeleteAllItems() { m_rows.Clear(); }
+void CResultList::DeleteAllItems() {
+    m_rows.Clear();
+    FitColumns();
+}
+
+QString CResultList::PaintedHeading(int nColumn) const {
+    return static_cast<const CElidingHeader*>(horizontalHeader())->PaintedText(nColumn);
+}
 
 QString CResultList::GetItemText(int nRow, int nColumn) const {
     if (nRow < 0) return {};

@@ -28,6 +28,9 @@ public:
     void DeleteAllItems();
     int GetImageCount() const { return m_rows.ImageCount(); }
 
+    // The heading of a column as it is painted, cut or whole.
+    QString PaintedHeading(int nColumn) const;
+
     // Shows only the rows whose path or type holds text (see CRowFilter); empty, every row.
     // The selected rows still shown stay selected.
     void SetFilter(const QString& text);
@@ -90,9 +93,33 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void leaveEvent(QEvent* pEvent) override;
+    // The columns fill the list's width: see FitColumns.
+    void updateGeometries() override;
+    // The width of the column's widest cell among all rows shown, for a double-click on the
+    // heading's edge.
+    int sizeHintForColumn(int nColumn) const override;
 
 private:
+    // The count and type columns as wide as their headings with the sort mark and their widest
+    // cells; File Name and Path Name at least as InsertColumn made them, the room left going to
+    // Path Name until its longest folder shows, then to File Name, then to Path Name. A column
+    // resized by hand keeps its width.
+    void FitColumns();
+    void OnSectionResized(int nColumn, int nOldSize, int nNewSize);
+    int CellWidth(int nColumn, const QString& text) const;
+    // The width of the likely widest cell of the column (see CResultRows::LongestTextRow).
+    int ContentWidth(int nColumn) const;
+    QString StoredCellText(std::size_t nStored, int nColumn) const;
+
     CResultRows m_rows;
+    std::vector<int> m_baseWidths;  // as InsertColumn was given them
+    std::vector<int> m_userWidths;  // -1 unless resized by hand
+    struct Measured {
+        std::int64_t nRow = -1;
+        int nWidth = 0;
+    };
+    mutable std::vector<Measured> m_measured;  // the longest text of each column, measured
+    bool m_bFitting = false;
     QTimer m_hoverTimer;  // hot-track selection: the row under a resting pointer is selected
     QPersistentModelIndex m_hoverIndex;
 };

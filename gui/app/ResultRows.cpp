@@ -15,7 +15,35 @@ void CResultRows::SetColumns(std::vector<Column> columns) {
     endResetModel();
 }
 
+namespace {
+
+// The text columns whose longest texts the rows keep, by their place in m_longestRow.
+int TextSlot(int nColumn) {
+    return nColumn == kNameColumn     ? 0
+           : nColumn == kFolderColumn ? 1
+           : nColumn == kTypeColumn   ? 2
+                                      : -1;
+}
+
+}  // namespace
+
+std::int64_t CResultRows::LongestTextRow(int nColumn) const {
+    const int nSlot = TextSlot(nColumn);
+    return nSlot < 0 ? -1 : m_longestRow[nSlot];
+}
+
 void CResultRows::AppendRow(const CountedFile& file, const QIcon& icon) {
+    const auto nRow = static_cast<std::int64_t>(m_store.RowCount());
+    const std::size_t lengths[3] = {file.Name().size(), file.Folder().size(), file.typeName.size()};
+    for (int i = 0; i < 3; ++i) {
+        if (m_longestRow[i] < 0 || lengths[i] > m_longestLength[i]) {
+            m_longestRow[i] = nRow;
+            m_longestLength[i] = lengths[i];
+        }
+    }
+    const std::int64_t counts[] = {file.stats.nTotal, file.stats.nCode, file.stats.nComment,
+                                   file.stats.nBlank};
+    for (int i = 0; i < 4; ++i) m_largestCount[i] = std::max(m_largestCount[i], counts[i]);
     m_store.Add(file);
     auto [it, bNew] =
         m_imageIndex.try_emplace(icon.cacheKey(), static_cast<std::uint32_t>(m_images.size()));
@@ -148,6 +176,9 @@ void CResultRows::Clear() {
     m_images.clear();
     m_imageIndex.clear();
     m_nPublished = 0;
+    std::fill(std::begin(m_largestCount), std::end(m_largestCount), 0);
+    std::fill(std::begin(m_longestRow), std::end(m_longestRow), -1);
+    std::fill(std::begin(m_longestLength), std::end(m_longestLength), 0);
     endResetModel();
 }
 

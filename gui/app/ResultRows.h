@@ -60,6 +60,15 @@ public:
     CountMode Mode() const override { return m_store.Mode(); }
     void SetMode(CountMode mode) { m_store.SetMode(mode); }
 
+    // What the widest cell of a column is likely to hold, for fitting the columns as rows come:
+    // the largest count of a count column, and the stored row with the longest text (in bytes)
+    // of a text column; -1 without rows.
+    std::int64_t LargestCount(int nColumn) const {
+        return IsCountColumn(nColumn) ? m_largestCount[nColumn - kTotalColumn] : 0;
+    }
+    std::int64_t LongestTextRow(int nColumn) const;
+    const CRowStore& Store() const { return m_store; }
+
     int ImageCount() const { return static_cast<int>(m_images.size()); }
     const QIcon& RowIcon(std::size_t nRow) const { return m_images[m_imageOfRow[StoredRow(nRow)]]; }
 
@@ -90,4 +99,7 @@ private:
     std::vector<QIcon> m_images;
     std::unordered_map<qint64, std::uint32_t> m_imageIndex;  // by the icon's cache key
     int m_nPublished = 0;
+    std::int64_t m_largestCount[kBlankColumn - kTotalColumn + 1] = {};
+    std::int64_t m_longestRow[3] = {-1, -1, -1};  // name, folder, type
+    std::size_t m_longestLength[3] = {};
 };

@@ -2,9 +2,9 @@
 // and texts of start-up, the system menu, the animations and the quit question.
 #include "MainDlgFixture.h"
 
+#include "gui/res/MainDialogTemplate.h"
 #include "gui/res/ResourceIds.h"
 #include "gui/ui/StringResource.h"
-#include "gui/res/MainDialogTemplate.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -163,12 +163,21 @@ private slots:
         const QHeaderView* header = f.dlg->m_resultList.horizontalHeader();
         const QStringList headings = {"File Name",     "Path Name",   "Total Lines", "Code Lines",
                                       "Comment Lines", "Blank Lines", "Type"};
-        const int widths[] = {120, 120, 70, 70, 70, 70, 120};
         QCOMPARE(header->count(), 7);
+        int nWidths = 0;
         for (int i = 0; i < 7; ++i) {
             QCOMPARE(header->model()->headerData(i, Qt::Horizontal).toString(), headings[i]);
-            QCOMPARE(header->sectionSize(i), widths[i]);
+            // Every heading whole, the counts' as wide as their headings with the sort mark,
+            // the others at least as wide as the template's list made them.
+            QCOMPARE(f.dlg->m_resultList.PaintedHeading(i), headings[i]);
+            if (i >= 2 && i <= 5) {
+                QCOMPARE(header->sectionSize(i), header->sectionSizeHint(i));
+            } else {
+                QVERIFY(header->sectionSize(i) >= 120);
+            }
+            nWidths += header->sectionSize(i);
         }
+        QVERIFY(nWidths >= f.dlg->m_resultList.viewport()->width());
         QVERIFY(f.dlg->m_resultList.showGrid());
         QCOMPARE(f.dlg->m_resultList.selectionBehavior(), QAbstractItemView::SelectRows);
 
