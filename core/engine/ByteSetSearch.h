@@ -129,7 +129,8 @@ struct CSse2SetSearch : CSse2Search {
 struct CAvx2SetSearch : CAvx2Search {
     TALLIX_TARGET_AVX2 const char* FindIn(const char* p, const char* end,
                                           const CByteSet& set) const {
-        if (set.All() || set.Empty()) return CScalarSetSearch().FindIn(p, end, set);
+        // An empty set's table marks nothing, and needs no test of its own.
+        if (set.All()) return CScalarSetSearch().FindIn(p, end, set);
         const __m256i low = LowTable(set);
         if (end - p >= 32) {
             if (const std::uint32_t found = MatchesIn(p, low)) return p + std::countr_zero(found);
@@ -147,7 +148,6 @@ struct CAvx2SetSearch : CAvx2Search {
     }
     TALLIX_TARGET_AVX2 std::uint64_t MarksIn(const char* p, const CByteSet& set) const {
         if (set.All()) return ~std::uint64_t{0};
-        if (set.Empty()) return 0;
         const __m256i low = LowTable(set);
         return MatchesIn(p, low) | (std::uint64_t{MatchesIn(p + 32, low)} << 32);
     }

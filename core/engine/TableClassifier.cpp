@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,6 +52,32 @@ static_assert(16 + kMaxLevel < kWindowLookahead && kMaxTag + 2 < kWindowLookahea
 
 enum class CandidateKind : std::uint8_t { kEmbedClose, kEmbedOpen, kBlock, kString, kLine };
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A text to compare with the bytes at a place: one of up to eight bytes at once, as a word.
+struct CText {
+    std::string_view text;
+    bool ignoreCase = false;
+    std::uint64_t word = 0;  // its bytes, letters in lower case where case is ignored
+    std::uint64_t mask = 0;  // all bits of each of its bytes
+    std::uint64_t fold = 0;  // the bit that tells the cases of a letter, where case is ignored
+
+    CText() = default;
+    CText(std::string_view t, bool nocase) : text(t), ignoreCase(nocase) {
+        if (text.size() > 8) return;
+        unsigned char bytes[8] = {}, masks[8] = {}, folds[8] = {};
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const bool folded = ignoreCase && IsAsciiLetter(text[k]);
+            bytes[k] = static_cast<unsigned char>(folded ? ToLowerAscii(text[k]) : text[k]);
+            masks[k] = 0xff;
+            folds[k] = folded ? 0x20 : 0;
+        }
+        std::memcpy(&word, bytes, 8);
+        std::memcpy(&mask, masks, 8);
+        std::memcpy(&fold, folds, 8);
+    }
+};
+
 // A text that may begin a comment, a string or an embedding at a place.
 struct CCandidate {
     CandidateKind kind;
@@ -58,6 +85,8 @@ struct CCandidate {
     std::string_view text;
     bool ignoreCase = false;
     bool beginsWord = false;  // begins with a letter, digit or '_': only where a word begins
+    bool plain = false;       // fits wherever its text stands (and a word may begin)
+    CText match;
 };
 
 // A line of a state that holds none of quiet, and no loudFirst at its start, cannot leave the
@@ -71,6 +100,9 @@ struct CStateSets {
                              // looks for
     CByteSet loudFirst;
     CByteSet scanLineFeed;
+    // Of a block comment or string: its open and its close, when they are fixed.
+    CText open;
+    CText close;
 };
 
 // The rules in force at a place: a language's own, and inside an embedding the language inside
@@ -86,6 +118,7 @@ struct CContext {
     std::vector<CStateSets> blocks;
     std::vector<CStateSets> strings;
     CByteSet lineCommentLineFeed;
+    CText withinClose;
 };
 
 struct CCompiledLanguage {
@@ -148,8 +181,20 @@ void BuildContext(CContext& context, const Language& rules, const Language* host
     std::vector<CCandidate>& candidates = context.candidates;
     const auto add = [&](CandidateKind kind, std::size_t index, std::string_view text,
                          bool ignoreCase) {
-        candidates.push_back(
-            {kind, static_cast<std::uint16_t>(index), text, ignoreCase, IsIdentifierChar(text[0])});
+        bool plain = true;
+        if (kind == CandidateKind::kLine) {
+            const LineCommentRule& rule = rules.lineComments[index];
+            constexpr std::uint8_t kPlaced =
+                kMarkerFirst | kMarkerColumn1 | kMarkerWord | kMarkerSeparated;
+            plain = (rule.flags & kPlaced) == 0 && rule.notAfter.empty() && rule.notBefore.empty();
+        } else if (kind == CandidateKind::kBlock) {
+            plain = !rules.blockComments[index].column1 && rules.blockComments[index].level == '\0';
+        } else if (kind == CandidateKind::kString) {
+            plain = rules.strings[index].level == '\0' &&
+                    rules.strings[index].kind == StringKind::kQuoted;
+        }
+        candidates.push_back({kind, static_cast<std::uint16_t>(index), text, ignoreCase,
+                              IsIdentifierChar(text[0]), plain, CText(text, ignoreCase)});
     };
     if (const EmbedRule* within = context.within) {
         add(CandidateKind::kEmbedClose, embedIndex, within->close, within->ignoreCase);
@@ -274,6 +319,8 @@ void BuildContext(CContext& context, const Language& rules, const Language* host
         sets.quietLineFeed.Add(sets.quiet);
         sets.quietLineFeed.Add('\n');
         sets.scanLineFeed.Add('\n');
+        sets.open = CText(rule.open, false);
+        sets.close = CText(rule.close, false);
         context.blocks.push_back(sets);
     }
     for (const StringRule& rule : rules.strings) {
@@ -302,8 +349,11 @@ void BuildContext(CContext& context, const Language& rules, const Language* host
         if (rule.escape != '\0') sets.scanLineFeed.Add(rule.escape);
         addWithin(sets.scanLineFeed, false);
         sets.scanLineFeed.Add('\n');
+        sets.close = CText(rule.close, false);
         context.strings.push_back(sets);
     }
+    if (context.within)
+        context.withinClose = CText(context.within->close, context.within->ignoreCase);
     context.lineCommentLineFeed.Add('\n');
     addWithin(context.lineCommentLineFeed, true);
 }
@@ -395,8 +445,10 @@ private:
     }
 
     // The bytes from p that may be read: to the end of the text, or past the limit the lookahead.
-    std::ptrdiff_t Avail(const char* p) const {
-        return m_pEofEnd ? m_pEofEnd - p : (m_pLimit - p) + std::ptrdiff_t(kWindowLookahead);
+    std::ptrdiff_t Avail(const char* p) const { return m_pReadEnd - p; }
+    // Once per window, before the rules look at its bytes.
+    void NoteReadEnd() {
+        m_pReadEnd = m_pEofEnd ? m_pEofEnd : m_pLimit + std::ptrdiff_t(kWindowLookahead);
     }
     // The texts are short: a loop costs less than a call of memcmp.
     bool Matches(const char* p, std::string_view text, bool ignoreCase = false) const {
@@ -408,11 +460,20 @@ private:
         }
         return true;
     }
-    bool MatchesClose(const char* p) const { return Matches(p, {m_close, m_nClose}); }
+    // Most texts are compared as one word, where eight bytes may be read.
+    bool Matches(const char* p, const CText& text) const {
+        if (text.text.size() <= 8 && Avail(p) >= 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, p, 8);
+            return (((bytes | text.fold) ^ text.word) & text.mask) == 0;
+        }
+        return Matches(p, text.text, text.ignoreCase);
+    }
+    bool MatchesClose(const char* p) const { return Matches(p, *m_pClose); }
+    std::size_t CloseSize() const { return m_pClose->text.size(); }
     bool ClosesEmbeddingAt(const char* p, bool always) const {
         const EmbedRule* within = m_context->within;
-        return within && (always || within->anywhere) &&
-               Matches(p, within->close, within->ignoreCase);
+        return within && (always || within->anywhere) && Matches(p, m_context->withinClose);
     }
     // Leaves the embedding whose close is at p; returns the place after it.
     const char* LeaveEmbedding(const char* p) {
@@ -439,12 +500,14 @@ private:
                  rule.close.substr(1));
         return true;
     }
+    // A close that the opening decides: its parts put together.
     void SetClose(std::string_view a, std::string_view b = {}, std::string_view c = {}) {
         std::size_t n = 0;
         for (const std::string_view part : {a, b, c}) {
             for (const char ch : part) m_close[n++] = ch;
         }
-        m_nClose = static_cast<std::uint8_t>(n);
+        m_decidedClose = CText({m_close, n}, false);
+        m_pClose = &m_decidedClose;
     }
     const char* CharacterLiteralEnd(const StringRule& rule, const char* i) const;
     bool FitsCppRaw(const StringRule& rule, const char* i, std::size_t& length);
@@ -475,9 +538,10 @@ private:
     std::uint16_t m_nRule = 0;  // of the open line comment, block comment or string
     std::int64_t m_nDepth = 0;  // of the nested block comments
     char m_close[kMaxClose] = {};
-    std::uint8_t m_nClose = 0;
-    bool m_bDocPending = false;       // a documentation string is open
-    std::int64_t m_nDocSnapshot = 0;  // the lines that were not blank before it opened
+    CText m_decidedClose;
+    const CText* m_pClose = &m_decidedClose;  // of the open block comment or string
+    bool m_bDocPending = false;               // a documentation string is open
+    std::int64_t m_nDocSnapshot = 0;          // the lines that were not blank before it opened
     // Of the line being judged.
     bool m_bHasCode = false;
     bool m_bHasComment = false;
@@ -487,7 +551,8 @@ private:
     bool m_bColumn1 = false;     // the line has no leading white space
     bool m_bStop = false;
     std::int64_t m_nDocLines = 0;
-    const char* m_pRegion = nullptr;  // where the code that has not been looked at begins
+    const char* m_pRegion = nullptr;   // where the code that has not been looked at begins
+    const char* m_pReadEnd = nullptr;  // what Avail counts to
 };
 
 // In code, a line holding none of the bytes that begin something is code; in a block comment, a
@@ -542,6 +607,7 @@ auto CTableScan<Path>::UseQuietRule(Use& use, QuietClass kind, CByteSetRef loud,
 
 template <class Path>
 const char* CTableScan<Path>::StartLine(const char* p) {
+    NoteReadEnd();
     m_bHasCode = m_bHasComment = m_bHasDelimiter = m_bDocClosing = false;
     m_bColumn1 = Base::Offset(p) == 0 || p[-1] == '\n';
     m_bTryFirst = true;
@@ -571,6 +637,7 @@ const char* CTableScan<Path>::StartLine(const char* p) {
 
 template <class Path>
 const char* CTableScan<Path>::JudgeLine(const char* i) {
+    NoteReadEnd();
     m_pRegion = i;
     for (;;) {
         switch (m_mode) {
@@ -633,7 +700,7 @@ const char* CTableScan<Path>::ScanBlock(const char* i) {
         if (atFirst && m_bColumn1 && MatchesClose(i)) {
             m_bHasComment = true;
             m_mode = Mode::kCode;
-            i += m_nClose;
+            i += CloseSize();
             m_pRegion = i;
             return i;
         }
@@ -644,7 +711,7 @@ const char* CTableScan<Path>::ScanBlock(const char* i) {
         if (i >= m_pLimit || *i == '\n') return StopAtSearchEnd(i);
         if (ClosesEmbeddingAt(i, false)) return LeaveEmbedding(i);
         if (!rule.column1 && MatchesClose(i)) {
-            i += m_nClose;
+            i += CloseSize();
             if (--m_nDepth == 0) {
                 m_mode = Mode::kCode;
                 m_pRegion = i;
@@ -652,7 +719,7 @@ const char* CTableScan<Path>::ScanBlock(const char* i) {
             }
             continue;
         }
-        if (rule.nests && Matches(i, rule.open)) {
+        if (rule.nests && Matches(i, m_context->blocks[m_nRule].open)) {
             ++m_nDepth;
             i += rule.open.size();
             continue;
@@ -676,11 +743,11 @@ const char* CTableScan<Path>::ScanString(const char* i) {
             continue;
         }
         if (MatchesClose(i)) {
-            if (rule.doubled && Matches(i + m_nClose, {m_close, m_nClose})) {
-                i += 2 * m_nClose;
+            if (rule.doubled && Matches(i + CloseSize(), *m_pClose)) {
+                i += 2 * CloseSize();
                 continue;
             }
-            i += m_nClose;
+            i += CloseSize();
             if (m_bDocPending) CloseDocString();
             m_mode = Mode::kCode;
             m_pRegion = i;
@@ -723,7 +790,7 @@ const char* CTableScan<Path>::TryCandidates(const char* i, bool atFirst) {
                 m_nRule = c.index;
                 m_nDepth = 1;
                 if (context.rules->blockComments[c.index].level == '\0') {
-                    SetClose(context.rules->blockComments[c.index].close);
+                    m_pClose = &context.blocks[c.index].close;
                 }
                 m_mode = Mode::kBlock;
                 return after;
@@ -740,7 +807,9 @@ const char* CTableScan<Path>::TryCandidates(const char* i, bool atFirst) {
                 } else {
                     m_bHasCode = true;
                 }
-                if (rule.kind == StringKind::kQuoted && rule.level == '\0') SetClose(rule.close);
+                if (rule.kind == StringKind::kQuoted && rule.level == '\0') {
+                    m_pClose = &context.strings[c.index].close;
+                }
                 m_nRule = c.index;
                 m_mode = Mode::kString;
                 return after;
@@ -755,6 +824,7 @@ const char* CTableScan<Path>::TryCandidates(const char* i, bool atFirst) {
 template <class Path>
 bool CTableScan<Path>::Fits(const CCandidate& c, const char* i, bool atFirst, std::size_t& length) {
     if (c.beginsWord && IsIdentifierChar(Before(i, 1))) return false;
+    if (c.plain) return Matches(i, c.match);
     const Language& rules = *m_context->rules;
     switch (c.kind) {
         case CandidateKind::kEmbedClose:
