@@ -156,6 +156,8 @@ QString CResultList::StoredCellText(std::size_t nStored, int nColumn) const {
 }
 
 int CResultList::ContentWidth(int nColumn) const {
+    // A list whose columns were never set up has nothing to measure.
+    if (nColumn < 0 || static_cast<std::size_t>(nColumn) >= m_measured.size()) return 0;
     if (IsCountColumn(nColumn)) {
         if (m_rows.StoredRowCount() == 0) return 0;
         return CellWidth(nColumn, QString::number(m_rows.LargestCount(nColumn)));
