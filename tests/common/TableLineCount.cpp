@@ -1,4 +1,5 @@
 #include "TableLineCount.h"
+#include "WholeLineCount.h"
 
 #include <algorithm>
 #include <string>
@@ -372,10 +373,14 @@ struct Judge {
 
 }  // namespace
 
-FileStats CountTableWholeLines(const Language& language, std::string_view text,
+FileStats CountTableWholeLines(const Language& language, std::string_view bytes,
                                MixedLineMethod method) {
     Judge judge(language, method);
-    judge.stats.nSize = static_cast<std::int64_t>(text.size());
+    judge.stats.nSize = static_cast<std::int64_t>(bytes.size());
+    // The text as every classifier is given it: UTF-16 decoded, a byte-order mark dropped, and
+    // nothing of a binary file.
+    const std::string decoded = TextAsRead(bytes, judge.stats.bBinary);
+    std::string_view text = decoded;
     while (!text.empty()) {
         const std::size_t lineFeed = text.find('\n');
         string_view line = text.substr(0, lineFeed);
