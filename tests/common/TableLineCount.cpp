@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "WholeLineCount.h"
+
 namespace {
 
 using std::string_view;
@@ -372,10 +374,13 @@ struct Judge {
 
 }  // namespace
 
-FileStats CountTableWholeLines(const Language& language, std::string_view text,
+FileStats CountTableWholeLines(const Language& language, std::string_view bytes,
                                MixedLineMethod method) {
     Judge judge(language, method);
-    judge.stats.nSize = static_cast<std::int64_t>(text.size());
+    judge.stats.nSize = static_cast<std::int64_t>(bytes.size());
+    // The lines are those of the text the bytes hold, as the reader decodes them.
+    const std::string decoded = TextAsRead(bytes, judge.stats.bBinary);
+    std::string_view text = decoded;
     while (!text.empty()) {
         const std::size_t lineFeed = text.find('\n');
         string_view line = text.substr(0, lineFeed);
