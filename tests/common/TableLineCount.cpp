@@ -1,9 +1,10 @@
 #include "TableLineCount.h"
-#include "WholeLineCount.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "WholeLineCount.h"
 
 namespace {
 
@@ -377,8 +378,7 @@ FileStats CountTableWholeLines(const Language& language, std::string_view bytes,
                                MixedLineMethod method) {
     Judge judge(language, method);
     judge.stats.nSize = static_cast<std::int64_t>(bytes.size());
-    // The text as every classifier is given it: UTF-16 decoded, a byte-order mark dropped, and
-    // nothing of a binary file.
+    // The lines are those of the text the bytes hold, as the reader decodes them.
     const std::string decoded = TextAsRead(bytes, judge.stats.bBinary);
     std::string_view text = decoded;
     while (!text.empty()) {

@@ -8,5 +8,6 @@
 #include "core/engine/Records.h"
 #include "core/lang/Languages.h"
 
-FileStats CountTableWholeLines(const Language& language, std::string_view text,
+// Counts a file's bytes: its text as the reader decodes it, and none of a binary file.
+FileStats CountTableWholeLines(const Language& language, std::string_view bytes,
                                MixedLineMethod method);

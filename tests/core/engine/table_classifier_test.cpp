@@ -267,6 +267,38 @@ TEST(TableClassifier, CountsEachAnnotatedFileAsItsFirstLineSays) {
     EXPECT_GE(files, 30);
 }
 
+// The classifier and the whole-line judging that it is held to count the text that the bytes hold:
+// none of a binary file, a UTF-8 byte-order mark no part of the first line, UTF-16 decoded.
+TEST(TableClassifier, CountsTheTextThatAFilesBytesHold) {
+    using namespace std::string_literals;
+    struct BytesCase {
+        const char* language;
+        std::string bytes;
+        bool binary;
+        std::int64_t nTotal, nCode, nComment;
+    };
+    const BytesCase cases[] = {
+        {"C", "int a;\n\0// b\n"s, true, 0, 0, 0},
+        {"C", "\xef\xbb\xbf// a\nint b;\n"s, false, 2, 1, 1},
+        {"Python", "\xff\xfe#\0 \0c\0\n\0x\0\n\0"s, false, 2, 1, 1},
+    };
+    for (const BytesCase& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const FileStats whole =
+            CountTableWholeLines(LanguageNamed(c.language), c.bytes, MixedLineMethod::kBoth);
+        EXPECT_EQ(whole.bBinary, c.binary);
+        EXPECT_EQ(whole.nSize, static_cast<std::int64_t>(c.bytes.size()));
+        EXPECT_EQ(whole.nTotal, c.nTotal);
+        EXPECT_EQ((CodeComment{whole.nCode, whole.nComment}), (CodeComment{c.nCode, c.nComment}));
+        for (const ScanPath path : RunnableScanPaths()) {
+            CTextReader reader(c.bytes);
+            EXPECT_EQ(
+                CountLanguageLines(LanguageNamed(c.language), reader, MixedLineMethod::kBoth, path),
+                whole);
+        }
+    }
+}
+
 TEST(TableClassifier, CountsAFileThatCannotBeOpenedAsZeros) {
     const CTempFolder folder;
     EXPECT_EQ(CountLanguageFile(LanguageNamed("Python"), (folder.Path() / "missing.py").string(),
