@@ -156,17 +156,20 @@ QString CResultList::StoredCellText(std::size_t nStored, int nColumn) const {
 }
 
 int CResultList::ContentWidth(int nColumn) const {
-    // A list whose columns were never set up has nothing to measure.
-    if (nColumn < 0 || static_cast<std::size_t>(nColumn) >= m_measured.size()) return 0;
+    if (nColumn < 0 || nColumn >= static_cast<int>(m_measured.size())) return 0;
+    // Measured once for each new largest number or longest text: the run asks after every
+    // batch.
+    Measured& measured = m_measured[static_cast<std::size_t>(nColumn)];
     if (IsCountColumn(nColumn)) {
         if (m_rows.StoredRowCount() == 0) return 0;
-        return CellWidth(nColumn, QString::number(m_rows.LargestCount(nColumn)));
+        const std::int64_t nLargest = m_rows.LargestCount(nColumn);
+        if (measured.nKey != nLargest)
+            measured = {nLargest, CellWidth(nColumn, QString::number(nLargest))};
+        return measured.nWidth;
     }
     const std::int64_t nRow = m_rows.LongestTextRow(nColumn);
     if (nRow < 0) return 0;
-    // Measured once for each new longest text: the run asks after every batch.
-    Measured& measured = m_measured[static_cast<std::size_t>(nColumn)];
-    if (measured.nRow != nRow) {
+    if (measured.nKey != nRow) {
         measured = {nRow,
                     CellWidth(nColumn, StoredCellText(static_cast<std::size_t>(nRow), nColumn))};
     }
@@ -205,7 +208,7 @@ int CResultList::sizeHintForColumn(int nColumn) const {
 
 void CResultList::FitColumns() {
     const int nColumns = m_rows.columnCount();
-    if (m_bFitting || nColumns != static_cast<int>(m_baseWidths.size())) return;
+    if (m_bFitting || nColumns == 0 || nColumns != static_cast<int>(m_baseWidths.size())) return;
     m_bFitting = true;
     QHeaderView* pHeader = horizontalHeader();
     std::vector<int> widths(static_cast<std::size_t>(nColumns));
@@ -246,6 +249,14 @@ void CResultList::FitColumns() {
 void CResultList::updateGeometries() {
     QTableView::updateGeometries();
     FitColumns();
+}
+
+void CResultList::changeEvent(QEvent* pEvent) {
+    QTableView::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::FontChange || pEvent->type() == QEvent::StyleChange) {
+        m_measured.assign(m_measured.size(), {});
+        FitColumns();
+    }
 }
 
 void CResultList::OnSectionResized(int nColumn, int, int nNewSize) {

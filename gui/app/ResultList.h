@@ -95,6 +95,7 @@ protected:
     void leaveEvent(QEvent* pEvent) override;
     // The columns fill the list's width: see FitColumns.
     void updateGeometries() override;
+    void changeEvent(QEvent* pEvent) override;
     // The width of the column's widest cell among all rows shown, for a double-click on the
     // heading's edge.
     int sizeHintForColumn(int nColumn) const override;
@@ -115,10 +116,11 @@ private:
     std::vector<int> m_baseWidths;  // as InsertColumn was given them
     std::vector<int> m_userWidths;  // -1 unless resized by hand
     struct Measured {
-        std::int64_t nRow = -1;
+        std::int64_t nKey = -1;  // the largest number, or the stored row of the longest text
         int nWidth = 0;
     };
-    mutable std::vector<Measured> m_measured;  // the longest text of each column, measured
+    // The widest cell of each column, measured; measured anew when the font or style changes.
+    mutable std::vector<Measured> m_measured;
     bool m_bFitting = false;
     QTimer m_hoverTimer;  // hot-track selection: the row under a resting pointer is selected
     QPersistentModelIndex m_hoverIndex;
