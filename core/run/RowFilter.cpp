@@ -19,41 +19,52 @@ std::size_t CharacterLength(std::string_view text, std::size_t i) {
     return end - i;
 }
 
+// ASCII case aside; on Windows, where a path has either separator, '/' and '\\' alike.
+bool SameByte(char a, char b) {
+    return ToLowerAscii(a) == ToLowerAscii(b) || (IsPathSeparator(a) && IsPathSeparator(b));
+}
+
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
 
 bool ContainsWildcard(std::string_view pattern, std::string_view text) {
-    // As the whole-name match does it, with a '*' before and after the pattern: only the last
-    // asterisk is revisited, each time one character further on.
+    // Character by character on both sides, so that a '*' never takes part of one. As the
+    // whole-name match does it, with a '*' before and after the pattern: only the last asterisk
+    // is revisited, each time one character further on.
     const std::size_t m = pattern.size();
     const std::size_t n = text.size();
     std::size_t i = 0;
     std::size_t j = 0;
     std::size_t star = std::string_view::npos;  // npos: the leading one, before pattern[0]
     std::size_t starText = 0;
-    while (true) {
-        if (i == m) return true;  // the trailing '*' takes the rest
+    while (i < m) {  // at the pattern's end the trailing '*' takes the rest
         if (pattern[i] == '*') {
             star = i++;
             starText = j;
             continue;
         }
-        if (j < n && pattern[i] == '?') {
-            ++i;
-            j += CharacterLength(text, j);
-            continue;
-        }
-        if (j < n && ToLowerAscii(pattern[i]) == ToLowerAscii(text[j])) {
-            ++i;
-            ++j;
-            continue;
+        const std::size_t nPattern = CharacterLength(pattern, i);
+        if (j < n) {
+            const std::size_t nText = CharacterLength(text, j);
+            bool bSame = pattern[i] == '?';
+            if (!bSame && nPattern == nText) {
+                bSame = true;
+                for (std::size_t k = 0; k < nText && bSame; ++k)
+                    bSame = SameByte(pattern[i + k], text[j + k]);
+            }
+            if (bSame) {
+                i += nPattern;
+                j += nText;
+                continue;
+            }
         }
         if (starText >= n) return false;
         starText += CharacterLength(text, starText);
         i = star == std::string_view::npos ? 0 : star + 1;
         j = starText;
     }
+    return true;
 }
 
 CRowFilter::CRowFilter(std::string_view text) {

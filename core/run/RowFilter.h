@@ -8,8 +8,10 @@
 
 #include "core/run/RowStore.h"
 
-// True when text holds a part that pattern matches as a whole. A '?' takes one UTF-8 character
-// (a byte that begins none takes one byte).
+// True when text holds a part that pattern matches as a whole, both taken as UTF-8 characters:
+// a '?' takes one character, and every other character of the pattern matches the same one (a
+// byte that begins no character, or a sequence cut short, counts as a character of its own).
+// ASCII letters match without regard to case, and on Windows '/' and '\' match each other.
 bool ContainsWildcard(std::string_view pattern, std::string_view text);
 
 class CRowFilter {

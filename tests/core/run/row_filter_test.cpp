@@ -46,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
 CountedFile MakeFile(const std::string& folder, const std::string& name, const std::string& type) {
     CountedFile file;
     file.fullPath = folder + kPathSeparator + name;
+    for (char& c : file.fullPath) {
+        if (c == '/') c = kPathSeparator;  // the folders as this platform's walk gives them
+    }
     file.nameStart = folder.size() + 1;
     file.typeName = type;
     return file;
@@ -67,8 +70,10 @@ TEST(RowFilter, LooksAtThePathAndTheType) {
     EXPECT_EQ(shown(""), "e1000.c inode.h README ");
     EXPECT_EQ(shown("  net "), "e1000.c README ");  // white space round the text dropped
     EXPECT_EQ(shown("header"), "inode.h ");         // the type
-    // Across the folder and the name, joined by the platform's separator.
-    EXPECT_EQ(shown((std::string("net") + kPathSeparator + "e1").c_str()), "e1000.c ");
+    EXPECT_EQ(shown("net/e1"), "e1000.c ");         // across the folder and the name
+#ifdef _WIN32
+    EXPECT_EQ(shown("net\\e1"), "e1000.c ");  // either separator
+#endif
     EXPECT_EQ(shown("fs*.h"), "inode.h ");
     EXPECT_EQ(shown("src"), "e1000.c inode.h README ");
     EXPECT_EQ(shown("nothing"), "");
