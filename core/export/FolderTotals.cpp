@@ -9,8 +9,6 @@
 #include "core/export/TypeSummary.h"
 #include "core/fs/Paths.h"
 #include "core/text/AsciiText.h"
-#include "core/text/PrintableText.h"
-#include "core/text/Utf8.h"
 
 namespace {
 
@@ -130,15 +128,6 @@ void SortedTreeOrder(const FolderTotals& totals, std::int32_t folder, int maxDep
     const FolderNode& node = totals.folders[static_cast<std::size_t>(folder)];
     if (node.nDepth >= maxDepth) return;
     for (std::int32_t sub : node.subfolders) SortedTreeOrder(totals, sub, maxDepth, out);
-}
-
-// How many columns a terminal gives the text: one per UTF-8 character, and one per byte that
-// begins none, which it shows as a replacement character.
-std::size_t ShownWidth(std::string_view text) {
-    std::size_t width = 0;
-    char32_t code;
-    for (std::size_t i = 0; i < text.size(); ++width) DecodeUtf8(text, i, code);
-    return width;
 }
 
 SummaryRow AsSummaryRow(std::string label, const RunTotals& totals) {
@@ -303,47 +292,14 @@ std::vector<std::int32_t> FoldersInTreeOrder(const FolderTotals& totals, int max
 
 void WriteFolderTable(std::ostream& out, const FolderTotals& totals, int maxDepth) {
     const SummaryRow total = AsSummaryRow("Total", totals.Root().all);
-    std::vector<SummaryRow> lines;
+    std::vector<SummaryRow> rows;
     for (std::int32_t folder : FoldersInTreeOrder(totals, maxDepth)) {
         if (folder == 0) continue;
-        lines.push_back(AsSummaryRow(MaskControlCharacters(totals.RelativePath(folder)),
-                                     totals.folders[static_cast<std::size_t>(folder)].all));
+        rows.push_back(AsSummaryRow(totals.RelativePath(folder),
+                                    totals.folders[static_cast<std::size_t>(folder)].all));
     }
-    lines.push_back(total);
-
-    std::string headings[kSummaryColumnCount];
-    for (int column = 0; column < kSummaryColumnCount; ++column)
-        headings[column] = kSummaryHeadings[column];
-    headings[kSummaryType] = "Folder";
-
-    std::vector<std::vector<std::string>> cells;
-    std::size_t widths[kSummaryColumnCount];
-    for (int column = 0; column < kSummaryColumnCount; ++column)
-        widths[column] = ShownWidth(headings[column]);
-    for (const SummaryRow& row : lines) {
-        std::vector<std::string>& line = cells.emplace_back();
-        for (int column = 0; column < kSummaryColumnCount; ++column) {
-            std::string text = SummaryCellText(row, column, total);
-            widths[column] = std::max(widths[column], ShownWidth(text));
-            line.push_back(std::move(text));
-        }
-    }
-    const auto writeLine = [&](const std::string* texts) {
-        std::string line;
-        for (int column = 0; column < kSummaryColumnCount; ++column) {
-            const std::string& text = texts[column];
-            const std::string padding(widths[column] - ShownWidth(text), ' ');
-            if (column == kSummaryType) {
-                line += text;
-                line += padding;
-            } else {
-                line += "  ";
-                line += padding;
-                line += text;
-            }
-        }
-        out << line << '\n';
-    };
-    writeLine(headings);
-    for (const std::vector<std::string>& line : cells) writeLine(line.data());
+    std::vector<const SummaryRow*> lines;
+    for (const SummaryRow& row : rows) lines.push_back(&row);
+    lines.push_back(&total);
+    WriteSummaryLinesTable(out, "Folder", lines, total);
 }

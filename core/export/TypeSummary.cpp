@@ -88,19 +88,20 @@ std::string SummaryCellText(const SummaryRow& row, int column, const SummaryRow&
     return std::to_string(SummaryCount(row, column));
 }
 
-void WriteSummaryTable(std::ostream& out, const TypeSummary& summary) {
-    std::vector<const SummaryRow*> lines;
-    for (const SummaryRow& row : summary.rows) lines.push_back(&row);
-    lines.push_back(&summary.total);
-
+void WriteSummaryLinesTable(std::ostream& out, std::string_view firstHeading,
+                            const std::vector<const SummaryRow*>& lines, const SummaryRow& total) {
+    std::string headings[kSummaryColumnCount];
+    for (int column = 0; column < kSummaryColumnCount; ++column)
+        headings[column] = column == kSummaryType ? std::string(firstHeading)
+                                                  : kSummaryHeadings[column];
     std::vector<std::vector<std::string>> cells;
     std::size_t widths[kSummaryColumnCount];
     for (int column = 0; column < kSummaryColumnCount; ++column)
-        widths[column] = ShownWidth(kSummaryHeadings[column]);
+        widths[column] = ShownWidth(headings[column]);
     for (const SummaryRow* row : lines) {
         std::vector<std::string>& line = cells.emplace_back();
         for (int column = 0; column < kSummaryColumnCount; ++column) {
-            std::string text = SummaryCellText(*row, column, summary.total);
+            std::string text = SummaryCellText(*row, column, total);
             if (column == kSummaryType) text = MaskControlCharacters(std::move(text));
             widths[column] = std::max(widths[column], ShownWidth(text));
             line.push_back(std::move(text));
@@ -123,8 +124,15 @@ void WriteSummaryTable(std::ostream& out, const TypeSummary& summary) {
         }
         out << line << '\n';
     };
-    writeLine(kSummaryHeadings);
+    writeLine(headings);
     for (const std::vector<std::string>& line : cells) writeLine(line.data());
+}
+
+void WriteSummaryTable(std::ostream& out, const TypeSummary& summary) {
+    std::vector<const SummaryRow*> lines;
+    for (const SummaryRow& row : summary.rows) lines.push_back(&row);
+    lines.push_back(&summary.total);
+    WriteSummaryLinesTable(out, kSummaryHeadings[kSummaryType], lines, summary.total);
 }
 
 std::string SummaryTabText(const TypeSummary& summary) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/export/RowSource.h"
@@ -62,6 +63,11 @@ std::string SummaryCellText(const SummaryRow& row, int column, const SummaryRow&
 // the type left-aligned and padded by characters, the numbers right-aligned; "\n" line ends.
 // A control character of a type name is written as '?'.
 void WriteSummaryTable(std::ostream& out, const TypeSummary& summary);
+
+// The same table for any lines of the summary's columns, its first column headed firstHeading;
+// the shares are of total's lines.
+void WriteSummaryLinesTable(std::ostream& out, std::string_view firstHeading,
+                            const std::vector<const SummaryRow*>& lines, const SummaryRow& total);
 
 // Tab-separated: the headings, the rows, the total, each line ended by "\n", for a spreadsheet.
 // Control characters of a type name (tabs and line ends among them) are written as '?'.
