@@ -494,7 +494,13 @@ private:
         const std::ptrdiff_t avail = Avail(q);
         int count = 0;
         while (count < kMaxLevel && count < avail && q[count] == rule.level) ++count;
-        if (count >= avail || q[count] != rule.open.back()) return false;
+        if (rule.open.back() == rule.level) {
+            // A run of one character (Janet's ``...``): the run's last one ends the opening.
+            if (count == 0) return false;
+            --count;
+        } else if (count >= avail || q[count] != rule.open.back()) {
+            return false;
+        }
         length = head.size() + static_cast<std::size_t>(count) + 1;
         SetClose(rule.close.substr(0, 1), std::string(static_cast<std::size_t>(count), rule.level),
                  rule.close.substr(1));

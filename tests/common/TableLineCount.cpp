@@ -93,7 +93,12 @@ struct Judge {
         if (!TextAt(i, head)) return 0;
         std::size_t q = i + head.size(), count = 0;
         while (count < 32 && At(q + count) == r.level) ++count;
-        if (q + count >= L.size() || L[q + count] != r.open.back()) return 0;
+        if (r.open.back() == r.level) {
+            if (count == 0) return 0;
+            --count;  // the run's last character ends the opening
+        } else if (q + count >= L.size() || L[q + count] != r.open.back()) {
+            return 0;
+        }
         close = std::string(1, r.close[0]) + std::string(count, r.level) +
                 std::string(r.close.substr(1));
         return head.size() + count + 1;
