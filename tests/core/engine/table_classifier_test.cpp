@@ -245,7 +245,7 @@ bool ParseAnnotation(const std::string& text, CAnnotation& annotation) {
 
 TEST(TableClassifier, CountsEachAnnotatedFileAsItsFirstLineSays) {
     const std::filesystem::path folder = TALLIX_TEST_SOURCE_DIR "/fixtures/languages";
-    int files = 0;
+    std::vector<bool> annotated(Languages().size());
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         const Language* language = FindLanguageByFileName(name);
@@ -266,9 +266,15 @@ TEST(TableClassifier, CountsEachAnnotatedFileAsItsFirstLineSays) {
         EXPECT_EQ(CountLanguageFile(*language, entry.path().string(), MixedLineMethod::kBoth),
                   CountTableWholeLines(*language, text, MixedLineMethod::kBoth))
             << name;
-        ++files;
+        annotated[language->index] = true;
     }
-    EXPECT_GE(files, 30);
+    // Every language that a file is found in by its name has a file counted by hand; the others
+    // (the C family's shared rules, say) are reached only through the entries that are like them.
+    for (const Language& language : Languages()) {
+        if (!language.extensions.empty() || !language.fileNames.empty()) {
+            EXPECT_TRUE(annotated[language.index]) << language.name << " has no annotated file";
+        }
+    }
 }
 
 // The classifier and the whole-line judging that it is held to count the text that the bytes hold:
