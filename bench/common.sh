@@ -7,15 +7,16 @@ build_release() {
   cmake --build "$build" --target "$@" >/dev/null
 }
 
-# Sets tree to the generated tree of 100,000 small files under ${TMPDIR:-/tmp} when it is
-# empty, making the tree the first time; then checks that tree is a folder.
+# Sets tree to the generated tree of small files under ${TMPDIR:-/tmp} when it is empty (100,000
+# of them, or as many as the second argument says), making the tree the first time; then checks
+# that tree is a folder.
 use_tree() {
-  local script=$1
+  local script=$1 files=${2:-100000}
   if [ -z "$tree" ]; then
-    tree="${TMPDIR:-/tmp}/tallix-bench-tree-100000"
+    tree="${TMPDIR:-/tmp}/tallix-bench-tree-$files"
     if [ ! -d "$tree" ]; then
       echo "Generating $tree ..."
-      /usr/bin/python3 "$root/bench/make-tree.py" "$tree.partial" 100000
+      /usr/bin/python3 "$root/bench/make-tree.py" "$tree.partial" "$files"
       mv -T "$tree.partial" "$tree"
     fi
   fi

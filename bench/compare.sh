@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Times tallix-cli (on all processors and with --jobs 1) against the two floors, the raw read
+# Times tallix-cli (on all processors and with --jobs 1) against the floors, the raw read
 # (bench/rawread.cpp, one thread) and the parallel read (bench/parallelread.cpp, as many threads
-# as tallix-cli counts on), and against cloc and sloccount, on one tree, with a warm cache, in one
-# hyperfine run; then the peak memory of tallix-cli and of the floors.
+# as tallix-cli counts on), the latter both in the process's one file table and with a table of
+# its own on every thread (--own-table, Linux), and against cloc and sloccount, on each tree, with
+# a warm cache, in one hyperfine run per tree; then the peak memory of tallix-cli and of the floors.
 #
-#   bench/compare.sh [--runs N] [--jobs N] [--no-slow] [--before CLI] [TREE]
+#   bench/compare.sh [--runs N] [--jobs N] [--no-slow] [--before CLI] [--files N] [TREE...]
 #
-# Without TREE a tree of 100,000 small files is generated (bench/make-tree.py) under
-# ${TMPDIR:-/tmp} and kept for the next time. For a kernel-sized tree:
+# Without TREE a tree of N small files (--files, 100,000 by default) is generated
+# (bench/make-tree.py) under ${TMPDIR:-/tmp} and kept for the next time; a million files show
+# what a file costs beside the walk (--files 1000000). For a kernel-sized tree:
 #   apt-get install linux-source
 #   mkdir -p ~/bench && tar -C ~/bench -xf /usr/src/linux-source-*.tar.xz
 #   bench/compare.sh ~/bench/linux-source-*
@@ -24,16 +26,18 @@ runs=3
 jobs=
 slow=1
 before=
-tree=
+files=100000
+trees=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --no-slow) slow=; shift ;;
     --before) before=$2; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --files) files=$2; shift 2 ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "compare.sh: unknown option $1" >&2; exit 2 ;;
-    *) tree=$1; shift ;;
+    *) trees+=("$1"); shift ;;
   esac
 done
 
@@ -46,46 +50,57 @@ build_release tallix-cli rawread parallelread
 cli="$build/cli/tallix-cli"
 rawread="$build/bench/rawread"
 parallelread="$build/bench/parallelread"
-use_tree compare.sh
+[ ${#trees[@]} -gt 0 ] || trees=("")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-log="$scratch/log.txt"
-jobs_arg=${jobs:+--jobs $jobs}
-tallix="$cli --pattern '*' --log $log $jobs_arg --format txt '$tree'"
-tallix_single="$cli --pattern '*' --log $log --jobs 1 --format txt '$tree'"
 
-echo "Tree: $tree"
-echo "Processors: $(nproc)"
-echo "Raw read:   $("$rawread" "$tree")"
-echo "Parallel read: $("$parallelread" $jobs_arg "$tree" 2>/dev/null)"
-eval "$tallix" | tail -6 | head -2 | tr -d '\r' | sed 's/^/tallix-cli: /'
+compare_tree() {
+  tree=$1
+  use_tree compare.sh "$files"
+  log="$scratch/log.txt"
+  jobs_arg=${jobs:+--jobs $jobs}
+  tallix="$cli --pattern '*' --log $log $jobs_arg --format txt '$tree'"
+  tallix_single="$cli --pattern '*' --log $log --jobs 1 --format txt '$tree'"
 
-# The single worker runs beside the parallel one, so both are measured under the same load.
-commands=("$rawread '$tree'" "$parallelread $jobs_arg '$tree'" "$tallix_single" "$tallix")
-names=("raw read" "parallel read${jobs:+ --jobs $jobs}" "tallix-cli --jobs 1"
-       "tallix-cli${jobs:+ --jobs $jobs}")
-if [ -n "$before" ]; then
-  commands+=("$before --pattern '*' --log $log --jobs 1 '$tree'"
-             "$before --pattern '*' --log $log $jobs_arg '$tree'")
-  names+=("before: tallix-cli --jobs 1" "before: tallix-cli${jobs:+ --jobs $jobs}")
-fi
-measured=${#commands[@]}
-if [ -n "$slow" ]; then
-  mkdir -p "$scratch/sloc"
-  commands+=("cloc --quiet '$tree'" "sloccount --datadir $scratch/sloc '$tree'")
-  names+=("cloc" "sloccount")
-fi
-args=()
-for i in "${!commands[@]}"; do
-  args+=(--command-name "${names[$i]}" "${commands[$i]} > /dev/null")
-done
-hyperfine --warmup 1 --runs "$runs" --export-markdown "$scratch/times.md" "${args[@]}"
-cat "$scratch/times.md"
+  echo "Tree: $tree"
+  echo "Processors: $(nproc)"
+  echo "Raw read:   $("$rawread" "$tree")"
+  echo "Parallel read: $("$parallelread" $jobs_arg "$tree" 2>/dev/null)"
+  echo "Parallel read, own tables: $("$parallelread" $jobs_arg --own-table "$tree" 2>/dev/null)"
+  eval "$tallix" | tail -6 | head -2 | tr -d '\r' | sed 's/^/tallix-cli: /'
 
-echo
-echo "Peak memory (Maximum resident set size):"
-for ((i = 0; i < measured; i++)); do
-  rss=$( { /usr/bin/time -v sh -c "${commands[$i]} > /dev/null"; } 2>&1 | sed -n 's/.*Maximum resident set size (kbytes): //p')
-  echo "  ${names[$i]}: $rss KB"
+  # The single worker runs beside the parallel one, so both are measured under the same load.
+  commands=("$rawread '$tree'" "$parallelread $jobs_arg '$tree'"
+            "$parallelread $jobs_arg --own-table '$tree'" "$tallix_single" "$tallix")
+  names=("raw read" "parallel read${jobs:+ --jobs $jobs}" "parallel read, own tables${jobs:+ --jobs $jobs}"
+         "tallix-cli --jobs 1" "tallix-cli${jobs:+ --jobs $jobs}")
+  if [ -n "$before" ]; then
+    commands+=("$before --pattern '*' --log $log --jobs 1 '$tree'"
+               "$before --pattern '*' --log $log $jobs_arg '$tree'")
+    names+=("before: tallix-cli --jobs 1" "before: tallix-cli${jobs:+ --jobs $jobs}")
+  fi
+  measured=${#commands[@]}
+  if [ -n "$slow" ]; then
+    mkdir -p "$scratch/sloc"
+    commands+=("cloc --quiet '$tree'" "sloccount --datadir $scratch/sloc '$tree'")
+    names+=("cloc" "sloccount")
+  fi
+  args=()
+  for i in "${!commands[@]}"; do
+    args+=(--command-name "${names[$i]}" "${commands[$i]} > /dev/null")
+  done
+  hyperfine --warmup 1 --runs "$runs" --export-markdown "$scratch/times.md" "${args[@]}"
+  cat "$scratch/times.md"
+
+  echo
+  echo "Peak memory (Maximum resident set size):"
+  for ((i = 0; i < measured; i++)); do
+    rss=$( { /usr/bin/time -v sh -c "${commands[$i]} > /dev/null"; } 2>&1 | sed -n 's/.*Maximum resident set size (kbytes): //p')
+    echo "  ${names[$i]}: $rss KB"
+  done
+}
+
+for tree in "${trees[@]}"; do
+  compare_tree "$tree"
 done

@@ -4,7 +4,11 @@
 // counting nothing. Prints the files and bytes read, and how long the listing and the reading
 // took, on standard error.
 //
-//   parallelread [--jobs N] FOLDER      (N: one thread per processor by default)
+// With --own-table each reading thread first takes a file table of its own (Linux,
+// unshare(CLONE_FILES)), so that opening and closing files no longer takes the one lock of the
+// process's shared table: the floor of a counter whose threads open files that way.
+//
+//   parallelread [--jobs N] [--own-table] FOLDER      (N: one thread per processor by default)
 #include <atomic>
 #include <chrono>
 #include <cinttypes>
@@ -17,6 +21,10 @@
 #include <vector>
 
 #include "PosixTree.h"
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -34,7 +42,14 @@ struct CTotals {
 };
 
 void ReadFiles(const std::vector<std::string>& paths, std::atomic<std::size_t>& next,
-               CTotals& totals) {
+               CTotals& totals, bool ownTable) {
+    if (ownTable) {
+#ifdef __linux__
+        if (unshare(CLONE_FILES) != 0) std::perror("parallelread: unshare(CLONE_FILES)");
+#else
+        std::fprintf(stderr, "parallelread: no file table of its own on this system\n");
+#endif
+    }
     std::vector<char> buffer(kBufferBytes);
     std::uint64_t files = 0;
     std::uint64_t bytes = 0;
@@ -54,9 +69,12 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 int main(int argc, char** argv) {
     int jobs = static_cast<int>(std::thread::hardware_concurrency());
     const char* folder = nullptr;
+    bool ownTable = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--jobs") == 0 && i + 1 < argc) {
             jobs = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--own-table") == 0) {
+            ownTable = true;
         } else if (!folder && argv[i][0] != '-') {
             folder = argv[i];
         } else {
@@ -65,7 +83,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!folder || jobs < 1) {
-        std::fprintf(stderr, "usage: parallelread [--jobs N] FOLDER\n");
+        std::fprintf(stderr, "usage: parallelread [--jobs N] [--own-table] FOLDER\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
@@ -76,12 +94,13 @@ int main(int argc, char** argv) {
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < jobs; ++i) {
-        threads.emplace_back([&] { ReadFiles(paths, next, totals); });
+        threads.emplace_back([&] { ReadFiles(paths, next, totals, ownTable); });
     }
     for (std::thread& thread : threads) thread.join();
     const double read = SecondsSince(start) - listed;
 
     std::printf("%" PRIu64 " files, %" PRIu64 " bytes\n", totals.files.load(), totals.bytes.load());
-    std::fprintf(stderr, "listed in %.3f s, read on %d threads in %.3f s\n", listed, jobs, read);
+    std::fprintf(stderr, "listed in %.3f s, read on %d threads%s in %.3f s\n", listed, jobs,
+                 ownTable ? " (own file tables)" : "", read);
     return 0;
 }
