@@ -78,8 +78,32 @@ std::shared_ptr<const CIgnoreFrame::CRepository> CIgnoreStack::LoadRepository(
     return repo;
 }
 
+namespace {
+
+bool SameLetters(std::string_view name, std::string_view lower) {
+    if (name.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CRuleFileNames::Note(std::string_view name) {
+    if (name.size() < 4 || name[0] != '.') return;  // what most entries are told by
+    if (SameLetters(name, ".git")) {
+        git = true;
+    } else if (SameLetters(name, ".gitignore")) {
+        gitignore = true;
+    } else if (SameLetters(name, ".ignore")) {
+        ignore = true;
+    }
+}
+
 void CIgnoreStack::ReadFolderRules(CIgnoreFrame& frame, const CNativeFolder* open,
-                                   const std::string& path) const {
+                                   const std::string& path, const CRuleFileNames* listed) const {
     std::string text;
     std::string reason;
     auto read = [&](const char* name, CIgnoreRules& rules) {
@@ -95,8 +119,8 @@ void CIgnoreStack::ReadFolderRules(CIgnoreFrame& frame, const CNativeFolder* ope
         }
     };
     // Outside a work tree a .gitignore means nothing, as to git.
-    if (frame.m_repo) read(".gitignore", frame.m_gitignore);
-    read(".ignore", frame.m_ignore);
+    if (frame.m_repo && (!listed || listed->gitignore)) read(".gitignore", frame.m_gitignore);
+    if (!listed || listed->ignore) read(".ignore", frame.m_ignore);
 }
 
 IgnoreFrame CIgnoreStack::Start(const std::string& folder) const {
@@ -126,12 +150,13 @@ IgnoreFrame CIgnoreStack::Start(const std::string& folder) const {
 }
 
 IgnoreFrame CIgnoreStack::Push(const IgnoreFrame& parent, std::string_view name,
-                               const CNativeFolder* open, const std::string& path) const {
+                               const CNativeFolder* open, const std::string& path,
+                               const CRuleFileNames* listed) const {
     std::string below = parent->m_strPath;
     below += name;
     below += '/';
     std::shared_ptr<CIgnoreFrame> frame;
-    if (HasGitEntryIn(open, path)) {
+    if (listed ? listed->git : HasGitEntryIn(open, path)) {
         if (const std::optional<CWorkTree> tree = WorkTreeAt(path)) {
             const auto repo = LoadRepository(*tree);
             const std::size_t start = below.size();
@@ -143,6 +168,6 @@ IgnoreFrame CIgnoreStack::Push(const IgnoreFrame& parent, std::string_view name,
         frame = std::make_shared<CIgnoreFrame>(parent, std::move(below), parent->m_nTreeStart,
                                                parent->m_repo, parent->m_bIgnoreCase);
     }
-    ReadFolderRules(*frame, open, path);
+    ReadFolderRules(*frame, open, path, listed);
     return frame;
 }

@@ -22,6 +22,19 @@
 
 class CNativeFolder;
 class CIgnoreFrame;
+
+// Which of the names the rules read a folder's listing holds, so that a folder without them
+// costs no failing look-up of each. Names compare regardless of case: on a file system that
+// ignores case a ".GITIGNORE" is opened as ".gitignore", and a name taken for one only costs a
+// look-up that finds nothing.
+struct CRuleFileNames {
+    bool git = false;  // ".git", a folder or a file
+    bool gitignore = false;
+    bool ignore = false;
+
+    // Notes the entry named name (bytes, as listed).
+    void Note(std::string_view name);
+};
 using IgnoreFrame = std::shared_ptr<const CIgnoreFrame>;
 
 // The rules of one folder of the walk together with all that apply above it. Immutable, so a
@@ -80,13 +93,15 @@ public:
     // The frame of a subfolder the walk enters (one its parent's frame did not ignore): reads
     // its .gitignore and .ignore, within open where the walk has the folder open (POSIX), else
     // by path, its full path, which problems are told by and a repository inside is found at.
+    // listed: the rule names the folder's listing holds, where the walk has read it; without it
+    // each is looked up.
     IgnoreFrame Push(const IgnoreFrame& parent, std::string_view name, const CNativeFolder* open,
-                     const std::string& path) const;
+                     const std::string& path, const CRuleFileNames* listed = nullptr) const;
 
 private:
     std::shared_ptr<const CIgnoreFrame::CRepository> LoadRepository(const CWorkTree& tree) const;
-    void ReadFolderRules(CIgnoreFrame& frame, const CNativeFolder* open,
-                         const std::string& path) const;
+    void ReadFolderRules(CIgnoreFrame& frame, const CNativeFolder* open, const std::string& path,
+                         const CRuleFileNames* listed = nullptr) const;
     void Tell(const std::string& path, const std::string& reason) const;
 
     IgnoreProblemSink m_problems;

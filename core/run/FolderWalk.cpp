@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -33,7 +33,6 @@
 #endif
 
 namespace {
-
 
 // Only regular files, and links to them, are files to count; a pipe, device or socket is passed
 // over unopened.
@@ -73,8 +72,8 @@ struct CFolderState {
 struct CFolder {
     std::shared_ptr<CFolder> parent;  // none for the start folder
     std::string name;
-    std::string path;  // the full path, which the rows show; dropped once the folder is listed
-    int waiting = 0;   // subfolders of it not yet opened
+    std::string path;    // the full path, which the rows show; dropped once the folder is listed
+    int waiting = 0;     // subfolders of it not yet opened
     IgnoreFrame ignore;  // the ignore rules of its entries; none when none are read
     CFolderState state;
 
@@ -438,11 +437,6 @@ private:
                     TellNotListed(*next, errno);
                 } else {
                     folder = next;
-                    if (m_ignoreStack) {
-                        folder->ignore = m_ignoreStack->Push(folder->parent->ignore, folder->name,
-                                                             OpenFolderOf(*folder).get(),
-                                                             folder->path);
-                    }
                 }
                 m_opener.SubfolderOpened(*next->parent);
             }
@@ -461,36 +455,71 @@ private:
         std::string path = JoinPath(folder->path, std::string());
         const std::size_t base = path.size();
         unsigned char type = 0;
+        // A subfolder's rules come from files in it, which its listing tells of: it is read whole
+        // first, so that a folder without them costs no look-up of each. The start folder's
+        // rules were read with those above it.
+        if (m_ignoreStack && folder->parent) {
+            m_names.clear();
+            m_entries.clear();
+            CRuleFileNames ruleFiles;
+            for (;;) {
+                if (m_stop.StopRequested()) return;
+                const char* name = listing.Next(type);
+                if (!name) break;
+                if (IsDotOrDotDot(name)) continue;
+                ruleFiles.Note(name);
+                m_entries.push_back({m_names.size(), type});
+                m_names += name;
+                m_names += '\0';
+            }
+            folder->ignore = m_ignoreStack->Push(folder->parent->ignore, folder->name, open.get(),
+                                                 folder->path, &ruleFiles);
+            for (const auto& [at, listedType] : m_entries) {
+                if (m_stop.StopRequested()) return;
+                VisitEntry(folder, open, m_names.c_str() + at, listedType, path, base);
+            }
+            return;
+        }
         for (;;) {
             if (m_stop.StopRequested()) return;
             const char* name = listing.Next(type);
             if (!name) return;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            path.resize(base);
-            path += name;
-            switch (m_opener.KindOf(*folder, type, name)) {
-                case EntryKind::kFolder:
-                    if (m_request.includeSubfolders && !m_skipFolders.Matches(name) &&
-                        !IgnoredBy(*folder, name, true)) {
-                        auto subfolder = std::make_shared<CFolder>();
-                        subfolder->parent = folder;
-                        subfolder->name = name;
-                        subfolder->path = path;
-                        ++folder->waiting;
-                        m_pending.push_back(std::move(subfolder));
-                    }
-                    break;
-                case EntryKind::kFile:
-                    // The pattern matches the name alone, so the name is all it is given.
-                    if (m_pattern.Matches(name) && !m_excludeFiles.Matches(name) &&
-                        !IgnoredBy(*folder, name, false)) {
-                        m_onFile(path, open);
-                    }
-                    break;
-                case EntryKind::kOther:
-                    break;
-            }
+            if (IsDotOrDotDot(name)) continue;
+            VisitEntry(folder, open, name, type, path, base);
+        }
+    }
+
+    static bool IsDotOrDotDot(const char* name) {
+        return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+    }
+
+    // One entry of the folder being listed; path holds the folder's path up to base.
+    void VisitEntry(const std::shared_ptr<CFolder>& folder,
+                    const std::shared_ptr<const CNativeFolder>& open, const char* name,
+                    unsigned char type, std::string& path, std::size_t base) {
+        path.resize(base);
+        path += name;
+        switch (m_opener.KindOf(*folder, type, name)) {
+            case EntryKind::kFolder:
+                if (m_request.includeSubfolders && !m_skipFolders.Matches(name) &&
+                    !IgnoredBy(*folder, name, true)) {
+                    auto subfolder = std::make_shared<CFolder>();
+                    subfolder->parent = folder;
+                    subfolder->name = name;
+                    subfolder->path = path;
+                    ++folder->waiting;
+                    m_pending.push_back(std::move(subfolder));
+                }
+                break;
+            case EntryKind::kFile:
+                // The pattern matches the name alone, so the name is all it is given.
+                if (m_pattern.Matches(name) && !m_excludeFiles.Matches(name) &&
+                    !IgnoredBy(*folder, name, false)) {
+                    m_onFile(path, open);
+                }
+                break;
+            case EntryKind::kOther:
+                break;
         }
     }
 
@@ -521,9 +550,13 @@ private:
     const CPatternSet m_skipFolders;
     const CPatternSet m_excludeFiles;
     CFolderOpener m_opener;
-    std::optional<CIgnoreStack> m_ignoreStack;  // none when ignore files are not read
+    std::optional<CIgnoreStack> m_ignoreStack;        // none when ignore files are not read
     std::vector<std::shared_ptr<CFolder>> m_pending;  // folders still to list; the top is back()
     std::set<FolderIdentity> m_visited;
+    // The listing of the folder at hand, where it is read whole first: its names, each ended by
+    // a NUL, and where each begins with the kind the listing told.
+    std::string m_names;
+    std::vector<std::pair<std::size_t, unsigned char>> m_entries;
 };
 
 }  // namespace

@@ -237,15 +237,20 @@ void WalkFolder(const CIgnoreStack& stack, const IgnoreFrame& frame, const std::
             continue;
         }
         const std::string below = Utf8FromPath(entry.path());
+        // The walk's way: the rule files a folder's listing holds are the ones read.
+        CRuleFileNames listed;
+        for (const fs::directory_entry& inside : fs::directory_iterator(entry.path(), ec))
+            listed.Note(Utf8FromPath(inside.path().filename()));
 #ifdef _WIN32
-        WalkFolder(stack, stack.Push(frame, name, nullptr, below), below, relative + name + "/",
-                   out);
+        WalkFolder(stack, stack.Push(frame, name, nullptr, below, &listed), below,
+                   relative + name + "/", out);
 #else
         // The walk's way: each folder opened, and its rule files read within it.
         const int fd = open(below.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue;
         const CNativeFolder open(fd);
-        WalkFolder(stack, stack.Push(frame, name, &open, below), below, relative + name + "/", out);
+        WalkFolder(stack, stack.Push(frame, name, &open, below, &listed), below,
+                   relative + name + "/", out);
 #endif
     }
 }

@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> Walk(CRecordingRun& host) {
     std::vector<std::string> files;
-    WalkMatchingFiles(host.m_request, host.m_stop, host.m_problems, [&](const std::string& path, const auto&) { files.push_back(path); });
+    WalkMatchingFiles(host.m_request, host.m_stop, host.m_problems,
+                      [&](const std::string& path, const auto&) { files.push_back(path); });
     return files;
 }
 
@@ -134,6 +135,33 @@ TEST(FolderWalkTest, PassesOverFilesToLeaveOut) {
 
 // Several folders are walked one after the other, in the order given; a folder met again, given
 // twice or inside another one given, is walked once.
+// The rules of each folder the walk enters come from the rule files its listing holds: a
+// .gitignore inside a work tree, an .ignore anywhere, and a .git that starts a repository of its
+// own, which the rules of the work tree around it do not reach into.
+TEST(FolderWalkTest, ReadsTheRuleFilesEachFolderHolds) {
+    CTempFolder tree;
+    for (const char* repo : {".git", "nested/.git"}) {  // what git takes for a repository
+        tree.Write(std::string(repo) + "/HEAD", "ref: refs/heads/main\n");
+        fs::create_directories(tree.Path() / PathFromUtf8(repo) / "objects");
+        fs::create_directories(tree.Path() / PathFromUtf8(repo) / "refs");
+    }
+    for (const char* file : {"a.c", "a.o", "sub/keep.c", "sub/gen.c", "sub/x.o", "sub/deeper/ok.c",
+                             "sub/deeper/gen.c", "sub/deeper/secret.c", "nested/a.o", "nested/n.c"})
+        tree.Write(file);
+    tree.Write(".gitignore", "*.o\n");
+    tree.Write("sub/.gitignore", "gen.c\n");
+    tree.Write("sub/deeper/.ignore", "secret.c\n");
+    tree.Write("nested/.gitignore", "n.c\n");
+    CRecordingRun host(tree.Path().string(), "*.c;*.o");
+    std::vector<std::string> files = Walk(host);
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> expected;
+    for (const char* file : {"a.c", "nested/a.o", "sub/deeper/ok.c", "sub/keep.c"})
+        expected.push_back(tree.PathOf(Native(file)));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
+}
+
 TEST(FolderWalkTest, WalksSeveralFoldersInTurnEachOnce) {
     CTempFolder tree;
     tree.Write("b/one.c");
@@ -176,10 +204,11 @@ TEST(FolderWalkTest, StopsBeforeTheNextEntryOnceAStopIsAsked) {
     tree.Write("sub/g");
     CRecordingRun host(tree.Path().string());
     std::vector<std::string> files;
-    WalkMatchingFiles(host.m_request, host.m_stop, host.m_problems, [&](const std::string& path, const auto&) {
-        files.push_back(path);
-        if (files.size() == 2) host.m_stop.RequestStop();
-    });
+    WalkMatchingFiles(host.m_request, host.m_stop, host.m_problems,
+                      [&](const std::string& path, const auto&) {
+                          files.push_back(path);
+                          if (files.size() == 2) host.m_stop.RequestStop();
+                      });
     EXPECT_EQ(files.size(), 2u);
 
     host.m_stop.RequestStop();
