@@ -86,6 +86,8 @@ CHistoryDlg::CHistoryDlg(std::string historyPath, std::string folder, QWidget* p
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pTable->verticalHeader()->hide();
+    // A line of text a row, so that a few dozen runs show without scrolling.
+    m_pTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     m_pTable->setAccessibleName(QStringLiteral("Runs"));
     m_pTable->setWordWrap(false);
