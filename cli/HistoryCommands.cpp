@@ -43,7 +43,8 @@ int PrintHistory(const CliOptions& options, CRunHistory& history, bool opened) {
         PrintLine(stderr, "cannot write the history to standard output");
         return kExitWriteFailed;
     }
-    if (runs.empty()) PrintLine(stderr, "no runs of " + MaskControlCharacters(folder) + " in the history");
+    if (runs.empty())
+        PrintLine(stderr, "no runs of " + MaskControlCharacters(folder) + " in the history");
     return kExitDone;
 }
 
@@ -56,7 +57,9 @@ bool IsHistoryCommand(const CliOptions& options) {
 int RunHistoryCommand(const CliOptions& options) {
     const std::string path = HistoryPathOf(options);
     if (path.empty()) {
-        PrintLine(stderr, "no data folder to keep the history in (HOME is not set): name one with --history-file");
+        PrintLine(stderr,
+                  "no data folder to keep the history in (HOME is not set): name one with "
+                  "--history-file");
         return kExitBadInput;
     }
     CRunHistory history;
@@ -86,9 +89,9 @@ int RunHistoryCommand(const CliOptions& options) {
     PrintLine(stdout, "Removed " + Runs(removed) + " from the history.");
     const int missing = static_cast<int>(options.forgetRuns.size()) - removed;
     if (missing > 0) {
-        PrintLine(stderr, missing == 1 ? "1 run number was not in the history"
-                                       : std::to_string(missing) +
-                                             " run numbers were not in the history");
+        PrintLine(stderr, missing == 1
+                              ? "1 run number was not in the history"
+                              : std::to_string(missing) + " run numbers were not in the history");
         return kExitBadInput;
     }
     return kExitDone;

@@ -12,10 +12,10 @@
 namespace {
 
 constexpr std::size_t kColumns = 8;
-constexpr std::array<const char*, kColumns> kHeadings = {
-    "Run", "Date", "Pattern", "Files", "Code", "Comment", "Blank", "Note"};
-constexpr std::array<bool, kColumns> kRightAligned = {true,  false, false, true,
-                                                      true,  true,  true,  false};
+constexpr std::array<const char*, kColumns> kHeadings = {"Run",  "Date",    "Pattern", "Files",
+                                                         "Code", "Comment", "Blank",   "Note"};
+constexpr std::array<bool, kColumns> kRightAligned = {true, false, false, true,
+                                                      true, true,  true,  false};
 
 std::size_t ShownWidth(std::string_view text) {
     std::size_t width = 0;

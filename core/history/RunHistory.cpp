@@ -41,7 +41,8 @@ public:
     }
     // SQLITE_ROW while there is a row, SQLITE_DONE at the end, anything else an error.
     int Step() {
-        if (!m_stmt || m_result != SQLITE_OK) return m_result == SQLITE_OK ? SQLITE_MISUSE : m_result;
+        if (!m_stmt || m_result != SQLITE_OK)
+            return m_result == SQLITE_OK ? SQLITE_MISUSE : m_result;
         const int result = sqlite3_step(m_stmt);
         if (result != SQLITE_ROW && result != SQLITE_DONE) m_result = result;
         return result;
@@ -54,7 +55,8 @@ public:
     std::int64_t Int(int column) const { return sqlite3_column_int64(m_stmt, column); }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)))
+        return text ? std::string(text,
+                                  static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)))
                     : std::string();
     }
 
@@ -108,8 +110,8 @@ public:
     // IMMEDIATE takes the write lock at once, waiting out another writer within the busy
     // timeout, so that no read inside turns into a deadlock on the upgrade.
     int Begin(bool write) {
-        const int result = sqlite3_exec(m_db, write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr,
-                                        nullptr, nullptr);
+        const int result =
+            sqlite3_exec(m_db, write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
         m_bOpen = result == SQLITE_OK;
         return result;
     }
@@ -126,9 +128,9 @@ private:
 
 }  // namespace
 
-HistoryRun MakeHistoryRun(const RunRequest& request, MixedLineMethod method,
-                          const IRowSource& rows, const RunTotals& totals, bool stopped,
-                          std::int64_t startedUtc, std::int64_t finishedUtc) {
+HistoryRun MakeHistoryRun(const RunRequest& request, MixedLineMethod method, const IRowSource& rows,
+                          const RunTotals& totals, bool stopped, std::int64_t startedUtc,
+                          std::int64_t finishedUtc) {
     HistoryRun run;
     run.startedUtc = startedUtc;
     run.finishedUtc = finishedUtc;
@@ -196,9 +198,7 @@ void CRunHistory::Close() {
     m_db = nullptr;
 }
 
-std::string CRunHistory::Reason() const {
-    return m_db ? sqlite3_errmsg(m_db) : "out of memory";
-}
+std::string CRunHistory::Reason() const { return m_db ? sqlite3_errmsg(m_db) : "out of memory"; }
 
 bool CRunHistory::Execute(const char* sql, std::string& error) {
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
@@ -280,7 +280,8 @@ bool CRunHistory::PrepareSchema(std::string& error) {
     }
     // Readers then never wait for the writer, nor it for them. Another process may be switching
     // it at the same moment, so a busy answer is tried again.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    const auto giveUp =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
     for (;;) {
         CStatement wal(m_db, "PRAGMA journal_mode = WAL");
         const int result = wal.Step();
@@ -415,8 +416,7 @@ bool CRunHistory::RunsOf(const std::string& folder, std::vector<HistoryRun>& run
     }
     if (result != SQLITE_DONE) return fail();
 
-    CStatement folders(m_db,
-                       "SELECT folder FROM run_folders WHERE run_id = ?1 ORDER BY position");
+    CStatement folders(m_db, "SELECT folder FROM run_folders WHERE run_id = ?1 ORDER BY position");
     CStatement types(m_db,
                      "SELECT type, files, total_lines, code_lines, comment_lines, blank_lines"
                      " FROM run_types WHERE run_id = ?1 ORDER BY position");

@@ -36,9 +36,9 @@ struct HistoryRun {
 
 // A run as the history keeps it: the request's choices (with the method the run counted by),
 // the totals, and the summary of the rows.
-HistoryRun MakeHistoryRun(const RunRequest& request, MixedLineMethod method,
-                          const IRowSource& rows, const RunTotals& totals, bool stopped,
-                          std::int64_t startedUtc, std::int64_t finishedUtc);
+HistoryRun MakeHistoryRun(const RunRequest& request, MixedLineMethod method, const IRowSource& rows,
+                          const RunTotals& totals, bool stopped, std::int64_t startedUtc,
+                          std::int64_t finishedUtc);
 
 // The one spelling of a folder that the history files runs under and looks them up by:
 // absolute, without "." and ".." steps or a separator at its end. Links are not resolved, so

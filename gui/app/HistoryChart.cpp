@@ -23,9 +23,12 @@ const char* const kSeriesNames[kHistorySeriesCount] = {"Code", "Comment", "Blank
 
 QColor SeriesColor(int nSeries) {
     switch (nSeries) {
-        case 0: return kSummaryCodeColor;
-        case 1: return kSummaryCommentColor;
-        default: return kSummaryBlankColor.darker(130);  // the bars' grey is too light for a line
+        case 0:
+            return kSummaryCodeColor;
+        case 1:
+            return kSummaryCommentColor;
+        default:
+            return kSummaryBlankColor.darker(130);  // the bars' grey is too light for a line
     }
 }
 
@@ -64,11 +67,13 @@ std::vector<HistoryPoint> HistoryPoints(const std::vector<HistoryRun>& runs,
 }
 
 QString HistoryRunTip(const HistoryRun& run) {
-    QString tip = QStringLiteral("Run %1, %2 UTC").arg(run.id).arg(
-        UtcText(run.startedUtc, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    QString tip = QStringLiteral("Run %1, %2 UTC")
+                      .arg(run.id)
+                      .arg(UtcText(run.startedUtc, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     const std::string note = HistoryRunNote(run);
     if (!note.empty()) tip += QStringLiteral(" (%1)").arg(QString::fromStdString(note));
-    tip += QStringLiteral("\nPattern: %1").arg(QString::fromStdString(HistoryPatternLabel(run.pattern)));
+    tip += QStringLiteral("\nPattern: %1")
+               .arg(QString::fromStdString(HistoryPatternLabel(run.pattern)));
     tip += QStringLiteral("\n%1 files: code %2, comment %3, blank %4 lines")
                .arg(Count(run.totals.nFiles), Count(run.totals.nCode), Count(run.totals.nComment),
                     Count(run.totals.nBlank));
@@ -176,7 +181,8 @@ void CHistoryChart::paintEvent(QPaintEvent*) {
     for (int s = 0; s < kHistorySeriesCount; ++s) {
         const double y = metrics.height() * 0.5 + 2;
         painter.setPen(QPen(SeriesColor(s), 2));
-        painter.drawLine(QPointF(x, y + metrics.height() / 2), QPointF(x + 18, y + metrics.height() / 2));
+        painter.drawLine(QPointF(x, y + metrics.height() / 2),
+                         QPointF(x + 18, y + metrics.height() / 2));
         painter.setPen(text);
         const QString name = QString::fromLatin1(kSeriesNames[s]);
         painter.drawText(QPointF(x + 22, y + metrics.ascent()), name);
@@ -216,9 +222,9 @@ void CHistoryChart::paintEvent(QPaintEvent*) {
         painter.drawText(QPointF(left, plot.bottom() + 4 + metrics.ascent()), label);
         lastLabelRight = left + w;
     }
-    painter.drawText(QRectF(plot.left(), plot.bottom() + metrics.height() + 6, plot.width(),
-                            metrics.height()),
-                     Qt::AlignRight, QStringLiteral("UTC"));
+    painter.drawText(
+        QRectF(plot.left(), plot.bottom() + metrics.height() + 6, plot.width(), metrics.height()),
+        Qt::AlignRight, QStringLiteral("UTC"));
 
     for (int s = 0; s < kHistorySeriesCount; ++s) {
         QPainterPath path;
@@ -244,8 +250,8 @@ bool CHistoryChart::event(QEvent* pEvent) {
         auto* pHelp = static_cast<QHelpEvent*>(pEvent);
         const int nPoint = PointAt(pHelp->pos());
         if (nPoint >= 0) {
-            QToolTip::showText(pHelp->globalPos(), m_points[static_cast<std::size_t>(nPoint)].strTip,
-                               this);
+            QToolTip::showText(pHelp->globalPos(),
+                               m_points[static_cast<std::size_t>(nPoint)].strTip, this);
         } else {
             QToolTip::hideText();
             pEvent->ignore();

@@ -18,9 +18,9 @@
 // One run on the chart: when it started and its lines of the type chosen.
 struct HistoryPoint {
     std::int64_t nRun = 0;
-    std::int64_t nWhen = 0;  // seconds since 1970, UTC
+    std::int64_t nWhen = 0;               // seconds since 1970, UTC
     std::array<std::int64_t, 3> lines{};  // code, comment, blank
-    QString strTip;  // what a hover over it shows
+    QString strTip;                       // what a hover over it shows
 };
 
 inline constexpr int kHistorySeriesCount = 3;  // code, comment, blank

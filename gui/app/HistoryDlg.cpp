@@ -41,33 +41,41 @@ QVariant CHistoryModel::data(const QModelIndex& index, int role) const {
     const int nColumn = index.column();
     const bool bNumber = nColumn == kRun || (nColumn >= kFiles && nColumn <= kBlank);
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment((bNumber ? Qt::AlignRight : Qt::AlignLeft) |
-                                                 Qt::AlignVCenter));
+        return QVariant::fromValue(
+            Qt::Alignment((bNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     if (role == Qt::ToolTipRole) {
         if (nColumn == kPattern) return QString::fromStdString(run.pattern);
         return {};
     }
     if (role != Qt::DisplayRole) return {};
     switch (nColumn) {
-        case kRun: return QString::number(run.id);
+        case kRun:
+            return QString::number(run.id);
         case kDate:
             return QDateTime::fromSecsSinceEpoch(run.startedUtc, Qt::UTC)
                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        case kPattern: return QString::fromStdString(HistoryPatternLabel(run.pattern));
-        case kFiles: return QString::number(run.totals.nFiles);
-        case kCode: return QString::number(run.totals.nCode);
-        case kComment: return QString::number(run.totals.nComment);
-        case kBlank: return QString::number(run.totals.nBlank);
-        case kNote: return QString::fromStdString(HistoryRunNote(run));
-        default: return {};
+        case kPattern:
+            return QString::fromStdString(HistoryPatternLabel(run.pattern));
+        case kFiles:
+            return QString::number(run.totals.nFiles);
+        case kCode:
+            return QString::number(run.totals.nCode);
+        case kComment:
+            return QString::number(run.totals.nComment);
+        case kBlank:
+            return QString::number(run.totals.nBlank);
+        case kNote:
+            return QString::fromStdString(HistoryRunNote(run));
+        default:
+            return {};
     }
 }
 
 QVariant CHistoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     static const char* const kHeadings[kColumnCount] = {
-        "Run", "Date (UTC)", "Pattern", "Files", "Code Lines", "Comment Lines", "Blank Lines",
-        "Note"};
+        "Run",        "Date (UTC)",    "Pattern",     "Files",
+        "Code Lines", "Comment Lines", "Blank Lines", "Note"};
     return section >= 0 && section < kColumnCount ? QString::fromLatin1(kHeadings[section])
                                                   : QVariant();
 }
@@ -116,8 +124,8 @@ CHistoryDlg::CHistoryDlg(std::string historyPath, std::string folder, QWidget* p
     pSplitter->setStretchFactor(1, 3);
 
     auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    m_pRemove = pButtons->addButton(QStringLiteral("&Remove Selected Runs"),
-                                    QDialogButtonBox::ActionRole);
+    m_pRemove =
+        pButtons->addButton(QStringLiteral("&Remove Selected Runs"), QDialogButtonBox::ActionRole);
     m_pRemove->setEnabled(false);
 
     auto* pLayout = new QVBoxLayout(this);
@@ -164,18 +172,18 @@ void CHistoryDlg::Reload() {
             if (history.RunsOf(m_folder, runs, error)) break;
             [[fallthrough]];
         case CRunHistory::OpenResult::kFailed:
-            state = QStringLiteral("The history cannot be read: %1")
-                        .arg(QString::fromStdString(error));
+            state =
+                QStringLiteral("The history cannot be read: %1").arg(QString::fromStdString(error));
             break;
     }
     if (state.isEmpty()) {
         const QString folder = QString::fromStdString(m_folder);
         state = runs.empty() ? QStringLiteral("No run of %1 is in the history yet.").arg(folder)
-                : runs.size() == 1
-                    ? QStringLiteral("1 run of %1, kept in %2").arg(folder, QString::fromStdString(m_historyPath))
-                    : QStringLiteral("%1 runs of %2, oldest first, kept in %3")
-                          .arg(runs.size())
-                          .arg(folder, QString::fromStdString(m_historyPath));
+                : runs.size() == 1 ? QStringLiteral("1 run of %1, kept in %2")
+                                         .arg(folder, QString::fromStdString(m_historyPath))
+                                   : QStringLiteral("%1 runs of %2, oldest first, kept in %3")
+                                         .arg(runs.size())
+                                         .arg(folder, QString::fromStdString(m_historyPath));
     }
     m_pState->setText(state);
     m_model.SetRuns(std::move(runs));
@@ -223,7 +231,8 @@ void CHistoryDlg::ChooseType(const std::string& type) {
 }
 
 void CHistoryDlg::ShowChart() {
-    m_pChart->SetPoints(HistoryPoints(m_model.Runs(), m_pTypes->currentData().toString().toStdString()));
+    m_pChart->SetPoints(
+        HistoryPoints(m_model.Runs(), m_pTypes->currentData().toString().toStdString()));
 }
 
 void CHistoryDlg::ShowSelection() {
@@ -237,18 +246,21 @@ void CHistoryDlg::OnRemove() {
     if (ids.empty()) return;
     const QString question =
         ids.size() == 1
-            ? QStringLiteral("Remove run %1 from the history? This cannot be undone.").arg(ids.front())
+            ? QStringLiteral("Remove run %1 from the history? This cannot be undone.")
+                  .arg(ids.front())
             : QStringLiteral("Remove the %1 selected runs from the history? This cannot be undone.")
                   .arg(ids.size());
     if (TallixMessageBox(this, question, MB_YESNO) != IDYES) return;
     CRunHistory history;
     std::string error;
     int nRemoved = 0;
-    const bool bDone = history.Open(m_historyPath, false, error) == CRunHistory::OpenResult::kOpen &&
-                       history.Forget(ids, nRemoved, error);
+    const bool bDone =
+        history.Open(m_historyPath, false, error) == CRunHistory::OpenResult::kOpen &&
+        history.Forget(ids, nRemoved, error);
     Reload();
     if (!bDone) {
-        TallixMessageBox(this, QStringLiteral("The runs could not be removed: %1")
-                                   .arg(QString::fromStdString(error)));
+        TallixMessageBox(
+            this,
+            QStringLiteral("The runs could not be removed: %1").arg(QString::fromStdString(error)));
     }
 }

@@ -96,8 +96,9 @@ TEST_F(HistoryCli, RunsAreWrittenAndPrintedOldestFirst) {
     ASSERT_EQ(json.exitCode, 0);
     EXPECT_EQ(json.out.rfind("{\n  \"folder\": ", 0), 0u);
     EXPECT_NE(json.out.find("\"pattern\": \"*.c\""), std::string::npos);
-    EXPECT_NE(json.out.find("{\"type\": \"C source file\", \"files\": 2, \"total\": 5, \"code\": 3"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find("{\"type\": \"C source file\", \"files\": 2, \"total\": 5, \"code\": 3"),
+        std::string::npos)
         << json.out;
 }
 
@@ -206,11 +207,8 @@ TEST(HistoryOptions, CommandsGoAloneAndCountNothing) {
 #else
 
 const std::vector<std::string> kHistoryOptions[] = {
-    {"--no-history"},
-    {"--history", "tree"},
-    {"--forget-run", "1"},
-    {"--forget", "tree"},
-    {"--history-file", "h.sqlite"},
+    {"--no-history"},     {"--history", "tree"},          {"--forget-run", "1"},
+    {"--forget", "tree"}, {"--history-file", "h.sqlite"},
 };
 
 TEST(HistoryOptions, BuildWithoutHistorySaysSoInOneLine) {
@@ -219,8 +217,7 @@ TEST(HistoryOptions, BuildWithoutHistorySaysSoInOneLine) {
     for (const std::vector<std::string>& option : kHistoryOptions) {
         SCOPED_TRACE(option[0]);
         std::vector<std::string> args = option;
-        if (option[0] != "--history" && option[0] != "--forget" &&
-            option[0] != "--forget-run")
+        if (option[0] != "--history" && option[0] != "--forget" && option[0] != "--forget-run")
             args.push_back("tree");
         const CliResult result = RunCli(dir.Path(), args);
         EXPECT_EQ(result.exitCode, 2);

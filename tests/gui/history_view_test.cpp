@@ -130,8 +130,11 @@ private slots:
         const std::string path = dir.PathOf("history.sqlite");
         const std::string tree = dir.Folder("tree");
         std::vector<std::int64_t> ids;
-        for (auto [started, cCode, headerCode] :
-             {std::tuple{1767225600, 10, 4}, {1767312000, 25, 4}, {1767398400, 18, 9}}) {
+        for (auto [started, cCode, headerCode] : {std::tuple{1767225600, 10, 4},
+                                                  {1767312000, 25, 4},
+                                                  { 1767398400,
+                                                    18,
+                                                    9 }}) {
             HistoryRun run = RunWith(tree, started, cCode, headerCode);
             QCOMPARE(QString::fromStdString(WriteRunToHistory(path, run)), QString());
             ids.push_back(run.id);
@@ -147,7 +150,8 @@ private slots:
         const CHookOverride driver(CHistoryDlg::ModalDriverHook(), [&](CHistoryDlg& d) {
             bDriven = true;
             QCOMPARE(d.Model().rowCount(), 3);
-            QCOMPARE(d.Model().data(d.Model().index(1, CHistoryModel::kCode), Qt::DisplayRole)
+            QCOMPARE(d.Model()
+                         .data(d.Model().index(1, CHistoryModel::kCode), Qt::DisplayRole)
                          .toString(),
                      QString("29"));
             // Every type, then one: its own lines.
@@ -167,7 +171,8 @@ private slots:
             QCOMPARE(chart.PointAt(QPointF(chart.PlotRect().center().x(), 2)), -1);
             QHelpEvent hover(QEvent::ToolTip, at, chart.mapToGlobal(at));
             QApplication::sendEvent(&chart, &hover);
-            QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Run %1, 2026-01-02 00:00:00 UTC").arg(ids[1])),
+            QVERIFY2(QToolTip::text().startsWith(
+                         QStringLiteral("Run %1, 2026-01-02 00:00:00 UTC").arg(ids[1])),
                      qPrintable(QToolTip::text()));
             QVERIFY(QToolTip::text().contains(QStringLiteral("C header file: code 4")));
 

@@ -44,7 +44,8 @@ CountedFile File(const std::string& path, std::int64_t code, std::int64_t commen
 HistoryRun SampleRun(const std::string& folder, std::int64_t code = 7) {
     CRowStore rows;
     RunTotals totals;
-    for (const CountedFile& file : {File(folder + "/a.c", code, 2, 1), File(folder + "/b.h", 3, 4, 0)}) {
+    for (const CountedFile& file :
+         {File(folder + "/a.c", code, 2, 1), File(folder + "/b.h", 3, 4, 0)}) {
         rows.Add(file);
         totals.Add(file.stats);
     }
@@ -112,7 +113,8 @@ TEST(RunHistory, FolderIsFoundByEverySpellingOfItAndByNoOtherFolder) {
     dir.Folder("treehouse");
     HistoryRun alone = SampleRun(tree + "/./sub/..//");
     Write(path, alone);
-    EXPECT_EQ(alone.folders, std::vector<std::string>{Utf8FromPath(fs::path(tree).lexically_normal())});
+    EXPECT_EQ(alone.folders,
+              std::vector<std::string>{Utf8FromPath(fs::path(tree).lexically_normal())});
     // One run of two folders belongs to the history of each.
     HistoryRun both = SampleRun(tree);
     both.folders = {HistoryFolder(other), HistoryFolder(tree)};
@@ -168,7 +170,8 @@ TEST(RunHistory, RunsComeOldestFirstAndAreForgottenByNumberOrFolder) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     sqlite3_stmt* count = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM leftovers", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM leftovers", -1, &count, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int64(count, 0), 0);
     sqlite3_finalize(count);
@@ -256,7 +259,8 @@ TEST(RunHistory, FileThatIsNoHistoryIsRefusedAndLeftAsItWas) {
         const char* reason;
     };
     const Case cases[] = {
-        {"text", std::string("not a database at all, but some notes the user keeps\n"), "not a database"},
+        {"text", std::string("not a database at all, but some notes the user keeps\n"),
+         "not a database"},
         {"damaged", damaged, "malformed"},
     };
     for (const Case& c : cases) {
@@ -348,7 +352,8 @@ TEST(HistoryReport, JsonDocumentReadsBackInPython) {
                                                "history document", skip);
     if (!read) GTEST_SKIP() << skip;
     EXPECT_EQ(read->nExitCode, 0);
-    const std::string line = "5 /src/tr\"ee True classic 10 C source file=7,Header \xef\xbf\xbd=3\n";
+    const std::string line =
+        "5 /src/tr\"ee True classic 10 C source file=7,Header \xef\xbf\xbd=3\n";
     EXPECT_EQ(read->output, "/src/tr\"ee\n" + line + line);
 
     std::ostringstream empty;
