@@ -94,7 +94,8 @@ std::span<const std::string_view> HelpNotes() { return kNotes; }
 
 bool IsRunOption(const OptionInfo& info) {
     return info.option != Option::Help && info.option != Option::Version &&
-           info.option != Option::Languages;
+           info.option != Option::Languages && info.option != Option::History &&
+           info.option != Option::ForgetRun && info.option != Option::ForgetHistory;
 }
 
 std::string UsageLine() {

@@ -1,5 +1,6 @@
 #include "cli/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <system_error>
@@ -75,6 +76,27 @@ const std::vector<OptionInfo>& OptionTable() {
         {"--languages", "", Option::Languages, "",
          "list the languages Tallix knows, with their extensions, file names and comment "
          "markers, and exit"},
+        {"--no-history", "", Option::NoHistory, "",
+         "add nothing to the history for this run; by default every run, a stopped one too "
+         "(marked so), adds its folders, pattern, options, totals and lines by type to "
+         "history.sqlite beside the log in the user's data folder, which the window shares; "
+         "where it cannot be written, one line says so and the run's report and status are "
+         "as they would be"},
+        {"--history", "", Option::History, "FOLDER",
+         "print the runs of FOLDER that the history keeps and exit: a line per run, oldest "
+         "first, with its number, date and time (UTC), pattern, files, code, comment and blank "
+         "lines and a note for a stopped run or one of several folders; --format json writes "
+         "each run's options and lines by type too. A history that cannot be read gives exit "
+         "status 1"},
+        {"--forget-run", "", Option::ForgetRun, "N",
+         "remove the run numbered N (as --history shows it; several as 3,7,9) from the "
+         "history and exit"},
+        {"--forget", "", Option::ForgetHistory, "FOLDER",
+         "remove every run of FOLDER from the history (a run of several folders with it) and "
+         "exit"},
+        {"--history-file", "", Option::HistoryFile, "PATH",
+         "the history to write, print and remove runs from, instead of history.sqlite in the "
+         "user's data folder"},
         {"--help", "-h", Option::Help, "", "show this help and exit"},
         {"--version", "-V", Option::Version, "", "show the version and exit"},
     };
@@ -103,6 +125,49 @@ const OptionInfo* FindOption(std::string_view name) {
 std::string UnknownOption(const std::string& word) {
     return "unrecognized option '" + word + "' (tallix-cli --help lists them)";
 }
+
+#if defined(TALLIX_HISTORY)
+std::string ApplyHistoryOption(Option option, const std::string& value, CliOptions& out) {
+    switch (option) {
+        case Option::NoHistory:
+            out.writeHistory = false;
+            break;
+        case Option::History:
+            if (value.empty()) return "invalid --history '' (expected a folder)";
+            out.historyFolder = value;
+            break;
+        case Option::ForgetHistory:
+            if (value.empty()) return "invalid --forget '' (expected a folder)";
+            out.forgetFolder = value;
+            break;
+        case Option::HistoryFile:
+            if (value.empty()) return "invalid --history-file '' (expected a file)";
+            out.historyPath = value;
+            break;
+        case Option::ForgetRun: {
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t end = std::min(value.find(',', start), value.size());
+                const std::string number = value.substr(start, end - start);
+                std::int64_t id = 0;
+                const char* last = number.data() + number.size();
+                const auto [stop, error] = std::from_chars(number.data(), last, id);
+                if (number.empty() || error != std::errc() || stop != last || id < 1) {
+                    return "invalid --forget-run '" + value +
+                           "' (expected run numbers as --history shows them, such as 3,7)";
+                }
+                out.forgetRuns.push_back(id);
+                if (end == value.size()) break;
+                start = end + 1;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return {};
+}
+#endif
 
 // Returns an error text, empty when the value was taken.
 std::string ApplyOption(Option option, const std::string& value, CliOptions& out) {
@@ -199,6 +264,16 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
             out.jobs = jobs;
             break;
         }
+        case Option::NoHistory:
+        case Option::History:
+        case Option::ForgetRun:
+        case Option::ForgetHistory:
+        case Option::HistoryFile:
+#if !defined(TALLIX_HISTORY)
+            return "this build of tallix-cli keeps no history of runs";
+#else
+            return ApplyHistoryOption(option, value, out);
+#endif
         case Option::Help:
             out.showHelp = true;
             break;
@@ -271,6 +346,22 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error =
             "--files and the report on standard output (--format, --save -) cannot "
             "go together";
+        return result;
+    }
+    // The history's commands print or prune it and count nothing.
+    const int historyCommands = (options.historyFolder ? 1 : 0) + (options.forgetFolder ? 1 : 0) +
+                                (options.forgetRuns.empty() ? 0 : 1);
+    if (historyCommands > 1) {
+        result.error = "--history, --forget and --forget-run go one at a time";
+        return result;
+    }
+    if (historyCommands == 1 && !operands.empty()) {
+        result.error = "the history's options count nothing: leave out '" + operands.front() +
+                       "' (the folder follows --history or --forget)";
+        return result;
+    }
+    if (options.historyFolder && options.format && *options.format != SaveFormat::Json) {
+        result.error = "--history writes its table, or with --format json a JSON document";
         return result;
     }
     // A missing folder is refused later with the window's own message.

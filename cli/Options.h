@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,12 @@ struct CliOptions {
     bool showHelp = false;
     bool showVersion = false;
     bool showLanguages = false;
+    // The history of runs: written unless --no-history; the commands that read or prune it.
+    bool writeHistory = true;
+    std::optional<std::string> historyPath;    // unset: history.sqlite in the user's data folder
+    std::optional<std::string> historyFolder;  // --history: print this folder's runs
+    std::optional<std::string> forgetFolder;   // --forget: remove this folder's runs
+    std::vector<std::int64_t> forgetRuns;      // --forget-run: remove the runs of these numbers
 };
 
 enum class Option {
@@ -54,6 +61,11 @@ enum class Option {
     ByFolder,
     Jobs,
     Languages,
+    NoHistory,
+    History,
+    ForgetRun,
+    ForgetHistory,
+    HistoryFile,
     Help,
     Version
 };

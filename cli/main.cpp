@@ -22,6 +22,7 @@
 #include "cli/CliSink.h"
 #include "cli/Console.h"
 #include "cli/Help.h"
+#include "cli/HistoryCommands.h"
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
 #include "core/engine/NativeFile.h"
@@ -264,6 +265,7 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
         std::fputs(VersionText().c_str(), stdout);
         return kExitDone;
     }
+    if (IsHistoryCommand(options)) return RunHistoryCommand(options);
     RunRequest request;
     request.pattern = options.pattern ? *options.pattern
                                       : options.mode == CountMode::kClassic ? DefaultPattern()
@@ -302,6 +304,7 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     CRunProblems problems;
     const CountRun run{request, settings, g_stop, sink, problems};
     InstallInterruptHandler();
+    const std::int64_t started = HistoryClock();
     const int jobs = options.jobs > 0 ? options.jobs : DefaultJobCount();
     // A run that cannot go on (no memory, no thread) ends early; what it counted is still
     // reported, and the status says it failed.
@@ -331,6 +334,11 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
     }
 
     const int written = WriteReports(options, rows, sink.Totals());
+    // After the report, which a history that cannot be written must not hold up or change.
+    const std::string unrecorded =
+        RecordRunInHistory(options, request, rows, sink.Totals(),
+                           sink.Stopped() || !failure.empty(), started);
+    if (!unrecorded.empty()) PrintError(unrecorded);
     // What could not be read is told after the report, so that it is the last a user sees.
     const std::vector<RunProblem> unread = UnreadFilesAndFolders(problems.All(), rows);
     if (!unread.empty()) {

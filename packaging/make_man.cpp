@@ -111,6 +111,7 @@ std::string Synopsis() {
         } else {
             out += ".BR " + Escape(info.shortName) + " | " + Escape(info.name) + "\n";
         }
+        if (!info.argument.empty()) out += ".I " + Escape(ArgumentLabel(info)) + "\n";
         out += ".YS\n";
     }
     return out;

@@ -1,6 +1,7 @@
 # bash completion for tallix-cli: its options as its --help lists them, the three methods after
-# --method, the formats after --format, the keys after --sort, files after --save and --log, a
-# depth or the folder after --by-folder, and folders for the folder to count.
+# --method, the formats after --format, the keys after --sort, files after --save, --log and
+# --history-file, a depth or the folder after --by-folder, folders after --history and
+# --forget, and folders for the folder to count.
 # shellcheck disable=SC2207,SC2016  # bash-completion's idioms: compgen expands its word list
 _tallix_cli()
 {
@@ -20,8 +21,12 @@ _tallix_cli()
             COMPREPLY=($(compgen -W 'code comment blank lines files name' -- "$cur"))
             return
             ;;
-        --save | -o | --log)
+        --save | -o | --log | --history-file)
             _filedir
+            return
+            ;;
+        --history | --forget)
+            _filedir -d
             return
             ;;
         --by-folder)

@@ -79,6 +79,7 @@ void CMainDlg::OnCount() {
     SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[1]));
 
     m_resultList.SetMode(request.mode);
+    m_history.Begin(request, Settings().method);
     m_run.Start(std::move(request));
 }
 
@@ -99,6 +100,10 @@ void CMainDlg::ShowRunEnd(const RunEvent& event) {
     }
     const std::vector<RunProblem> unread = UnreadFilesAndFolders(event.problems, m_resultList);
     if (!unread.empty()) text += " (" + QString::fromStdString(DescribeUnread(unread)) + ")";
+    // The list and the totals are whole either way; only the history misses the run.
+    const QString unrecorded = m_history.End(m_resultList.StoredRows(), m_totals,
+                                             event.bStopped || !event.failure.empty());
+    if (!unrecorded.isEmpty()) text += "; " + unrecorded;
     if (nIgnoreFiles > 0) {
         text += nIgnoreFiles == 1 ? QStringLiteral(" (1 ignore file could not be read)")
                                   : QStringLiteral(" (%1 ignore files could not be read)")

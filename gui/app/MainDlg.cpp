@@ -28,6 +28,7 @@ CMainDlg::CMainDlg()
     MapClick(IDC_ABOUT, [this] { OnAbout(); });
     MapClick(IDC_SETTING, [this] { OnSetting(); });
     MapClick(IDC_SUMMARY, [this] { OnSummary(); });
+    MapClick(IDC_HISTORY, [this] { OnHistory(); });
 }
 
 // A run still going on is stopped and waited for by m_run, which drops what it had for the
@@ -58,6 +59,8 @@ bool CMainDlg::OnInitDialog() {
     if (!about.isEmpty()) {
         AppendSystemMenuSeparator();
         AppendSystemMenuItem(IDM_SUMMARY, QStringLiteral("Summary"));
+        if (CHistoryRecorder::Available())
+            AppendSystemMenuItem(IDM_HISTORY, QStringLiteral("History…"));
         AppendSystemMenuItem(IDM_ABOUTBOX, about);
     }
 
@@ -107,6 +110,14 @@ bool CMainDlg::OnInitDialog() {
     m_bUseIgnoreFiles =
         GetProfileString(kSettingsSection, kUseIgnoreFilesKey, QStringLiteral("1")) != "0";
     m_bClassic = GetProfileString(kSettingsSection, kClassicKey, QStringLiteral("0")) == "1";
+    m_history.SetEnabled(CHistoryRecorder::Available() &&
+                         GetProfileString(kSettingsSection, kKeepHistoryKey,
+                                          QStringLiteral("1")) != "0");
+    m_history.SetPath(GetProfileString(kSettingsSection, kHistoryFileKey, QString()).toStdString());
+    if (QWidget* pHistory = GetDlgItem(IDC_HISTORY)) {
+        pHistory->setVisible(CHistoryRecorder::Available());
+        pHistory->setToolTip(QStringLiteral("The runs of this folder, and their lines over time"));
+    }
     m_run.ChangeSettings({kDefaultMixedLineMethod,
                           DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
 
@@ -127,6 +138,8 @@ void CMainDlg::OnSysCommand(unsigned nId, qintptr lParam) {
         OnAbout();
     } else if ((nId & 0xFFF0) == IDM_SUMMARY) {
         OnSummary();
+    } else if ((nId & 0xFFF0) == IDM_HISTORY) {
+        OnHistory();
     } else {
         CTallixDialog::OnSysCommand(nId, lParam);
     }

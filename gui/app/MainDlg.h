@@ -4,6 +4,7 @@
 
 #include "core/engine/ExtensionTable.h"
 #include "core/engine/Records.h"
+#include "gui/app/HistoryRecorder.h"
 #include "gui/app/ResultList.h"
 #include "gui/app/WindowRun.h"
 #include "gui/controls/IconButton.h"
@@ -17,6 +18,7 @@
 
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 inline constexpr unsigned IDM_SUMMARY = 0x0030;
+inline constexpr unsigned IDM_HISTORY = 0x0040;
 
 // Where the profile keeps the folders to skip.
 inline const QString kSettingsSection = QStringLiteral("Settings");
@@ -24,6 +26,9 @@ inline const QString kSkipFoldersKey = QStringLiteral("Skip folders");
 inline const QString kExcludeFilesKey = QStringLiteral("Exclude files");
 inline const QString kUseIgnoreFilesKey = QStringLiteral("Use ignore files");
 inline const QString kClassicKey = QStringLiteral("Classic counting");
+// Whether finished runs go into the history, and a history file other than the usual one.
+inline const QString kKeepHistoryKey = QStringLiteral("Keep history");
+inline const QString kHistoryFileKey = QStringLiteral("History file");
 // Where it keeps the inputs of the last run started, which the next start fills in.
 inline const QString kLastInputsSection = QStringLiteral("Last inputs");
 inline const QString kLastPatternKey = QStringLiteral("Pattern");
@@ -52,6 +57,8 @@ public:
     // The summary by type of the rows, from its button, the list's context menu and the
     // window's menu.
     void OnSummary();
+    // The History view of the folder in the folder box, from its button and the window's menu.
+    void OnHistory();
     // Ctrl+F: the filter box, with its text selected.
     void OnFind();
     // A new text in the filter box: the list shows the rows that hold it.
@@ -89,6 +96,7 @@ public:
     QString m_strExcludeFiles;  // the files a run does not count; kept in the profile
     bool m_bUseIgnoreFiles = true;  // what ignore files leave out is passed over; kept too
     bool m_bClassic = false;        // counts as Tallix always has; kept too
+    CHistoryRecorder m_history;  // on or off as the profile keeps it
     unsigned m_nBusyTimer = 0;
     unsigned m_nIconTimer = 0;
     QIcon m_hIcon;

@@ -37,6 +37,8 @@ public:
     bool IsFiltered() const { return m_rows.IsFiltered(); }
     // Every row of the run so far, shown or not.
     int GetAllItemCount() const { return static_cast<int>(m_rows.StoredRowCount()); }
+    // Every row of the run, in the order counted, whatever the filter shows.
+    const CRowStore& StoredRows() const { return m_rows.Store(); }
 
     // A click on a heading: sorted by its column, then the other way, then as counted again.
     // The heading shows the direction.

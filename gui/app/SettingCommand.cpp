@@ -12,6 +12,7 @@ void CMainDlg::OnSetting() {
     dlg.m_strExcludeFiles = m_strExcludeFiles;
     dlg.m_bUseIgnoreFiles = m_bUseIgnoreFiles ? 1 : 0;
     dlg.m_bClassic = m_bClassic ? 1 : 0;
+    dlg.m_bKeepHistory = m_history.Enabled() ? 1 : 0;
     // A run may be going on: ChangeSettings writes both values under the worker's lock, so
     // the change applies from one file on and no half-written path is ever read.
     if (dlg.DoModal() != IDOK) return;
@@ -29,6 +30,12 @@ void CMainDlg::OnSetting() {
         m_bUseIgnoreFiles = dlg.m_bUseIgnoreFiles != 0;
         WriteProfileString(kSettingsSection, kUseIgnoreFilesKey,
                            m_bUseIgnoreFiles ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    // A run going on is written at its end as the choice is then.
+    if (CHistoryRecorder::Available() && (dlg.m_bKeepHistory != 0) != m_history.Enabled()) {
+        m_history.SetEnabled(dlg.m_bKeepHistory != 0);
+        WriteProfileString(kSettingsSection, kKeepHistoryKey,
+                           m_history.Enabled() ? QStringLiteral("1") : QStringLiteral("0"));
     }
     // The mode is taken when a run starts, so a change applies from the next one.
     if ((dlg.m_bClassic != 0) != m_bClassic) {

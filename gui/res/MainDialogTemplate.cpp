@@ -87,6 +87,9 @@ const DialogTemplate& GetMainDialogTemplate() {
              {},
              kAnchorTopRight},
             {IDC_SUBFOLDERS, K::CheckBox, "include subfolder(&S)", 14, 98, 93, 10},
+            // The runs of the folder above, between the check box and the filter.
+            {IDC_HISTORY, K::PushButton, "&History", 110, 97, 36, 12, CS_NONE, 0, {},
+             kAnchorLeftTop},
             // The filter shares the check box's row, so that the list keeps its place.
             {-1, K::Static, "Filter(&F):", 150, 99, 34, 8, CS_NONE, 0, {}, kAnchorLeftTop},
             {IDC_FILTER,

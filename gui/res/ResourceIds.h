@@ -33,6 +33,7 @@ inline constexpr int IDC_COUNT = 1045;
 inline constexpr int IDC_STATUS = 1046;
 inline constexpr int IDC_SUMMARY = 1060;
 inline constexpr int IDC_FILTER = 1061;
+inline constexpr int IDC_HISTORY = 1062;
 
 // Controls of the About box.
 inline constexpr int IDC_ABOUT_ICON = 1014;
@@ -50,6 +51,7 @@ inline constexpr int IDC_SKIP_FOLDERS = 1053;
 inline constexpr int IDC_EXCLUDE_FILES = 1054;
 inline constexpr int IDC_USE_IGNORE_FILES = 1055;
 inline constexpr int IDC_CLASSIC = 1056;
+inline constexpr int IDC_KEEP_HISTORY = 1057;
 
 // Icons (gui/res/icons/<role>.svg, compiled in as ":/icons/<id>.svg" by gui/CMakeLists.txt).
 inline constexpr int IDI_MAIN = 128;

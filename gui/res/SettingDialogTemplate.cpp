@@ -7,13 +7,13 @@ const DialogTemplate& GetSettingDialogTemplate() {
         IDD_SETTING,
         "Setting",
         199,
-        250,
+        264,
         "Times New Roman",
         10,
         false,
         {
-            {1, K::DefPushButton, "OK", 42, 229, 50, 14},
-            {2, K::PushButton, "Cancel", 106, 229, 50, 14},
+            {1, K::DefPushButton, "OK", 42, 243, 50, 14},
+            {2, K::PushButton, "Cancel", 106, 243, 50, 14},
             {-1, K::Static, "When code and comment lies on the same lines, we treate it as", 17, 20,
              169, 16},
             {IDC_METHOD_CODE, K::RadioButton, "Code line add 1, comment line add 0", 17, 42, 162, 8,
@@ -38,6 +38,9 @@ const DialogTemplate& GetSettingDialogTemplate() {
             // Every language by its own rules, unless the user asks for the classic counting.
             {IDC_CLASSIC, K::CheckBox,
              "Classic: code only in C, C++, Java and JSP files", 13, 210, 179, 10},
+            // Every finished run goes into the history of runs, unless the user says no.
+            {IDC_KEEP_HISTORY, K::CheckBox,
+             "Keep a history of runs (History…)", 13, 224, 179, 10},
         },
     };
     return kTemplate;

@@ -1,5 +1,6 @@
 #include "gui/settings/SettingDlg.h"
 
+#include "gui/app/HistoryRecorder.h"
 #include "gui/ui/DataExchange.h"
 #include "gui/ui/FileDialogs.h"
 #include "gui/res/ResourceIds.h"
@@ -19,6 +20,9 @@ CHook<void(CSettingDlg&)>& CSettingDlg::ModalDriverHook() {
 
 bool CSettingDlg::OnInitDialog() {
     CTallixDialog::OnInitDialog();
+    // A build without SQLite keeps no history: the choice is shown, but cannot be made.
+    if (QWidget* pKeepHistory = GetDlgItem(IDC_KEEP_HISTORY))
+        pKeepHistory->setEnabled(CHistoryRecorder::Available());
     if (auto driver = ModalDriverHook().Get()) {
         QTimer::singleShot(0, this, [this, driver] { driver(*this); });
     }
@@ -33,6 +37,7 @@ void CSettingDlg::DoDataExchange(CDataExchange& dx) {
     DDX_Check(dx, IDC_USE_IGNORE_FILES, m_bUseIgnoreFiles);
     DDX_Text(dx, IDC_EXCLUDE_FILES, m_strExcludeFiles);
     DDX_Check(dx, IDC_CLASSIC, m_bClassic);
+    DDX_Check(dx, IDC_KEEP_HISTORY, m_bKeepHistory);
 }
 
 void CSettingDlg::OnBrowseLog() {

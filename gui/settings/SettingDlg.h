@@ -23,6 +23,7 @@ public:
     QString m_strExcludeFiles;  // file names as patterns, separated by ';'
     int m_bUseIgnoreFiles = 1;  // pass over what ignore files leave out
     int m_bClassic = 0;         // count as Tallix always has, not every language by its rules
+    int m_bKeepHistory = 1;     // write each finished run to the history of runs
 
     void OnBrowseLog();
 

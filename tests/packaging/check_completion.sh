@@ -66,7 +66,9 @@ expect 'tallix-cli -o rep' 'report.csv'
 expect 'tallix-cli --format ' $'csv\njson\ntxt'
 expect 'tallix-cli --format=j' 'json'
 expect 'tallix-cli --sort c' $'code\ncomment'
-expect 'tallix-cli --f' $'--files\n--follow-links\n--format'
+expect 'tallix-cli --f' $'--files\n--follow-links\n--forget\n--forget-run\n--format'
+expect 'tallix-cli --history ' $'docs\nsrc'
+expect 'tallix-cli --history-file rep' 'report.csv'
 
 # The folder to count: folders only, also after other options and after "--".
 expect 'tallix-cli ' $'docs\nsrc'
