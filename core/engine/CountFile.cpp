@@ -22,10 +22,12 @@ CountChoice ChooseCounting(std::string_view fileName, const ExtensionTable& tabl
     const std::string_view name = FileNameOf(fileName);
     CountChoice choice;
     choice.kind = GetFileKind(name, table);
-    if (mode == CountMode::kClassic) return choice;
-    const Language* language = FindLanguageByFileName(name);
     const std::string_view extension = ExtensionOfName(name);
-    if (!language && !extension.empty()) language = FindLanguageByExtension(extension);
+    if (!extension.empty()) choice.extension = FindLanguageExtension(extension);
+    if (mode == CountMode::kClassic) return choice;
+    choice.fileNameLanguage = FindLanguageByFileName(name);
+    const Language* language = choice.fileNameLanguage;
+    if (!language && choice.extension) language = &Languages()[choice.extension->language];
     if (!language) {
         choice.byFirstLine = extension.empty();
         return choice;

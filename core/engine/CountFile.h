@@ -24,12 +24,16 @@ struct CountChoice {
     const Language* language = nullptr;  // counted by the table's classifier
     // No language by its name: the interpreter its "#!" first line names decides, else plain.
     bool byFirstLine = false;
+    // What the name was found as in the table, so that its type name needs no lookup of its own:
+    // the language of the whole name (Languages mode only), and the entry of its extension.
+    const Language* fileNameLanguage = nullptr;
+    const LanguageExtension* extension = nullptr;
 };
 
 // The choice for a file by its name. Classic: its kind alone. Languages: C, C++ and Java keep the
 // C-family classifier (of the file's own kind where it has one), every other language of the
 // table its own rules, found by the whole name first, then the extension, then, for a name
-// without one, the "#!" line.
+// without one, the "#!" line. Each of the name's lookups in the table is made here, once.
 CountChoice ChooseCounting(std::string_view fileName, const ExtensionTable& table, CountMode mode);
 
 // Counts the text of reader as chosen; a choice by the first line is settled here, and its

@@ -15,3 +15,7 @@ struct LanguageKey {
 
 std::span<const LanguageKey> LanguageFileNames();
 std::span<const LanguageKey> LanguageInterpreters();
+
+// The classic extensions in the order the classic mode lists them: indices in
+// LanguageExtensions().
+std::span<const std::uint16_t> ClassicExtensionOrder();

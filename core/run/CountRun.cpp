@@ -13,6 +13,15 @@ void FillCountedFile(CountedFile& file, const std::string& fullPath, const FileS
     AssignTypeName(file.typeName, name, mode, firstLineLanguage);
 }
 
+void FillCountedFile(CountedFile& file, const std::string& fullPath, const FileStats& stats,
+                     CountMode mode, const CountChoice& choice) {
+    file.fullPath = fullPath;
+    const std::string_view name = FileNameOf(fullPath);
+    file.nameStart = fullPath.size() - name.size();
+    file.stats = stats;
+    AssignTypeName(file.typeName, name, mode, choice);
+}
+
 void ReportCountedFile(IRunSink& sink, CStringLog& log, const std::string& logPath,
                        const std::vector<std::int64_t>& suspiciousLines, const CountedFile& file) {
     log.Append(logPath, file.fullPath, suspiciousLines);

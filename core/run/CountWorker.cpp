@@ -22,7 +22,7 @@ void CountWorker(const CountRun& run) {
             const std::optional<FileStats> stats =
                 CountFoundFile(choice, fullPath, folder.get(), settings.method, suspiciousLines);
             if (!stats) return;  // no longer a regular file since it was listed
-            FillCountedFile(file, fullPath, *stats, run.request.mode, choice.language);
+            FillCountedFile(file, fullPath, *stats, run.request.mode, choice);
             ReportCountedFile(run.sink, log, settings.logPath, suspiciousLines, file);
         });
     FinishRun(run, log);

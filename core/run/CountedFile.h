@@ -9,6 +9,8 @@
 #include "core/engine/Records.h"
 #include "core/lang/Languages.h"
 
+struct CountChoice;
+
 struct CountedFile {
     std::string fullPath;
     std::size_t nameStart = 0;  // where the file name begins in fullPath
@@ -28,3 +30,7 @@ struct CountedFile {
 void FillCountedFile(CountedFile& file, const std::string& fullPath, const FileStats& stats,
                      CountMode mode = CountMode::kClassic,
                      const Language* firstLineLanguage = nullptr);
+// The same with the type name from what ChooseCounting found for the file: a run's form, which
+// looks the name up in the table no second time.
+void FillCountedFile(CountedFile& file, const std::string& fullPath, const FileStats& stats,
+                     CountMode mode, const CountChoice& choice);

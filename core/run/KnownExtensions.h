@@ -1,6 +1,8 @@
-// What Tallix knows of an extension besides its kind (core/engine/ExtensionTable.h keeps the kinds in
-// their fixed order): the name of the Type column and the family of its icon, one entry an
-// extension. Shared by the window and tallix-cli so that both write the same reports.
+// The extensions that the classic mode has always known besides their kind
+// (core/engine/ExtensionTable.h keeps the kinds in their fixed order): the name of the Type column
+// and the family of its icon, one entry an extension. The table of languages holds them (its
+// "classic =" lines, core/lang/languages.txt); shared by the window and tallix-cli so that both
+// write the same reports.
 #pragma once
 
 #include <span>
@@ -13,8 +15,8 @@ struct KnownExtension {
     std::string_view iconFamily;  // our own icon, gui/res/filetypes/<family>.svg; empty: "other"
 };
 
-// In the order of the default pattern first (the C family, Java, Visual Basic, ASP, SQL), then
-// the others by extension.
+// In the classic order: the default pattern's first (the C family, Java, Visual Basic, ASP, SQL),
+// then the others by extension.
 std::span<const KnownExtension> KnownExtensions();
 
 // The entry of extension, letters compared without case; null when there is none.

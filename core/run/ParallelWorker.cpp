@@ -223,8 +223,7 @@ private:
                                     slot.settings.method, slot.suspiciousLines);
         slot.folder.reset();
         if (slot.stats) {
-            FillCountedFile(slot.file, slot.fullPath, *slot.stats, m_run.request.mode,
-                            slot.choice.language);
+            FillCountedFile(slot.file, slot.fullPath, *slot.stats, m_run.request.mode, slot.choice);
         }
         return Advance(slot, sequence, CFileSlot::kCounting, CFileSlot::kCounted);
     }

@@ -85,7 +85,7 @@ private:
         const std::optional<FileStats> stats = CountOpenedFile(
             slot.opened, slot.choice, slot.reader, slot.settings.method, slot.suspiciousLines);
         if (!stats) return;  // no longer a regular file since it was listed
-        FillCountedFile(slot.file, slot.fullPath, *stats, m_run.request.mode, slot.choice.language);
+        FillCountedFile(slot.file, slot.fullPath, *stats, m_run.request.mode, slot.choice);
         ReportCountedFile(m_run.sink, m_log, slot.settings.logPath, slot.suspiciousLines, slot.file);
     }
 

@@ -8,6 +8,8 @@
 #include "core/engine/Records.h"
 #include "core/lang/Languages.h"
 
+struct CountChoice;
+
 // The type name of fileName (a name or a full path) by the extension of its file name: a known
 // extension gives its own name ("C source file"), any other "<EXT> file" with the extension in
 // upper case, and a name without an extension "File". Letters are compared without case.
@@ -22,3 +24,8 @@ void AssignTypeName(std::string& typeName, std::string_view fileName);
 // the name above.
 void AssignTypeName(std::string& typeName, std::string_view fileName, CountMode mode,
                     const Language* firstLineLanguage);
+
+// The same name from what ChooseCounting found for the file, with no lookup of its own; the
+// language its "#!" line named is the choice's language once it is counted.
+void AssignTypeName(std::string& typeName, std::string_view fileName, CountMode mode,
+                    const CountChoice& choice);

@@ -1,6 +1,7 @@
 #include "core/run/TypeNames.h"
 
 #include "core/text/AsciiText.h"
+#include "core/engine/CountFile.h"
 #include "core/engine/ExtensionTable.h"
 #include "core/engine/FileKind.h"
 #include "core/run/KnownExtensions.h"
@@ -92,4 +93,60 @@ TEST(KnownExtensionsTest, TheDefaultPatternIsEveryKindWithAClassifier) {
     EXPECT_EQ(inPattern.size(), nWithClassifier);
 }
 
+// The classic mode's default pattern, as it has always been written: the window shows it and
+// reports may quote it.
+TEST(KnownExtensionsTest, TheDefaultPatternKeepsItsClassicOrder) {
+    EXPECT_EQ(DefaultPattern(),
+              "*.c;*.cpp;*.cxx;*.h;*.hpp;*.tli;*.tlh;*.java;*.jsp;*.frm;*.bas;*.ctl;*.cls;*.asp;"
+              "*.sql");
+    // The others follow by extension.
+    const auto known = KnownExtensions();
+    for (std::size_t k = 16; k < known.size(); ++k) {
+        EXPECT_LT(known[k - 1].extension, known[k].extension) << known[k].extension;
+    }
+}
+
+// A run names a file's type from what choosing its counting found, without a lookup of its own:
+// the same name as the lookups give, in each mode. The first line is the file's text, for the
+// name without an extension that a "#!" line decides.
+TEST(TypeNameOfChoiceTest, NamesAsTheLookupsDo) {
+    struct Case {
+        const char* name;
+        const char* firstLine;
+        const char* classic;
+        const char* languages;
+    };
+    const Case cases[] = {
+        {"main.c", "", "C source file", "C source file"},
+        {"x.HH", "", "C++ header file", "C++ header file"},
+        {"Makefile", "", "File", "Makefile"},
+        {"/src/CMakeLists.txt", "", "Text document", "CMake script"},
+        {"tool.pyw", "", "PYW file", "Python script"},
+        {"page.shtml", "", "SHTML file", "SHTML file"},
+        {"data.xyz", "", "XYZ file", "XYZ file"},
+        {"run", "#!/usr/bin/env python3\nprint(1)\n", "File", "Python script"},
+        {"run", "plain text\n", "File", "File"},
+        {"run.sh", "#!/usr/bin/env python3\n", "Shell script", "Shell script"},
+    };
+    const ExtensionTable kinds = MakeExtensionTable();
+    for (const Case& c : cases) {
+        for (const CountMode mode : {CountMode::kClassic, CountMode::kLanguages}) {
+            CountChoice choice = ChooseCounting(c.name, kinds, mode);
+            CTextReader reader{std::string_view(c.firstLine)};
+            std::vector<std::int64_t> suspicious;
+            CountChosen(choice, reader, MixedLineMethod::kBoth, suspicious);
+            std::string fromChoice = "stale";
+            AssignTypeName(fromChoice, c.name, mode, choice);
+            const char* expected = mode == CountMode::kClassic ? c.classic : c.languages;
+            EXPECT_EQ(fromChoice, expected) << c.name << " " << c.firstLine;
+            std::string fromLookups;
+            const Language* firstLine =
+                choice.fileNameLanguage || choice.extension ? nullptr : choice.language;
+            AssignTypeName(fromLookups, c.name, mode, firstLine);
+            EXPECT_EQ(fromLookups, expected) << c.name << " " << c.firstLine;
+        }
+    }
+}
+
 }  // namespace
+
