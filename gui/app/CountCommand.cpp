@@ -79,6 +79,7 @@ void CMainDlg::OnCount() {
     SetStaticIcon(m_busyIcon, LoadIconResource(IDI_BUSY_FRAMES[1]));
 
     m_resultList.SetMode(request.mode);
+    m_resultList.SetOptions(RunOptionsOf(request));
     m_run.Start(std::move(request));
 }
 
