@@ -125,8 +125,6 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
         case Option::Exclude:
         case Option::NoIgnore:
         case Option::Method:
-        case Option::Log:
-        case Option::Jobs:
             if (out.countingOption.empty()) {
                 for (const OptionInfo& info : OptionTable())
                     if (info.option == option) out.countingOption = std::string(info.name);

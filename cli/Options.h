@@ -33,7 +33,7 @@ struct CliOptions {
     std::optional<int> byFolderDepth;     // set: the table by folder, this many levels deep
     std::optional<std::string> comparePath;  // an earlier run's saved JSON report
     bool merge = false;                      // the operands are saved reports to merge
-    std::string countingOption;              // the first option given that chooses or counts
+    std::string countingOption;              // the first option given that chooses or counts files
     bool showHelp = false;
     bool showVersion = false;
     bool showLanguages = false;

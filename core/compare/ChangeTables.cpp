@@ -119,8 +119,8 @@ void AppendRun(std::string& out, const char* key, const std::string& report,
 
 void WriteChangeTypeTable(std::ostream& out, const RunChanges& changes) {
     std::vector<std::vector<std::string>> lines;
-    lines.push_back({"Type", "Files", "+/-", "Lines", "+/-", "Code", "+/-", "Comment", "+/-",
-                     "Blank", "+/-"});
+    lines.push_back(
+        {"Type", "Files", "+/-", "Lines", "+/-", "Code", "+/-", "Comment", "+/-", "Blank", "+/-"});
     for (const TypeChange& change : changes.types) AddTypeLine(lines, change);
     AddTypeLine(lines, changes.total);
     std::vector<bool> left(11, false);

@@ -14,11 +14,10 @@ const char* ModeText(const SavedReport& report) {
 }
 
 void RefuseMix(const SavedReport& first, const SavedReport& other) {
-    if (first.hasMode != other.hasMode ||
-        (first.hasMode && first.rows.Mode() != other.rows.Mode()))
+    if (first.hasMode != other.hasMode || (first.hasMode && first.rows.Mode() != other.rows.Mode()))
         throw CReportError("cannot merge " + first.source + " and " + other.source + ": " +
-                           first.source + " was counted " + ModeText(first) + ", " +
-                           other.source + " " + ModeText(other));
+                           first.source + " was counted " + ModeText(first) + ", " + other.source +
+                           " " + ModeText(other));
     const RunOptions* a = first.rows.Options();
     const RunOptions* b = other.rows.Options();
     if (!a != !b) {
@@ -32,7 +31,8 @@ void RefuseMix(const SavedReport& first, const SavedReport& other) {
     if (const auto difference = FirstOptionDifference(*a, *b))
         throw CReportError("cannot merge " + first.source + " and " + other.source +
                            ": they differ in " + difference->option + ", '" +
-                           ShortOptionValue(difference->first) + "' and '" + ShortOptionValue(difference->second) + "'");
+                           ShortOptionValue(difference->first) + "' and '" +
+                           ShortOptionValue(difference->second) + "'");
 }
 
 // The folder of a row below its counted folder as typed, rewritten below the absolute one.

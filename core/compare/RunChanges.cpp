@@ -111,10 +111,14 @@ bool SameCounts(const FileStats& a, const FileStats& b) {
 
 const char* FileChangeName(FileChange change) {
     switch (change) {
-        case FileChange::Added: return "added";
-        case FileChange::Removed: return "removed";
-        case FileChange::Changed: return "changed";
-        case FileChange::Unchanged: return "unchanged";
+        case FileChange::Added:
+            return "added";
+        case FileChange::Removed:
+            return "removed";
+        case FileChange::Changed:
+            return "changed";
+        case FileChange::Unchanged:
+            return "unchanged";
     }
     return "";
 }

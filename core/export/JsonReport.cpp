@@ -16,23 +16,47 @@
 
 namespace {
 
-enum class Token { BeginObject, EndObject, BeginArray, EndArray, Colon, Comma, String, Number,
-                   True, False, Null, End };
+enum class Token {
+    BeginObject,
+    EndObject,
+    BeginArray,
+    EndArray,
+    Colon,
+    Comma,
+    String,
+    Number,
+    True,
+    False,
+    Null,
+    End
+};
 
 const char* TokenName(Token token) {
     switch (token) {
-        case Token::BeginObject: return "'{'";
-        case Token::EndObject: return "'}'";
-        case Token::BeginArray: return "'['";
-        case Token::EndArray: return "']'";
-        case Token::Colon: return "':'";
-        case Token::Comma: return "','";
-        case Token::String: return "a string";
-        case Token::Number: return "a number";
-        case Token::True: return "true";
-        case Token::False: return "false";
-        case Token::Null: return "null";
-        case Token::End: return "the end of the file";
+        case Token::BeginObject:
+            return "'{'";
+        case Token::EndObject:
+            return "'}'";
+        case Token::BeginArray:
+            return "'['";
+        case Token::EndArray:
+            return "']'";
+        case Token::Colon:
+            return "':'";
+        case Token::Comma:
+            return "','";
+        case Token::String:
+            return "a string";
+        case Token::Number:
+            return "a number";
+        case Token::True:
+            return "true";
+        case Token::False:
+            return "false";
+        case Token::Null:
+            return "null";
+        case Token::End:
+            return "the end of the file";
     }
     return "?";
 }
@@ -63,17 +87,49 @@ public:
         const int c = PeekByte();
         m_text.clear();
         switch (c) {
-            case -1: m_token = Token::End; return;
-            case '{': Take(); m_token = Token::BeginObject; return;
-            case '}': Take(); m_token = Token::EndObject; return;
-            case '[': Take(); m_token = Token::BeginArray; return;
-            case ']': Take(); m_token = Token::EndArray; return;
-            case ':': Take(); m_token = Token::Colon; return;
-            case ',': Take(); m_token = Token::Comma; return;
-            case '"': ReadString(); m_token = Token::String; return;
-            case 't': ReadWord("true"); m_token = Token::True; return;
-            case 'f': ReadWord("false"); m_token = Token::False; return;
-            case 'n': ReadWord("null"); m_token = Token::Null; return;
+            case -1:
+                m_token = Token::End;
+                return;
+            case '{':
+                Take();
+                m_token = Token::BeginObject;
+                return;
+            case '}':
+                Take();
+                m_token = Token::EndObject;
+                return;
+            case '[':
+                Take();
+                m_token = Token::BeginArray;
+                return;
+            case ']':
+                Take();
+                m_token = Token::EndArray;
+                return;
+            case ':':
+                Take();
+                m_token = Token::Colon;
+                return;
+            case ',':
+                Take();
+                m_token = Token::Comma;
+                return;
+            case '"':
+                ReadString();
+                m_token = Token::String;
+                return;
+            case 't':
+                ReadWord("true");
+                m_token = Token::True;
+                return;
+            case 'f':
+                ReadWord("false");
+                m_token = Token::False;
+                return;
+            case 'n':
+                ReadWord("null");
+                m_token = Token::Null;
+                return;
             default:
                 if (c == '-' || (c >= '0' && c <= '9')) {
                     ReadNumber();
@@ -84,7 +140,9 @@ public:
         }
     }
 
-    [[noreturn]] void Fail(const std::string& what) const { Throw(m_tokenLine, m_tokenColumn, what); }
+    [[noreturn]] void Fail(const std::string& what) const {
+        Throw(m_tokenLine, m_tokenColumn, what);
+    }
     std::int64_t TokenLine() const { return m_tokenLine; }
     std::int64_t TokenColumn() const { return m_tokenColumn; }
     [[noreturn]] void Throw(std::int64_t line, std::int64_t column, const std::string& what) const {
@@ -225,14 +283,30 @@ private:
                 const int escaped = Take();
                 char plain = 0;
                 switch (escaped) {
-                    case '"': plain = '"'; break;
-                    case '\\': plain = '\\'; break;
-                    case '/': plain = '/'; break;
-                    case 'b': plain = '\b'; break;
-                    case 'f': plain = '\f'; break;
-                    case 'n': plain = '\n'; break;
-                    case 'r': plain = '\r'; break;
-                    case 't': plain = '\t'; break;
+                    case '"':
+                        plain = '"';
+                        break;
+                    case '\\':
+                        plain = '\\';
+                        break;
+                    case '/':
+                        plain = '/';
+                        break;
+                    case 'b':
+                        plain = '\b';
+                        break;
+                    case 'f':
+                        plain = '\f';
+                        break;
+                    case 'n':
+                        plain = '\n';
+                        break;
+                    case 'r':
+                        plain = '\r';
+                        break;
+                    case 't':
+                        plain = '\t';
+                        break;
                     case 'u': {
                         char32_t code = ReadUnit();
                         if (code >= 0xDC00 && code <= 0xDFFF)
@@ -248,7 +322,8 @@ private:
                         AppendCode(code);
                         continue;
                     }
-                    default: FailHere("an unknown escape in a string");
+                    default:
+                        FailHere("an unknown escape in a string");
                 }
                 AppendBytes(&plain, 1);
                 continue;
@@ -467,13 +542,20 @@ RunTotals ReadTotals(CReportParser& parser) {
     bool first = true;
     while (parser.NextKey(first, key)) {
         parser.FirstTime(seen, key);
-        if (key == "files") totals.nFiles = parser.Count();
-        else if (key == "bytes") totals.nBytes = parser.Count();
-        else if (key == "total") totals.nTotal = parser.Count();
-        else if (key == "code") totals.nCode = parser.Count();
-        else if (key == "comment") totals.nComment = parser.Count();
-        else if (key == "blank") totals.nBlank = parser.Count();
-        else parser.Skip(2);  // the shares, which follow from the counts
+        if (key == "files")
+            totals.nFiles = parser.Count();
+        else if (key == "bytes")
+            totals.nBytes = parser.Count();
+        else if (key == "total")
+            totals.nTotal = parser.Count();
+        else if (key == "code")
+            totals.nCode = parser.Count();
+        else if (key == "comment")
+            totals.nComment = parser.Count();
+        else if (key == "blank")
+            totals.nBlank = parser.Count();
+        else
+            parser.Skip(2);  // the shares, which follow from the counts
     }
     for (const char* required : {"files", "bytes", "total", "code", "comment", "blank"}) {
         bool found = false;
@@ -511,9 +593,8 @@ RunOptions ReadOptions(CReportParser& parser) {
             parser.Skip(2);
         }
     }
-    for (const char* required :
-         {"pattern", "subfolders", "followLinks", "skipFolders", "exclude", "ignoreFiles",
-          "method"}) {
+    for (const char* required : {"pattern", "subfolders", "followLinks", "skipFolders", "exclude",
+                                 "ignoreFiles", "method"}) {
         bool found = false;
         for (const std::string& known : seen) found |= known == required;
         if (!found) parser.Fail(std::string("options without their \"") + required + "\"");
@@ -533,9 +614,12 @@ std::vector<CountedFolder> ReadCountedFolders(CReportParser& parser) {
         bool firstKey = true;
         while (parser.NextKey(firstKey, key)) {
             parser.FirstTime(seen, key);
-            if (key == "path") folder.path = parser.Name();
-            else if (key == "absolute") folder.absolute = parser.Name();
-            else parser.Skip(3);
+            if (key == "path")
+                folder.path = parser.Name();
+            else if (key == "absolute")
+                folder.absolute = parser.Name();
+            else
+                parser.Skip(3);
         }
         if (seen.size() < 2 || folder.path.empty() || folder.absolute.empty()) {
             bool both = false;
@@ -597,9 +681,12 @@ SavedReport ReadJsonReport(std::istream& in, const std::string& source) {
             lex.Advance();
         } else if (key == "mode") {
             const std::string mode = parser.String();
-            if (mode == "classic") report.rows.SetMode(CountMode::kClassic);
-            else if (mode == "languages") report.rows.SetMode(CountMode::kLanguages);
-            else parser.Fail("\"mode\" is \"" + mode + "\", not \"languages\" or \"classic\"");
+            if (mode == "classic")
+                report.rows.SetMode(CountMode::kClassic);
+            else if (mode == "languages")
+                report.rows.SetMode(CountMode::kLanguages);
+            else
+                parser.Fail("\"mode\" is \"" + mode + "\", not \"languages\" or \"classic\"");
             report.hasMode = true;
         } else if (key == "options") {
             options = ReadOptions(parser);

@@ -21,8 +21,8 @@ FileStats Lines(std::int64_t code, std::int64_t comment, std::int64_t blank) {
 }
 
 // The rows of a run of `root` (as typed, and its absolute form), recording its options.
-CRowStore RowsOf(const std::string& root, const std::string& absolute, const std::vector<File>& files,
-              bool recordOptions = true) {
+CRowStore RowsOf(const std::string& root, const std::string& absolute,
+                 const std::vector<File>& files, bool recordOptions = true) {
     CRowStore rows;
     if (recordOptions) {
         RunOptions options;
@@ -50,19 +50,19 @@ std::map<std::string, const FileChangeRow*> ByPath(const RunChanges& changes) {
 // change and the changes by type and in total.
 TEST(RunChanges, EachTreeChangeIsTheFileChangeItMakes) {
     const CRowStore before = RowsOf("old/tree", "/home/old/tree",
-                                 {{"keep.c", Lines(5, 1, 1)},
-                                  {"grow.c", Lines(5, 1, 1)},
-                                  {"shrink.c", Lines(5, 1, 1)},
-                                  {"gone.h", Lines(2, 0, 0), "C header file"},
-                                  {"sub/old-name.c", Lines(3, 0, 1)},
-                                  {"retyped.inc", Lines(4, 0, 0), "C header file"}});
+                                    {{"keep.c", Lines(5, 1, 1)},
+                                     {"grow.c", Lines(5, 1, 1)},
+                                     {"shrink.c", Lines(5, 1, 1)},
+                                     {"gone.h", Lines(2, 0, 0), "C header file"},
+                                     {"sub/old-name.c", Lines(3, 0, 1)},
+                                     {"retyped.inc", Lines(4, 0, 0), "C header file"}});
     const CRowStore after = RowsOf("tree/", "/srv/tree",
-                                {{"keep.c", Lines(5, 1, 1)},
-                                 {"grow.c", Lines(9, 2, 1)},
-                                 {"shrink.c", Lines(1, 1, 0)},
-                                 {"sub/new-name.c", Lines(3, 0, 1)},
-                                 {"retyped.inc", Lines(4, 0, 0)},
-                                 {"Added.c", Lines(7, 0, 0)}});
+                                   {{"keep.c", Lines(5, 1, 1)},
+                                    {"grow.c", Lines(9, 2, 1)},
+                                    {"shrink.c", Lines(1, 1, 0)},
+                                    {"sub/new-name.c", Lines(3, 0, 1)},
+                                    {"retyped.inc", Lines(4, 0, 0)},
+                                    {"Added.c", Lines(7, 0, 0)}});
     const RunChanges changes = CompareRows(before, after);
     ASSERT_TRUE(changes.byFile);
 
@@ -113,11 +113,11 @@ TEST(RunChanges, EachTreeChangeIsTheFileChangeItMakes) {
 // A report of an older build names no counted folder: the deepest folder holding every file
 // stands in for it.
 TEST(RunChanges, AReportWithoutOptionsIsTakenBelowItsCommonFolder) {
-    const CRowStore before = RowsOf("/a/proj", "/a/proj",
-                                 {{"src/x.c", Lines(1, 0, 0)}, {"src/deep/y.c", Lines(1, 0, 0)}},
-                                 false);
-    const CRowStore after =
-        RowsOf("/b/proj/src", "/b/proj/src", {{"x.c", Lines(2, 0, 0)}, {"deep/y.c", Lines(1, 0, 0)}});
+    const CRowStore before =
+        RowsOf("/a/proj", "/a/proj",
+               {{"src/x.c", Lines(1, 0, 0)}, {"src/deep/y.c", Lines(1, 0, 0)}}, false);
+    const CRowStore after = RowsOf("/b/proj/src", "/b/proj/src",
+                                   {{"x.c", Lines(2, 0, 0)}, {"deep/y.c", Lines(1, 0, 0)}});
     const RunChanges changes = CompareRows(before, after);
     EXPECT_EQ(changes.changed, 1);
     EXPECT_EQ(changes.unchanged, 1);
@@ -135,7 +135,8 @@ TEST(RunChanges, SeveralFoldersAreMatchedInTheirOrder) {
         rows.Add({second + "/a.c", second.size() + 1, "C source file", Lines(1, 0, 0)});
         return rows;
     };
-    const RunChanges changes = CompareRows(twoFolders("v1", "lib1", 1), twoFolders("v2", "lib2", 5));
+    const RunChanges changes =
+        CompareRows(twoFolders("v1", "lib1", 1), twoFolders("v2", "lib2", 5));
     ASSERT_EQ(changes.files.size(), 2u);
     EXPECT_EQ(changes.files[0].path, "v2/a.c");
     EXPECT_EQ(changes.files[0].change, FileChange::Changed);
@@ -171,7 +172,8 @@ TEST(RunChanges, SignedTextShowsTheDirection) {
 
 namespace {
 
-SavedReport Report(const std::string& source, CRowStore rows, CountMode mode = CountMode::kLanguages) {
+SavedReport Report(const std::string& source, CRowStore rows,
+                   CountMode mode = CountMode::kLanguages) {
     SavedReport report;
     report.source = source;
     report.hasMode = true;
@@ -188,8 +190,9 @@ SavedReport Report(const std::string& source, CRowStore rows, CountMode mode = C
 TEST(MergeReports, HoldsEveryFileBelowItsFolderAndTheSumOfTheTotals) {
     std::vector<SavedReport> reports;
     reports.push_back(Report("a.json", RowsOf(".", "/scratch/a", {{"x.c", Lines(3, 1, 1)}})));
-    reports.push_back(Report("b.json", RowsOf("b", "/scratch/b",
-                                           {{"x.c", Lines(2, 0, 0)}, {"sub/y.h", Lines(9, 9, 9)}})));
+    reports.push_back(
+        Report("b.json",
+               RowsOf("b", "/scratch/b", {{"x.c", Lines(2, 0, 0)}, {"sub/y.h", Lines(9, 9, 9)}})));
     RunTotals sum;
     for (const SavedReport& report : reports) {
         sum.nFiles += report.totals.nFiles;
@@ -227,8 +230,9 @@ TEST(MergeReports, RefusesReportsCountedOtherwise) {
         CountMode mode;
         std::string message;
     } cases[] = {
-        {base(), CountMode::kClassic, "a.json was counted by every language's rules, b.json as "
-                                      "Tallix always has (--classic)"},
+        {base(), CountMode::kClassic,
+         "a.json was counted by every language's rules, b.json as "
+         "Tallix always has (--classic)"},
         {with([](RunOptions& o) { o.pattern = "*.c"; }), CountMode::kLanguages,
          "they differ in --pattern, '*.c;*.h' and '*.c'"},
         {with([](RunOptions& o) { o.method = MixedLineMethod::kCode; }), CountMode::kLanguages,

@@ -105,7 +105,8 @@ TEST(JsonReport, TakesOlderAndLaterDocuments) {
 // Each fault is named with the file and the place where it begins.
 TEST(JsonReport, RefusesEachFaultNamingItsPlace) {
     const std::string big(kMaxJsonStringBytes + 1, 'x');
-    const std::string deep = std::string(kMaxJsonDepth + 2, '[') + std::string(kMaxJsonDepth + 2, ']');
+    const std::string deep =
+        std::string(kMaxJsonDepth + 2, '[') + std::string(kMaxJsonDepth + 2, ']');
     const struct {
         std::string text;
         std::string message;
@@ -113,7 +114,8 @@ TEST(JsonReport, RefusesEachFaultNamingItsPlace) {
         {"", "line 1, column 1: expected a JSON report, which begins with '{', found the end"},
         {"[]", "line 1, column 1: expected a JSON report"},
         {"{\"format\": \"tallix-results\",}", "line 1, column 29: expected a member's name"},
-        {"{\"format\": \"tallix-results\"\n  \"version\": 1}", "line 2, column 3: expected ',' or '}'"},
+        {"{\"format\": \"tallix-results\"\n  \"version\": 1}",
+         "line 2, column 3: expected ',' or '}'"},
         {"{\"format\": 'x'}", "line 1, column 12: a character that begins no JSON value"},
         {"{\"format\": \"a\x01\"}", "line 1, column 14: a control character inside a string"},
         {"{\"format\": \"caf\xc3\xa9\xff\"}", "line 1, column 17: a byte that is not UTF-8"},
@@ -132,11 +134,13 @@ TEST(JsonReport, RefusesEachFaultNamingItsPlace) {
         {Document(kFile, kTotals) + " {}", "more after the end of the report"},
         {Document(kFile, kTotals) + "x", "a character that begins no JSON value"},
         {Document("{\"name\": \"a.c\"}", kTotals), "a file without its \"folder\""},
-        {Document(kFile, "{\"files\": 1, \"bytes\": 0, \"total\": 3, \"code\": 2, "
-                         "\"comment\": 1, \"blank\": 1}"),
+        {Document(kFile,
+                  "{\"files\": 1, \"bytes\": 0, \"total\": 3, \"code\": 2, "
+                  "\"comment\": 1, \"blank\": 1}"),
          "the totals are not those of the files"},
-        {Document(kFile, "{\"files\": 2, \"bytes\": 0, \"total\": 3, \"code\": 2, "
-                         "\"comment\": 1, \"blank\": 0}"),
+        {Document(kFile,
+                  "{\"files\": 2, \"bytes\": 0, \"total\": 3, \"code\": 2, "
+                  "\"comment\": 1, \"blank\": 0}"),
          "the totals are not those of the files"},
     };
     for (const auto& [text, message] : cases) {
