@@ -657,7 +657,6 @@ SavedReport ReadJsonReport(std::istream& in, const std::string& source) {
     std::vector<CountedFolder> folders;
     bool hasFolders = false;
     RunTotals rowTotals;
-    bool everyFileHasBytes = true;
     FileEntry file;
     CountedFile counted;
     while (parser.NextKey(first, key)) {
@@ -700,7 +699,6 @@ SavedReport ReadJsonReport(std::istream& in, const std::string& source) {
             while (parser.NextElement(firstFile)) {
                 file = FileEntry();
                 ReadFile(parser, file);
-                everyFileHasBytes &= file.hasBytes;
                 counted.fullPath = file.folder;
                 counted.fullPath += SeparatorOf(file.folder);
                 counted.nameStart = counted.fullPath.size();
@@ -729,11 +727,12 @@ SavedReport ReadJsonReport(std::istream& in, const std::string& source) {
         options.folders = std::move(folders);
         report.rows.SetOptions(std::move(options));
     }
-    // The totals must be those of the files, or a comparison or a merge would add up to neither.
+    // The totals must be those of the files' lines (the bytes of files are not all known in
+    // older reports), or a comparison or a merge would add up to neither.
     const RunTotals& t = report.totals;
     if (t.nFiles != rowTotals.nFiles || t.nTotal != rowTotals.nTotal ||
         t.nCode != rowTotals.nCode || t.nComment != rowTotals.nComment ||
-        t.nBlank != rowTotals.nBlank || (everyFileHasBytes && t.nBytes != rowTotals.nBytes))
+        t.nBlank != rowTotals.nBlank)
         lex.Fail("the totals are not those of the files");
     return report;
 }
