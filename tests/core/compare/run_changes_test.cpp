@@ -6,6 +6,7 @@
 
 #include "core/compare/MergeReports.h"
 #include "core/compare/RunChanges.h"
+#include "core/fs/Paths.h"
 #include "core/run/RowStore.h"
 
 namespace {
@@ -207,7 +208,8 @@ TEST(MergeReports, HoldsEveryFileBelowItsFolderAndTheSumOfTheTotals) {
     ASSERT_EQ(merged.rows.RowCount(), 3u);
     EXPECT_EQ(merged.rows.Row(0).folder, "/scratch/a");
     EXPECT_EQ(merged.rows.Row(1).folder, "/scratch/b");
-    EXPECT_EQ(merged.rows.Row(2).folder, "/scratch/b/sub");
+    // Joined by the platform's separator, as the walk joins a folder and its subfolder.
+    EXPECT_EQ(merged.rows.Row(2).folder, std::string("/scratch/b") + kPathSeparator + "sub");
     ASSERT_NE(merged.rows.Options(), nullptr);
     EXPECT_EQ(merged.rows.Options()->pattern, "*.c;*.h");
     ASSERT_EQ(merged.rows.Options()->folders.size(), 2u);
