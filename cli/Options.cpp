@@ -73,6 +73,16 @@ const std::vector<OptionInfo>& OptionTable() {
         {"--jobs", "-j", Option::Jobs, "N",
          "count on N threads (default: one per processor; with 1, another thread finds and "
          "reads the files ahead); the rows and totals are the same for every N"},
+        {"--compare", "", Option::Compare, "FILE",
+         "compare the run with an earlier one saved as a JSON report (--save FILE.json): "
+         "print, by type and in total, the files and lines now and their change; with --files "
+         "the files added, removed or changed first; with --format json a document of the "
+         "changes. Files are matched by their path below the folder counted"},
+        {"--merge", "", Option::Merge, "",
+         "read the saved JSON reports named instead of folders and write one report of all "
+         "their files, each below the absolute folder its run counted, and their totals, in "
+         "any report or table; reports counted in different modes or with different options "
+         "are refused"},
         {"--languages", "", Option::Languages, "",
          "list the languages Tallix knows, with their extensions, file names and comment "
          "markers, and exit"},
@@ -171,6 +181,23 @@ std::string ApplyHistoryOption(Option option, const std::string& value, CliOptio
 
 // Returns an error text, empty when the value was taken.
 std::string ApplyOption(Option option, const std::string& value, CliOptions& out) {
+    switch (option) {
+        case Option::Pattern:
+        case Option::Classic:
+        case Option::NoSubfolders:
+        case Option::FollowLinks:
+        case Option::SkipFolders:
+        case Option::Exclude:
+        case Option::NoIgnore:
+        case Option::Method:
+            if (out.countingOption.empty()) {
+                for (const OptionInfo& info : OptionTable())
+                    if (info.option == option) out.countingOption = std::string(info.name);
+            }
+            break;
+        default:
+            break;
+    }
     switch (option) {
         case Option::Pattern:
             out.pattern = value;
@@ -274,6 +301,12 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
 #else
             return ApplyHistoryOption(option, value, out);
 #endif
+        case Option::Compare:
+            out.comparePath = value;
+            break;
+        case Option::Merge:
+            out.merge = true;
+            break;
         case Option::Help:
             out.showHelp = true;
             break;
@@ -363,6 +396,28 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (options.historyFolder && options.format && *options.format != SaveFormat::Json) {
         result.error = "--history writes its table, or with --format json a JSON document";
         return result;
+    }
+    if (options.comparePath || options.merge) {
+        const char* mode = options.merge ? "--merge" : "--compare";
+        std::string clash;
+        if (options.comparePath && options.merge) clash = "--compare";
+        else if (options.merge && !options.countingOption.empty())
+            result.error = "--merge reads saved reports and counts nothing: " +
+                           options.countingOption + " does not apply";
+        else if (options.comparePath && options.format && *options.format != SaveFormat::Json)
+            clash = "--format txt|csv";
+        else if (options.comparePath && options.savePath && IsStandardOutput(*options.savePath))
+            clash = "--save -";
+        else if (options.comparePath && options.summary) clash = "--summary";
+        else if (options.comparePath && options.byFolderDepth) clash = "--by-folder";
+        else if (options.comparePath && options.sort) clash = "--sort";
+        if (!clash.empty())
+            result.error = std::string(mode) + " and " + clash + " cannot go together";
+        if (!result.error.empty()) return result;
+        if (options.merge && operands.empty()) {
+            result.error = "--merge needs the saved JSON reports to merge";
+            return result;
+        }
     }
     // A missing folder is refused later with the window's own message.
     result.options.folders = std::move(operands);

@@ -32,6 +32,9 @@ struct CliOptions {
     int jobs = 0;                         // counting threads; 0: one per processor
     bool summary = false;                 // the table by type after the report
     std::optional<int> byFolderDepth;     // set: the table by folder, this many levels deep
+    std::optional<std::string> comparePath;  // an earlier run's saved JSON report
+    bool merge = false;                      // the operands are saved reports to merge
+    std::string countingOption;              // the first option given that chooses or counts files
     bool showHelp = false;
     bool showVersion = false;
     bool showLanguages = false;
@@ -60,6 +63,8 @@ enum class Option {
     Sort,
     ByFolder,
     Jobs,
+    Compare,
+    Merge,
     Languages,
     NoHistory,
     History,

@@ -26,9 +26,13 @@
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
 #include "core/engine/NativeFile.h"
+#include "core/compare/ChangeTables.h"
+#include "core/compare/MergeReports.h"
+#include "core/compare/RunChanges.h"
 #include "core/export/AlignedTables.h"
 #include "core/export/CsvFile.h"
 #include "core/export/JsonFile.h"
+#include "core/export/JsonReport.h"
 #include "core/export/RowOrder.h"
 #include "core/export/SaveFormat.h"
 #include "core/export/TextReport.h"
@@ -248,6 +252,71 @@ int WriteReports(const CliOptions& options, const CRowStore& store, const RunTot
     });
 }
 
+// --merge: the saved reports named as one report, written as a run's would be.
+int RunMerge(const CliOptions& options) {
+    if (options.savePath && !IsStandardOutput(*options.savePath) &&
+        SaveFormatForPath(*options.savePath) == SaveFormat::Unknown) {
+        PrintError(GetStringResourceUtf8(IDS_WRONG_EXTENSION));
+        return kExitBadInput;
+    }
+    std::vector<SavedReport> reports;
+    try {
+        for (const std::string& path : options.folders) reports.push_back(ReadJsonReportFile(path));
+        MergedReports merged = MergeReports(reports);
+        reports.clear();
+        // The operands are reports, not folders: the paths are written whole.
+        CliOptions written = options;
+        written.folders.clear();
+        return WriteReports(written, merged.rows, merged.totals);
+    } catch (const CReportError& error) {
+        PrintError(error.what());
+        return kExitBadInput;
+    }
+}
+
+// --compare: the run's report saved as --save asks, then its changes since the earlier one.
+int WriteComparison(const CliOptions& options, const SavedReport& before, const CRowStore& rows,
+                    const RunTotals& totals) {
+    if (options.savePath) {
+        const SaveOutcome outcome =
+            SaveResults(SaveFormatForPath(*options.savePath), rows, totals, *options.savePath);
+        if (!outcome.bSaved) {
+            PrintError(outcome.error);
+            return kExitWriteFailed;
+        }
+    }
+    const RunChanges changes = CompareRows(before.rows, rows);
+    return WriteStandardOutput("the changes", [&](std::ostream& out) {
+        if (options.format) {
+            WriteChangesJson(out, changes, {before.source, before.rows.Options(), rows.Options()});
+            return;
+        }
+        if (options.files) {
+            WriteChangedFilesTable(out, changes);
+            out << '\n';
+        }
+        WriteChangeTypeTable(out, changes);
+    });
+}
+
+// One line when the earlier report was counted otherwise: its changes then hold that too.
+void TellDifferences(const SavedReport& before, const RunRequest& request) {
+    if (before.hasMode && before.rows.Mode() != request.mode) {
+        PrintError(before.source + " was counted " +
+                   (before.rows.Mode() == CountMode::kClassic ? "with" : "without") +
+                   " --classic, this run " +
+                   (request.mode == CountMode::kClassic ? "with" : "without") +
+                   " it: the changes include what that changes");
+        return;
+    }
+    const RunOptions* then = before.rows.Options();
+    if (!then) return;
+    if (const auto difference = FirstOptionDifference(*then, RunOptionsOf(request)))
+        PrintError(before.source + " was counted with " + difference->option + " '" +
+                   ShortOptionValue(difference->first) + "', this run with '" + ShortOptionValue(difference->second) +
+                   "': the changes include what that changes");
+}
+
 int Run(const std::vector<std::string>& args, const std::string& argv0) {
     const ParseResult parsed = ParseOptions(args);
     if (!parsed.error.empty()) return UsageError(parsed.error);
@@ -266,6 +335,7 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
         return kExitDone;
     }
     if (IsHistoryCommand(options)) return RunHistoryCommand(options);
+    if (options.merge) return RunMerge(options);
     RunRequest request;
     request.pattern = options.pattern ? *options.pattern
                                       : options.mode == CountMode::kClassic ? DefaultPattern()
@@ -295,9 +365,22 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
         return kExitBadInput;
     }
     request.logPath = options.logPath ? *options.logPath : DefaultLogPath(ExecutableDir(argv0));
+    // The earlier report is read first, so that a run is not spent on a comparison with a
+    // file that cannot be read.
+    std::optional<SavedReport> before;
+    if (options.comparePath) {
+        try {
+            before = ReadJsonReportFile(*options.comparePath);
+        } catch (const CReportError& error) {
+            PrintError(error.what());
+            return kExitBadInput;
+        }
+        TellDifferences(*before, request);
+    }
 
     CRowStore rows;
     rows.SetMode(request.mode);
+    rows.SetOptions(RunOptionsOf(request));
     CProgressLine progress(stderr);
     CCliSink sink(rows, progress);
     const CLiveSettings settings({request.method, request.logPath});
@@ -333,7 +416,8 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
         PrintError(CompletionText(true));
     }
 
-    const int written = WriteReports(options, rows, sink.Totals());
+    const int written = before ? WriteComparison(options, *before, rows, sink.Totals())
+                               : WriteReports(options, rows, sink.Totals());
     // After the report, which a history that cannot be written must not hold up or change.
     const std::string unrecorded =
         RecordRunInHistory(options, request, rows, sink.Totals(),

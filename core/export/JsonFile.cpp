@@ -73,6 +73,35 @@ void WriteJsonFolders(std::ostream& out, const FolderTotals& folders, std::int64
     out << text;
 }
 
+// "options" and "countedFolders": what chose and counted the files.
+void AppendRunOptions(std::string& out, const RunOptions& options) {
+    out += "  \"options\": {\"pattern\": ";
+    AppendJsonString(out, options.pattern);
+    out += ", \"subfolders\": ";
+    out += options.includeSubfolders ? "true" : "false";
+    out += ", \"followLinks\": ";
+    out += options.followLinks ? "true" : "false";
+    out += ", \"skipFolders\": ";
+    AppendJsonString(out, options.skipFolders);
+    out += ", \"exclude\": ";
+    AppendJsonString(out, options.excludeFiles);
+    out += ", \"ignoreFiles\": ";
+    out += options.useIgnoreFiles ? "true" : "false";
+    out += ", \"method\": ";
+    AppendCount(out, NumberOf(options.method));
+    out += "},\n  \"countedFolders\": [";
+    bool first = true;
+    for (const CountedFolder& folder : options.folders) {
+        out += first ? "\n    {\"path\": " : ",\n    {\"path\": ";
+        first = false;
+        AppendJsonString(out, folder.path);
+        out += ", \"absolute\": ";
+        AppendJsonString(out, folder.absolute);
+        out += '}';
+    }
+    out += first ? "],\n" : "\n  ],\n";
+}
+
 constexpr const char* kFileKeys[kColumnCount] = {"name",    "folder", "total", "code",
                                                  "comment", "blank",  "type"};
 
@@ -137,6 +166,7 @@ void WriteJsonFile(std::ostream& out, const IRowSource& rows, const RunTotals& t
     std::string text = "{\n  \"format\": \"tallix-results\",\n  \"version\": 1,\n";
     text += rows.Mode() == CountMode::kClassic ? "  \"mode\": \"classic\",\n"
                                                : "  \"mode\": \"languages\",\n";
+    if (const RunOptions* options = rows.Options()) AppendRunOptions(text, *options);
     text += "  \"replacedNames\": ";
     AppendCount(text, replacedNames);
     text += ",\n  \"files\": [";
@@ -156,6 +186,8 @@ void WriteJsonFile(std::ostream& out, const IRowSource& rows, const RunTotals& t
                 replaced |= AppendJsonString(text, CellText(view, column, digits));
             }
         }
+        text += ", \"bytes\": ";
+        AppendCount(text, view.stats.nSize);
         if (replaced) text += ", \"replaced\": true";
         if (view.stats.bBinary) text += ", \"binary\": true";  // counted no lines
         if (view.stats.nOpenError != 0) {  // a row of zeros that is no empty file

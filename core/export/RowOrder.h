@@ -35,6 +35,8 @@ public:
 
     std::size_t RowCount() const override { return m_order.size(); }
     RowView Row(std::size_t row) const override { return m_rows.Row(m_order[row]); }
+    CountMode Mode() const override { return m_rows.Mode(); }
+    const RunOptions* Options() const override { return m_rows.Options(); }
 
 private:
     const IRowSource& m_rows;

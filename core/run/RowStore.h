@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 
 #include "core/engine/Records.h"
 #include "core/run/CountedFile.h"
+#include "core/run/RunOptions.h"
 
 // The columns of a row, in the order the list shows them and the reports write them.
 enum ResultColumn : int {
@@ -57,6 +59,9 @@ public:
     virtual RowView Row(std::size_t row) const = 0;
     // How the run that made the rows counted them, which the JSON document records.
     virtual CountMode Mode() const { return CountMode::kLanguages; }
+    // What chose and counted the files, where it is known (a run's; a report read back from an
+    // older Tallix has none).
+    virtual const RunOptions* Options() const { return nullptr; }
 };
 
 class CRowStore : public IRowSource {
@@ -66,6 +71,8 @@ public:
     void Reserve(std::size_t rows);
     void SetMode(CountMode mode) { m_mode = mode; }
     CountMode Mode() const override { return m_mode; }
+    void SetOptions(std::optional<RunOptions> options) { m_options = std::move(options); }
+    const RunOptions* Options() const override { return m_options ? &*m_options : nullptr; }
 
     // In the order the rows were added.
     std::size_t RowCount() const override { return m_rows.size(); }
@@ -100,6 +107,7 @@ private:
     };
 
     CountMode m_mode = CountMode::kLanguages;
+    std::optional<RunOptions> m_options;
     std::string m_names;  // every file name, one after the other
     std::vector<StoredRow> m_rows;
     CPool m_folders;

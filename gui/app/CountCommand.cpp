@@ -80,6 +80,7 @@ void CMainDlg::OnCount() {
 
     m_resultList.SetMode(request.mode);
     m_history.Begin(request, Settings().method);
+    m_resultList.SetOptions(RunOptionsOf(request));
     m_run.Start(std::move(request));
 }
 

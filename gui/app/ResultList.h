@@ -69,6 +69,8 @@ public:
     CountMode Mode() const override { return m_rows.Mode(); }
     // How the rows to come are counted.
     void SetMode(CountMode mode) { m_rows.SetMode(mode); }
+    const RunOptions* Options() const override { return m_rows.Options(); }
+    void SetOptions(std::optional<RunOptions> options) { m_rows.SetOptions(std::move(options)); }
 
     // What a double-click does once the row is selected.
     void OnLButtonDblClk();

@@ -59,6 +59,8 @@ public:
     RowView Row(std::size_t nRow) const override { return m_store.Row(StoredRow(nRow)); }
     CountMode Mode() const override { return m_store.Mode(); }
     void SetMode(CountMode mode) { m_store.SetMode(mode); }
+    const RunOptions* Options() const override { return m_store.Options(); }
+    void SetOptions(std::optional<RunOptions> options) { m_store.SetOptions(std::move(options)); }
 
     // What the widest cell of a column is likely to hold, for fitting the columns as rows come:
     // the largest count of a count column, and the stored row with the longest text (in bytes)

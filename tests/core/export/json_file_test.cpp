@@ -46,14 +46,14 @@ TEST(JsonFile, NumbersAreNumbersAndNamesStringsAsPythonReadsThem) {
     if (!skip.empty()) GTEST_SKIP() << skip;
     EXPECT_EQ(read,
               "{\"files\": ["
-              "{\"blank\": 2, \"code\": 8, \"comment\": 2, \"folder\": \"src\", \"name\": "
+              "{\"blank\": 2, \"bytes\": 0, \"code\": 8, \"comment\": 2, \"folder\": \"src\", \"name\": "
               "\"main.c\", \"total\": 12, \"type\": \"C source file\"}, "
-              "{\"blank\": 1, \"code\": 6, \"comment\": 4, \"folder\": \"say \\\"hi\\\"\\\\x\", "
+              "{\"blank\": 1, \"bytes\": 0, \"code\": 6, \"comment\": 4, \"folder\": \"say \\\"hi\\\"\\\\x\", "
               "\"name\": \"b\\ufffdad.h\", \"replaced\": true, \"total\": 10, \"type\": \"C "
               "header file\"}, "
-              "{\"blank\": 2, \"code\": 5, \"comment\": 1, \"folder\": \"\", \"name\": "
+              "{\"blank\": 2, \"bytes\": 0, \"code\": 5, \"comment\": 1, \"folder\": \"\", \"name\": "
               "\"line\\nbreak.c\", \"total\": 8, \"type\": \"C source file\"}, "
-              "{\"blank\": 2, \"code\": 6, \"comment\": 3, \"folder\": \"\\u4e2d\", \"name\": "
+              "{\"blank\": 2, \"bytes\": 0, \"code\": 6, \"comment\": 3, \"folder\": \"\\u4e2d\", \"name\": "
               "\"caf\\u00e9.sql\", \"total\": 10, \"type\": \"SQL script\"}], "
               // Four folders of no common parent: the root is above them all. A file straight
               // in the system's root has an empty folder, whose path is the root's, "/".
@@ -140,9 +140,9 @@ TEST(JsonFile, SaysTheModeTheBinaryFilesAndThoseNotOpened) {
     WriteJsonFile(out, rows, RunTotals{});
     const std::string text = out.str();
     EXPECT_NE(text.find("\"mode\": \"classic\""), std::string::npos) << text;
-    EXPECT_NE(text.find("\"type\": \"PNG file\", \"binary\": true}"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"type\": \"PNG file\", \"bytes\": 900, \"binary\": true}"), std::string::npos) << text;
     EXPECT_EQ(text.find("binary", text.find("a.c")), std::string::npos) << text;
-    EXPECT_NE(text.find("\"type\": \"C source file\", \"error\": \"" +
+    EXPECT_NE(text.find("\"type\": \"C source file\", \"bytes\": 0, \"error\": \"" +
                         std::string(std::strerror(ENOENT)) + "\"}"),
               std::string::npos)
         << text;
