@@ -25,7 +25,7 @@ std::string HistoryPathOf(const CliOptions& options) {
 std::string Runs(int count) { return count == 1 ? "1 run" : std::to_string(count) + " runs"; }
 
 int PrintHistory(const CliOptions& options, CRunHistory& history, bool opened) {
-    const std::string folder = HistoryFolder(*options.historyFolder);
+    const std::string folder = AbsoluteFolder(*options.historyFolder);
     std::vector<HistoryRun> runs;
     std::string error;
     if (opened && !history.RunsOf(folder, runs, error)) {
@@ -82,7 +82,7 @@ int RunHistoryCommand(const CliOptions& options) {
     }
     if (options.forgetFolder) {
         PrintLine(stdout, "Removed " + Runs(removed) + " of " +
-                              MaskControlCharacters(HistoryFolder(*options.forgetFolder)) +
+                              MaskControlCharacters(AbsoluteFolder(*options.forgetFolder)) +
                               " from the history.");
         return kExitDone;
     }

@@ -72,14 +72,7 @@ void AppendLines(std::string& out, const char* key, std::int64_t total, std::int
         AppendNumber(out, *files);
         out += ", ";
     }
-    out += "\"total\": ";
-    AppendNumber(out, total);
-    out += ", \"code\": ";
-    AppendNumber(out, code);
-    out += ", \"comment\": ";
-    AppendNumber(out, comment);
-    out += ", \"blank\": ";
-    AppendNumber(out, blank);
+    AppendLineCountsJson(out, total, code, comment, blank);
     out += '}';
 }
 

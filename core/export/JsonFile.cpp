@@ -5,11 +5,11 @@
 #include <ostream>
 
 #include "core/engine/Records.h"
-#include "core/text/Utf8.h"
 #include "core/export/FolderTotals.h"
 #include "core/export/Formats.h"
 #include "core/export/OutputFile.h"
 #include "core/export/TypeSummary.h"
+#include "core/text/Utf8.h"
 
 namespace {
 
@@ -26,17 +26,10 @@ void AppendShare(std::string& out, std::int64_t part, std::int64_t total) {
     out += FormatText("%.1f", Share(part, total));
 }
 
-// "total": 12, "code": 8, "comment": 2, "blank": 2 and the three shares of runTotal.
+// The line counts and the three shares of runTotal.
 void AppendLineCounts(std::string& out, std::int64_t total, std::int64_t code, std::int64_t comment,
                       std::int64_t blank, std::int64_t runTotal) {
-    out += "\"total\": ";
-    AppendCount(out, total);
-    out += ", \"code\": ";
-    AppendCount(out, code);
-    out += ", \"comment\": ";
-    AppendCount(out, comment);
-    out += ", \"blank\": ";
-    AppendCount(out, blank);
+    AppendLineCountsJson(out, total, code, comment, blank);
     out += ", \"codeShare\": ";
     AppendShare(out, code, runTotal);
     out += ", \"commentShare\": ";
@@ -75,21 +68,9 @@ void WriteJsonFolders(std::ostream& out, const FolderTotals& folders, std::int64
 
 // "options" and "countedFolders": what chose and counted the files.
 void AppendRunOptions(std::string& out, const RunOptions& options) {
-    out += "  \"options\": {\"pattern\": ";
-    AppendJsonString(out, options.pattern);
-    out += ", \"subfolders\": ";
-    out += options.includeSubfolders ? "true" : "false";
-    out += ", \"followLinks\": ";
-    out += options.followLinks ? "true" : "false";
-    out += ", \"skipFolders\": ";
-    AppendJsonString(out, options.skipFolders);
-    out += ", \"exclude\": ";
-    AppendJsonString(out, options.excludeFiles);
-    out += ", \"ignoreFiles\": ";
-    out += options.useIgnoreFiles ? "true" : "false";
-    out += ", \"method\": ";
-    AppendCount(out, NumberOf(options.method));
-    out += "},\n  \"countedFolders\": [";
+    out += "  \"options\": ";
+    AppendRunOptionsJson(out, options);
+    out += ",\n  \"countedFolders\": [";
     bool first = true;
     for (const CountedFolder& folder : options.folders) {
         out += first ? "\n    {\"path\": " : ",\n    {\"path\": ";
@@ -106,6 +87,36 @@ constexpr const char* kFileKeys[kColumnCount] = {"name",    "folder", "total", "
                                                  "comment", "blank",  "type"};
 
 }  // namespace
+
+void AppendLineCountsJson(std::string& out, std::int64_t total, std::int64_t code,
+                          std::int64_t comment, std::int64_t blank) {
+    out += "\"total\": ";
+    AppendCount(out, total);
+    out += ", \"code\": ";
+    AppendCount(out, code);
+    out += ", \"comment\": ";
+    AppendCount(out, comment);
+    out += ", \"blank\": ";
+    AppendCount(out, blank);
+}
+
+void AppendRunOptionsJson(std::string& out, const RunOptions& options) {
+    out += "{\"pattern\": ";
+    AppendJsonString(out, options.pattern);
+    out += ", \"subfolders\": ";
+    out += options.includeSubfolders ? "true" : "false";
+    out += ", \"followLinks\": ";
+    out += options.followLinks ? "true" : "false";
+    out += ", \"skipFolders\": ";
+    AppendJsonString(out, options.skipFolders);
+    out += ", \"exclude\": ";
+    AppendJsonString(out, options.excludeFiles);
+    out += ", \"ignoreFiles\": ";
+    out += options.useIgnoreFiles ? "true" : "false";
+    out += ", \"method\": ";
+    AppendCount(out, NumberOf(options.method));
+    out += '}';
+}
 
 bool AppendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -7,10 +8,20 @@
 #include "core/export/RowSource.h"
 
 struct RunTotals;
+struct RunOptions;
 
 // Appends text to out as a JSON string, quotes included. Bytes that are not UTF-8 become
 // U+FFFD, one for each such byte; returns whether any did. Control characters are escaped.
 bool AppendJsonString(std::string& out, std::string_view text);
+
+// "total": 12, "code": 8, "comment": 2, "blank": 2, as every document of lines writes them.
+void AppendLineCountsJson(std::string& out, std::int64_t total, std::int64_t code,
+                          std::int64_t comment, std::int64_t blank);
+
+// The options that chose and counted a run's files as one JSON object, folders aside:
+// {"pattern": "*.c", "subfolders": true, "followLinks": false, "skipFolders": ".git",
+//  "exclude": "", "ignoreFiles": true, "method": 1}
+void AppendRunOptionsJson(std::string& out, const RunOptions& options);
 
 // The rows, the totals and the summary by type as one JSON document (UTF-8, "\n" line ends):
 //

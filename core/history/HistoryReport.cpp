@@ -39,18 +39,6 @@ void AppendText(std::string& out, const char* name, const std::string& value) {
     AppendJsonString(out, value);
 }
 
-void AppendLines(std::string& out, std::int64_t total, std::int64_t code, std::int64_t comment,
-                 std::int64_t blank) {
-    out += "\"total\": ";
-    AppendCount(out, total);
-    out += ", \"code\": ";
-    AppendCount(out, code);
-    out += ", \"comment\": ";
-    AppendCount(out, comment);
-    out += ", \"blank\": ";
-    AppendCount(out, blank);
-}
-
 }  // namespace
 
 std::string HistoryPatternLabel(const std::string& pattern) {
@@ -61,9 +49,9 @@ std::string HistoryPatternLabel(const std::string& pattern) {
 std::string HistoryRunNote(const HistoryRun& run) {
     std::string note;
     if (run.stopped) note = "stopped";
-    if (run.folders.size() > 1) {
+    if (run.options.folders.size() > 1) {
         if (!note.empty()) note += ", ";
-        const std::size_t more = run.folders.size() - 1;
+        const std::size_t more = run.options.folders.size() - 1;
         note += "+" + std::to_string(more) + (more == 1 ? " folder" : " folders");
     }
     return note;
@@ -77,7 +65,7 @@ void WriteHistoryTable(std::ostream& out, const std::vector<HistoryRun>& runs) {
     lines.push_back(headings);
     for (const HistoryRun& run : runs) {
         lines.push_back({std::to_string(run.id), FormatUtcMinutes(run.startedUtc),
-                         MaskControlCharacters(HistoryPatternLabel(run.pattern)),
+                         MaskControlCharacters(HistoryPatternLabel(run.options.pattern)),
                          std::to_string(run.totals.nFiles), std::to_string(run.totals.nCode),
                          std::to_string(run.totals.nComment), std::to_string(run.totals.nBlank),
                          HistoryRunNote(run)});
@@ -120,27 +108,22 @@ void WriteHistoryJson(std::ostream& out, const std::string& folder,
         AppendText(text, "finished", FormatUtcIso(run.finishedUtc));
         AppendBool(text, "stopped", run.stopped);
         text += ", \"folders\": [";
-        for (std::size_t i = 0; i < run.folders.size(); ++i) {
+        for (std::size_t i = 0; i < run.options.folders.size(); ++i) {
             if (i > 0) text += ", ";
-            AppendJsonString(text, run.folders[i]);
+            AppendJsonString(text, run.options.folders[i].absolute);
         }
         text += "]";
-        AppendText(text, "pattern", run.pattern);
-        AppendText(text, "skipFolders", run.skipFolders);
-        AppendText(text, "excludeFiles", run.excludeFiles);
-        AppendBool(text, "ignoreFiles", run.useIgnoreFiles);
-        AppendBool(text, "followLinks", run.followLinks);
-        AppendBool(text, "subfolders", run.includeSubfolders);
         AppendText(text, "mode", run.mode == CountMode::kClassic ? "classic" : "languages");
-        text += ", \"method\": ";
-        AppendCount(text, NumberOf(run.method));
+        // As a saved report writes them, so that one reader takes both.
+        text += ",\n     \"options\": ";
+        AppendRunOptionsJson(text, run.options);
         text += ",\n     \"totals\": {\"files\": ";
         AppendCount(text, run.totals.nFiles);
         text += ", \"bytes\": ";
         AppendCount(text, run.totals.nBytes);
         text += ", ";
-        AppendLines(text, run.totals.nTotal, run.totals.nCode, run.totals.nComment,
-                    run.totals.nBlank);
+        AppendLineCountsJson(text, run.totals.nTotal, run.totals.nCode, run.totals.nComment,
+                             run.totals.nBlank);
         text += "},\n     \"summary\": [";
         bool firstType = true;
         for (const SummaryRow& type : run.types) {
@@ -150,7 +133,7 @@ void WriteHistoryJson(std::ostream& out, const std::string& folder,
             text += ", \"files\": ";
             AppendCount(text, type.nFiles);
             text += ", ";
-            AppendLines(text, type.nTotal, type.nCode, type.nComment, type.nBlank);
+            AppendLineCountsJson(text, type.nTotal, type.nCode, type.nComment, type.nBlank);
             text += '}';
         }
         text += firstType ? "]}" : "\n     ]}";

@@ -135,28 +135,14 @@ HistoryRun MakeHistoryRun(const RunRequest& request, MixedLineMethod method, con
     run.startedUtc = startedUtc;
     run.finishedUtc = finishedUtc;
     run.stopped = stopped;
-    for (const std::string& folder : request.folders) run.folders.push_back(HistoryFolder(folder));
-    run.pattern = request.pattern;
-    run.skipFolders = request.skipFolders;
-    run.excludeFiles = request.excludeFiles;
-    run.useIgnoreFiles = request.useIgnoreFiles;
-    run.followLinks = request.followLinks;
-    run.includeSubfolders = request.includeSubfolders;
+    run.options = RunOptionsOf(request);
+    // The history files a run under the folder's one spelling, whatever was typed.
+    for (CountedFolder& folder : run.options.folders) folder.path = folder.absolute;
+    run.options.method = method;
     run.mode = request.mode;
-    run.method = method;
     run.totals = totals;
     run.types = SummarizeByType(rows).rows;
     return run;
-}
-
-std::string HistoryFolder(const std::string& folder) {
-    std::error_code ec;
-    fs::path path = fs::absolute(PathFromUtf8(folder), ec);
-    if (ec) path = PathFromUtf8(folder);
-    path = path.lexically_normal();
-    // "/home/me/src/" and "/home/me/src" are one folder; the root keeps its separator.
-    if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
-    return Utf8FromPath(path);
 }
 
 std::string DefaultHistoryPath() {
@@ -321,14 +307,14 @@ bool CRunHistory::Write(HistoryRun& run, std::string& error) {
         insert.Bind(1, run.startedUtc)
             .Bind(2, run.finishedUtc)
             .Bind(3, run.stopped ? 1 : 0)
-            .Bind(4, run.pattern)
-            .Bind(5, run.skipFolders)
-            .Bind(6, run.excludeFiles)
-            .Bind(7, run.useIgnoreFiles ? 1 : 0)
-            .Bind(8, run.followLinks ? 1 : 0)
-            .Bind(9, run.includeSubfolders ? 1 : 0)
+            .Bind(4, run.options.pattern)
+            .Bind(5, run.options.skipFolders)
+            .Bind(6, run.options.excludeFiles)
+            .Bind(7, run.options.useIgnoreFiles ? 1 : 0)
+            .Bind(8, run.options.followLinks ? 1 : 0)
+            .Bind(9, run.options.includeSubfolders ? 1 : 0)
             .Bind(10, std::string(ModeName(run.mode)))
-            .Bind(11, NumberOf(run.method))
+            .Bind(11, NumberOf(run.options.method))
             .Bind(12, run.totals.nFiles)
             .Bind(13, run.totals.nBytes)
             .Bind(14, run.totals.nTotal)
@@ -341,8 +327,10 @@ bool CRunHistory::Write(HistoryRun& run, std::string& error) {
     {
         CStatement insert(m_db,
                           "INSERT INTO run_folders (run_id, position, folder) VALUES (?1, ?2, ?3)");
-        for (std::size_t i = 0; i < run.folders.size(); ++i) {
-            insert.Bind(1, id).Bind(2, static_cast<std::int64_t>(i)).Bind(3, run.folders[i]);
+        for (std::size_t i = 0; i < run.options.folders.size(); ++i) {
+            insert.Bind(1, id)
+                .Bind(2, static_cast<std::int64_t>(i))
+                .Bind(3, run.options.folders[i].absolute);
             if (!insert.Run()) return fail();
             insert.Reset();
         }
@@ -392,7 +380,7 @@ bool CRunHistory::RunsOf(const std::string& folder, std::vector<HistoryRun>& run
                      " files, bytes, total_lines, code_lines, comment_lines, blank_lines"
                      " FROM runs WHERE id IN (SELECT run_id FROM run_folders WHERE folder = ?1)"
                      " ORDER BY started_utc, id");
-    query.Bind(1, HistoryFolder(folder));
+    query.Bind(1, AbsoluteFolder(folder));
     int result;
     while ((result = query.Step()) == SQLITE_ROW) {
         HistoryRun run;
@@ -400,16 +388,17 @@ bool CRunHistory::RunsOf(const std::string& folder, std::vector<HistoryRun>& run
         run.startedUtc = query.Int(1);
         run.finishedUtc = query.Int(2);
         run.stopped = query.Int(3) != 0;
-        run.pattern = query.Text(4);
-        run.skipFolders = query.Text(5);
-        run.excludeFiles = query.Text(6);
-        run.useIgnoreFiles = query.Int(7) != 0;
-        run.followLinks = query.Int(8) != 0;
-        run.includeSubfolders = query.Int(9) != 0;
+        run.options.pattern = query.Text(4);
+        run.options.skipFolders = query.Text(5);
+        run.options.excludeFiles = query.Text(6);
+        run.options.useIgnoreFiles = query.Int(7) != 0;
+        run.options.followLinks = query.Int(8) != 0;
+        run.options.includeSubfolders = query.Int(9) != 0;
         run.mode = ModeOfName(query.Text(10));
         const std::int64_t method = query.Int(11);
-        run.method = method >= 0 && method <= 2 ? MixedLineMethodOf(static_cast<int>(method))
-                                                : kDefaultMixedLineMethod;
+        run.options.method = method >= 0 && method <= 2
+                                 ? MixedLineMethodOf(static_cast<int>(method))
+                                 : kDefaultMixedLineMethod;
         run.totals = {query.Int(12), query.Int(13), query.Int(14),
                       query.Int(15), query.Int(16), query.Int(17)};
         runs.push_back(std::move(run));
@@ -422,7 +411,10 @@ bool CRunHistory::RunsOf(const std::string& folder, std::vector<HistoryRun>& run
                      " FROM run_types WHERE run_id = ?1 ORDER BY position");
     for (HistoryRun& run : runs) {
         folders.Bind(1, run.id);
-        while ((result = folders.Step()) == SQLITE_ROW) run.folders.push_back(folders.Text(0));
+        while ((result = folders.Step()) == SQLITE_ROW) {
+            const std::string folder = folders.Text(0);
+            run.options.folders.push_back({folder, folder});
+        }
         if (result != SQLITE_DONE) return fail();
         folders.Reset();
         types.Bind(1, run.id);

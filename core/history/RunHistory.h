@@ -12,6 +12,7 @@
 #include "core/engine/Records.h"
 #include "core/export/RowSource.h"
 #include "core/export/TypeSummary.h"
+#include "core/run/RunOptions.h"
 #include "core/run/RunRequest.h"
 
 struct HistoryRun {
@@ -19,15 +20,10 @@ struct HistoryRun {
     std::int64_t startedUtc = 0;   // seconds since 1970-01-01 00:00 UTC
     std::int64_t finishedUtc = 0;  // the same
     bool stopped = false;          // stopped by the user, or ended early: not every file counted
-    std::vector<std::string> folders;  // absolute and normalised, in the order counted
-    std::string pattern;
-    std::string skipFolders;
-    std::string excludeFiles;
-    bool useIgnoreFiles = true;
-    bool followLinks = false;
-    bool includeSubfolders = true;
+    // What chose and counted the files, as a saved report records it; each folder in the order
+    // counted, by its AbsoluteFolder spelling (which the history keeps as its path too).
+    RunOptions options;
     CountMode mode = CountMode::kLanguages;
-    MixedLineMethod method = kDefaultMixedLineMethod;
     RunTotals totals;
     std::vector<SummaryRow> types;  // most code first, as the summary by type orders them
 
@@ -39,11 +35,6 @@ struct HistoryRun {
 HistoryRun MakeHistoryRun(const RunRequest& request, MixedLineMethod method, const IRowSource& rows,
                           const RunTotals& totals, bool stopped, std::int64_t startedUtc,
                           std::int64_t finishedUtc);
-
-// The one spelling of a folder that the history files runs under and looks them up by:
-// absolute, without "." and ".." steps or a separator at its end. Links are not resolved, so
-// that a folder is found under the name it was counted by. UTF-8 in and out.
-std::string HistoryFolder(const std::string& folder);
 
 // history.sqlite beside the log in the user's data folder; empty when there is no such folder.
 std::string DefaultHistoryPath();

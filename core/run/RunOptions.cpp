@@ -6,6 +6,16 @@
 #include "core/engine/NativeFile.h"
 #include "core/run/RunRequest.h"
 
+std::string AbsoluteFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(PathFromUtf8(folder), error);
+    if (error) return folder;
+    path = path.lexically_normal();
+    // "tree/" and "tree" are one folder; the root keeps its separator.
+    if (!path.has_filename() && path.has_relative_path()) path = path.parent_path();
+    return Utf8FromPath(path);
+}
+
 RunOptions RunOptionsOf(const RunRequest& request) {
     RunOptions options;
     options.pattern = request.pattern;
@@ -15,17 +25,8 @@ RunOptions RunOptionsOf(const RunRequest& request) {
     options.followLinks = request.followLinks;
     options.includeSubfolders = request.includeSubfolders;
     options.method = request.method;
-    for (const std::string& folder : request.folders) {
-        std::error_code error;
-        std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(folder), error);
-        // Without a working directory the folder is kept as typed: still a name, if a vaguer one.
-        std::string text = error ? folder : Utf8FromPath(absolute.lexically_normal());
-        // "tree/" and "tree" are one folder.
-        while (text.size() > 1 && (text.back() == '/' || text.back() == '\\') &&
-               !(text.size() == 3 && text[1] == ':'))
-            text.pop_back();
-        options.folders.push_back({folder, std::move(text)});
-    }
+    for (const std::string& folder : request.folders)
+        options.folders.push_back({folder, AbsoluteFolder(folder)});
     return options;
 }
 

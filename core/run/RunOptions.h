@@ -30,7 +30,13 @@ struct RunOptions {
     friend bool operator==(const RunOptions&, const RunOptions&) = default;
 };
 
-// The request's options; each folder made absolute from the working directory.
+// The one spelling of a counted folder that reports and the history tell runs apart by:
+// absolute from the working directory, without "." and ".." steps or a separator at its end.
+// Links are not resolved, so that a folder is found under the name it was counted by. Without a
+// working directory the folder is kept as typed: still a name, if a vaguer one. UTF-8 in and out.
+std::string AbsoluteFolder(const std::string& folder);
+
+// The request's options; each folder also as AbsoluteFolder spells it.
 RunOptions RunOptionsOf(const RunRequest& request);
 
 struct OptionDifference {

@@ -73,7 +73,7 @@ QString HistoryRunTip(const HistoryRun& run) {
     const std::string note = HistoryRunNote(run);
     if (!note.empty()) tip += QStringLiteral(" (%1)").arg(QString::fromStdString(note));
     tip += QStringLiteral("\nPattern: %1")
-               .arg(QString::fromStdString(HistoryPatternLabel(run.pattern)));
+               .arg(QString::fromStdString(HistoryPatternLabel(run.options.pattern)));
     tip += QStringLiteral("\n%1 files: code %2, comment %3, blank %4 lines")
                .arg(Count(run.totals.nFiles), Count(run.totals.nCode), Count(run.totals.nComment),
                     Count(run.totals.nBlank));

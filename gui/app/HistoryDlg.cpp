@@ -44,7 +44,7 @@ QVariant CHistoryModel::data(const QModelIndex& index, int role) const {
         return QVariant::fromValue(
             Qt::Alignment((bNumber ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     if (role == Qt::ToolTipRole) {
-        if (nColumn == kPattern) return QString::fromStdString(run.pattern);
+        if (nColumn == kPattern) return QString::fromStdString(run.options.pattern);
         return {};
     }
     if (role != Qt::DisplayRole) return {};
@@ -55,7 +55,7 @@ QVariant CHistoryModel::data(const QModelIndex& index, int role) const {
             return QDateTime::fromSecsSinceEpoch(run.startedUtc, Qt::UTC)
                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         case kPattern:
-            return QString::fromStdString(HistoryPatternLabel(run.pattern));
+            return QString::fromStdString(HistoryPatternLabel(run.options.pattern));
         case kFiles:
             return QString::number(run.totals.nFiles);
         case kCode:
@@ -81,7 +81,7 @@ QVariant CHistoryModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 CHistoryDlg::CHistoryDlg(std::string historyPath, std::string folder, QWidget* pParent)
-    : QDialog(pParent), m_historyPath(std::move(historyPath)), m_folder(HistoryFolder(folder)) {
+    : QDialog(pParent), m_historyPath(std::move(historyPath)), m_folder(AbsoluteFolder(folder)) {
     setWindowTitle(QStringLiteral("History of %1").arg(QString::fromStdString(m_folder)));
     setSizeGripEnabled(true);
 

@@ -83,7 +83,7 @@ private slots:
             QCOMPARE(runs.size(), std::size_t(2));
             QCOMPARE(runs[0].totals.nFiles, 1);
             QCOMPARE(runs[1].totals.nCode, 3);
-            QCOMPARE(runs[1].pattern, std::string("*.c;*.h"));
+            QCOMPARE(runs[1].options.pattern, std::string("*.c;*.h"));
             QVERIFY(!runs[1].stopped);
 
             bool bShownChecked = false;

@@ -113,11 +113,12 @@ TEST(RunHistory, FolderIsFoundByEverySpellingOfItAndByNoOtherFolder) {
     dir.Folder("treehouse");
     HistoryRun alone = SampleRun(tree + "/./sub/..//");
     Write(path, alone);
-    EXPECT_EQ(alone.folders,
-              std::vector<std::string>{Utf8FromPath(fs::path(tree).lexically_normal())});
+    const std::string spelled = Utf8FromPath(fs::path(tree).lexically_normal());
+    EXPECT_EQ(alone.options.folders, (std::vector<CountedFolder>{{spelled, spelled}}));
     // One run of two folders belongs to the history of each.
     HistoryRun both = SampleRun(tree);
-    both.folders = {HistoryFolder(other), HistoryFolder(tree)};
+    both.options.folders = {{AbsoluteFolder(other), AbsoluteFolder(other)},
+                            {AbsoluteFolder(tree), AbsoluteFolder(tree)}};
     Write(path, both);
 
     EXPECT_EQ(RunsOf(path, tree).size(), 2u);
@@ -318,11 +319,11 @@ TEST(HistoryReport, TableAlignsTheRunsAndNotesTheUnusualOnes) {
     first.id = 3;
     first.startedUtc = 1767225600;  // 2026-01-01 00:00 UTC
     first.stopped = false;
-    first.pattern = "*.c;\x1b[2J";
+    first.options.pattern = "*.c;\x1b[2J";
     HistoryRun second = SampleRun("/src/tree", 1234);
     second.id = 12;
     second.startedUtc = 1767225600 + 86400 + 3723;
-    second.folders.push_back("/src/other");
+    second.options.folders.push_back({"/src/other", "/src/other"});
     std::ostringstream out;
     WriteHistoryTable(out, {first, second});
     EXPECT_EQ(out.str(),
