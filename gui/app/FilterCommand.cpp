@@ -8,7 +8,18 @@
 #include <QLineEdit>
 
 void CMainDlg::OnFilterChanged(const QString& text) {
-    m_resultList.SetFilter(text);
+    // The filter word first narrows the rows to those a comparison found changed; the rest of
+    // the text filters as ever.
+    const QLatin1String word(kChangedWord);
+    QString rest = text;
+    bool bChangedOnly = false;
+    if (text.startsWith(word, Qt::CaseInsensitive) &&
+        (text.size() == word.size() || text.at(word.size()).isSpace())) {
+        bChangedOnly = true;
+        rest = text.mid(word.size()).trimmed();
+    }
+    m_resultList.SetChangedOnly(bChangedOnly);
+    m_resultList.SetFilter(rest);
     ShowStatus();
 }
 

@@ -40,11 +40,14 @@ void CHistoryRecorder::Begin(const RunRequest& request, MixedLineMethod method) 
 QString CHistoryRecorder::End(const IRowSource& rows, const RunTotals& totals, bool bStopped) {
     const bool bBegun = m_bBegun;
     m_bBegun = false;
+    m_nLastWrittenId = 0;
     if (!bBegun || !m_bEnabled) return {};
 #if defined(TALLIX_HISTORY)
     HistoryRun run =
         MakeHistoryRun(m_request, m_method, rows, totals, bStopped, m_nStarted, NowUtc());
-    return QString::fromStdString(WriteRunToHistory(m_path, run));
+    const std::string problem = WriteRunToHistory(m_path, run);
+    if (problem.empty()) m_nLastWrittenId = run.id;
+    return QString::fromStdString(problem);
 #else
     (void)rows;
     (void)totals;

@@ -29,6 +29,9 @@ public:
     // Writes the run begun last. Returns the one line for the status line when it could not be
     // written, empty when it was (or the history is off).
     QString End(const IRowSource& rows, const RunTotals& totals, bool bStopped);
+    // The history's number of the run End wrote last, 0 when it wrote none; a comparison with
+    // the last run before it passes over it.
+    std::int64_t LastWrittenId() const { return m_nLastWrittenId; }
 
 private:
     bool m_bEnabled = true;
@@ -37,4 +40,5 @@ private:
     RunRequest m_request;
     MixedLineMethod m_method = kDefaultMixedLineMethod;
     std::int64_t m_nStarted = 0;
+    std::int64_t m_nLastWrittenId = 0;
 };

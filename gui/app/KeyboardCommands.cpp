@@ -44,7 +44,9 @@ void CMainDlg::SetUpShortcuts() {
         pFilter->setPlaceholderText(WithKey(QStringLiteral("Name, path or type"), kFindKey));
         pFilter->setToolTip(
             WithKey(QStringLiteral("Shows only the rows whose name, path or type holds this "
-                                   "text ('*' and '?' as in patterns); Esc clears it"),
+                                   "text ('*' and '?' as in patterns); begun with "
+                                   ":changed, only those a comparison found added, removed "
+                                   "or changed; Esc clears it"),
                     kFindKey));
     }
     ShowCommandTips();

@@ -29,6 +29,7 @@ CMainDlg::CMainDlg()
     MapClick(IDC_SETTING, [this] { OnSetting(); });
     MapClick(IDC_SUMMARY, [this] { OnSummary(); });
     MapClick(IDC_HISTORY, [this] { OnHistory(); });
+    MapClick(IDC_COMPARE, [this] { OnCompare(); });
 }
 
 // A run still going on is stopped and waited for by m_run, which drops what it had for the
@@ -61,6 +62,8 @@ bool CMainDlg::OnInitDialog() {
         AppendSystemMenuItem(IDM_SUMMARY, QStringLiteral("Summary"));
         if (CHistoryRecorder::Available())
             AppendSystemMenuItem(IDM_HISTORY, QStringLiteral("History…"));
+        AppendSystemMenuItem(IDM_COMPARE, QStringLiteral("Compare with…"));
+        AppendSystemMenuItem(IDM_CLEAR_COMPARISON, QStringLiteral("Clear comparison"));
         AppendSystemMenuItem(IDM_ABOUTBOX, about);
     }
 
@@ -118,6 +121,12 @@ bool CMainDlg::OnInitDialog() {
         pHistory->setVisible(CHistoryRecorder::Available());
         pHistory->setToolTip(QStringLiteral("The runs of this folder, and their lines over time"));
     }
+    if (QWidget* pCompare = GetDlgItem(IDC_COMPARE)) {
+        pCompare->setToolTip(QStringLiteral(
+            "Compare the run with a saved JSON report (file by file) or with the last run in the "
+            "history (by type); then \"%1\" in the filter shows the changed rows")
+                                 .arg(QLatin1String(kChangedWord)));
+    }
     m_run.ChangeSettings({kDefaultMixedLineMethod,
                           DefaultLogPath(QCoreApplication::applicationDirPath().toStdString())});
 
@@ -140,6 +149,10 @@ void CMainDlg::OnSysCommand(unsigned nId, qintptr lParam) {
         OnSummary();
     } else if ((nId & 0xFFF0) == IDM_HISTORY) {
         OnHistory();
+    } else if ((nId & 0xFFF0) == IDM_COMPARE) {
+        OnCompare();
+    } else if ((nId & 0xFFF0) == IDM_CLEAR_COMPARISON) {
+        ClearComparison();
     } else {
         CTallixDialog::OnSysCommand(nId, lParam);
     }

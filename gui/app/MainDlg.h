@@ -19,6 +19,8 @@
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 inline constexpr unsigned IDM_SUMMARY = 0x0030;
 inline constexpr unsigned IDM_HISTORY = 0x0040;
+inline constexpr unsigned IDM_COMPARE = 0x0050;
+inline constexpr unsigned IDM_CLEAR_COMPARISON = 0x0060;
 
 // Where the profile keeps the folders to skip.
 inline const QString kSettingsSection = QStringLiteral("Settings");
@@ -59,6 +61,16 @@ public:
     void OnSummary();
     // The History view of the folder in the folder box, from its button and the window's menu.
     void OnHistory();
+    // "Compare with…", from its button and the window's menu: the run compared with a saved
+    // JSON report or the history's last run of its folder, or the comparison cleared.
+    void OnCompare();
+    // The comparisons themselves, each with its message box when it cannot be made. A report
+    // is compared file by file; the history's run by type and in total.
+    bool CompareWithReport(const QString& path);
+    bool CompareWithLastRun();
+    void ClearComparison();
+    // The filter word that narrows the list to the rows a comparison found changed.
+    static constexpr const char* kChangedWord = ":changed";
     // Ctrl+F: the filter box, with its text selected.
     void OnFind();
     // A new text in the filter box: the list shows the rows that hold it.

@@ -280,7 +280,8 @@ void CResultList::OnHeadingClick(int nColumn) {
     pHeader->setSortIndicator(m_rows.SortColumn(), m_rows.SortOrder());
 }
 
-void CResultList::SetFilter(const QString& text) {
+template <class Change>
+void CResultList::KeepingSelection(Change&& change) {
     std::vector<std::size_t> selected;
     for (const QModelIndex& index : selectionModel()->selectedRows())
         selected.push_back(m_rows.StoredRowOf(static_cast<std::size_t>(index.row())));
@@ -289,7 +290,7 @@ void CResultList::SetFilter(const QString& text) {
     const std::size_t nCurrent = current.isValid()
                                      ? m_rows.StoredRowOf(static_cast<std::size_t>(current.row()))
                                      : ~std::size_t(0);
-    m_rows.SetFilter(text);
+    change();
     // One range for every run of selected rows that stand together.
     QItemSelection selection;
     const int nLastColumn = m_rows.columnCount() - 1;
@@ -313,6 +314,35 @@ void CResultList::SetFilter(const QString& text) {
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
+void CResultList::SetFilter(const QString& text) {
+    KeepingSelection([&] { m_rows.SetFilter(text); });
+}
+
+void CResultList::SetChangedOnly(bool bChangedOnly) {
+    KeepingSelection([&] { m_rows.SetChangedOnly(bChangedOnly); });
+}
+
+void CResultList::MatchColumnWidths() {
+    const auto nColumns = static_cast<std::size_t>(m_rows.columnCount());
+    // The change columns are as wide as their headings or their widest change.
+    m_baseWidths.resize(nColumns, 0);
+    m_userWidths.resize(nColumns, -1);
+    m_measured.assign(nColumns, {});
+    if (nColumns > static_cast<std::size_t>(kFileChangeColumn)) {
+        m_baseWidths[kFileChangeColumn] = CellWidth(
+            kFileChangeColumn, QString::fromLatin1(FileChangeName(FileChange::Unchanged)));
+    }
+    FitColumns();
+}
+
+void CResultList::SetComparison(std::shared_ptr<const CListComparison> pComparison) {
+    KeepingSelection([&] { m_rows.SetComparison(std::move(pComparison)); });
+    MatchColumnWidths();
+    QHeaderView* pHeader = horizontalHeader();
+    pHeader->setSortIndicatorShown(m_rows.SortColumn() >= 0);
+    pHeader->setSortIndicator(m_rows.SortColumn(), m_rows.SortOrder());
+}
+
 void CResultList::AddRow(const CountedFile& file, const QIcon& icon) {
     m_rows.AppendRow(file, icon);
 }
@@ -323,7 +353,12 @@ void CResultList::RedrawNewRows() {
 }
 
 void CResultList::DeleteAllItems() {
+    const bool bCompared = m_rows.Comparison() != nullptr;
     m_rows.Clear();
+    if (bCompared) {
+        MatchColumnWidths();
+        horizontalHeader()->setSortIndicatorShown(m_rows.SortColumn() >= 0);
+    }
     FitColumns();
 }
 
@@ -333,6 +368,8 @@ QString CResultList::PaintedHeading(int nColumn) const {
 
 QString CResultList::GetItemText(int nRow, int nColumn) const {
     if (nRow < 0) return {};
+    if (static_cast<std::size_t>(nRow) >= m_rows.RowCount() || IsChangeColumn(nColumn))
+        return m_rows.CellString(static_cast<std::size_t>(nRow), nColumn);
     if (static_cast<std::size_t>(nRow) >= m_rows.RowCount() || nColumn < 0 ||
         nColumn >= kColumnCount) {
         return {};

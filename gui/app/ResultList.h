@@ -34,7 +34,17 @@ public:
     // Shows only the rows whose path or type holds text (see CRowFilter); empty, every row.
     // The selected rows still shown stay selected.
     void SetFilter(const QString& text);
+    // With a comparison file by file, only the rows added, changed or removed too.
+    void SetChangedOnly(bool bChangedOnly);
     bool IsFiltered() const { return m_rows.IsFiltered(); }
+
+    // The run compared with an earlier one (null clears it): change columns after the run's,
+    // and the files gone as marked rows after its rows, outside the row source. DeleteAllItems
+    // clears it too.
+    void SetComparison(std::shared_ptr<const CListComparison> pComparison);
+    const std::shared_ptr<const CListComparison>& Comparison() const { return m_rows.Comparison(); }
+    // The rows shown, the removed ones after the run's.
+    int GetShownRowCount() const { return m_rows.rowCount(); }
     // Every row of the run so far, shown or not.
     int GetAllItemCount() const { return static_cast<int>(m_rows.StoredRowCount()); }
     // Every row of the run, in the order counted, whatever the filter shows.
@@ -115,6 +125,11 @@ private:
     // The width of the likely widest cell of the column (see CResultRows::LongestTextRow).
     int ContentWidth(int nColumn) const;
     QString StoredCellText(std::size_t nStored, int nColumn) const;
+    // Runs change on the rows shown, keeping the selected rows still shown selected.
+    template <class Change>
+    void KeepingSelection(Change&& change);
+    // The columns' widths for as many columns as the model has now.
+    void MatchColumnWidths();
 
     CResultRows m_rows;
     std::vector<int> m_baseWidths;  // as InsertColumn was given them

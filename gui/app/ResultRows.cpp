@@ -2,6 +2,10 @@
 
 #include "core/export/RowSource.h"
 
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <algorithm>
 #include <numeric>
 
@@ -62,8 +66,7 @@ void CResultRows::PublishRows() {
     }
     std::vector<std::uint32_t> fresh;
     for (int i = m_nPublished; i < nTotal; ++i) {
-        if (m_filter.Matches(m_store.Row(static_cast<std::size_t>(i))))
-            fresh.push_back(static_cast<std::uint32_t>(i));
+        if (Shows(static_cast<std::size_t>(i))) fresh.push_back(static_cast<std::uint32_t>(i));
     }
     m_nPublished = nTotal;
     if (fresh.empty()) return;
@@ -73,12 +76,16 @@ void CResultRows::PublishRows() {
     endInsertRows();
 }
 
+bool CResultRows::Shows(std::size_t nStored) const {
+    if (ChangedOnlyApplies() && !m_pComparison->IsChanged(nStored)) return false;
+    return m_filter.Matches(m_store.Row(nStored));
+}
+
 std::vector<std::uint32_t> CResultRows::ShownRows() const {
     std::vector<std::uint32_t> rows;
     rows.reserve(static_cast<std::size_t>(m_nPublished));
     for (int i = 0; i < m_nPublished; ++i) {
-        if (m_filter.Matches(m_store.Row(static_cast<std::size_t>(i))))
-            rows.push_back(static_cast<std::uint32_t>(i));
+        if (Shows(static_cast<std::size_t>(i))) rows.push_back(static_cast<std::uint32_t>(i));
     }
     return rows;
 }
@@ -88,52 +95,147 @@ void CResultRows::SetFilter(const QString& text) {
     if (filter.Text() == m_filter.Text()) return;
     beginResetModel();
     m_filter = std::move(filter);
+    ChooseShown();
+    endResetModel();
+}
+
+void CResultRows::ChooseShown() {
     m_order.clear();
     if (IsOrdered()) {
         m_order = ShownRows();
         SortShown(m_order);
     }
+    ChooseRemovedRows();
+}
+
+void CResultRows::SetChangedOnly(bool bChangedOnly) {
+    if (bChangedOnly == m_bChangedOnly) return;
+    beginResetModel();
+    m_bChangedOnly = bChangedOnly;
+    ChooseShown();
     endResetModel();
 }
 
+void CResultRows::SetComparison(std::shared_ptr<const CListComparison> pComparison) {
+    beginResetModel();
+    m_pComparison = std::move(pComparison);
+    if (!m_pComparison && IsChangeColumn(m_nSortColumn)) m_nSortColumn = -1;
+    ChooseShown();
+    endResetModel();
+}
+
+int CResultRows::ShownColumnCount() const {
+    const int nColumns = static_cast<int>(m_columns.size());
+    return m_pComparison && m_pComparison->ByFile() && nColumns == kColumnCount ? kChangeColumnEnd
+                                                                                : nColumns;
+}
+
+QString CResultRows::CellString(std::size_t nShown, int nColumn) const {
+    const std::size_t nRunRows = RowCount();
+    if (nShown < nRunRows) {
+        if (IsChangeColumn(nColumn)) {
+            const FileChangeRow* pChange =
+                m_pComparison ? m_pComparison->OfRow(StoredRow(nShown)) : nullptr;
+            return pChange ? ChangeCellText(*pChange, nColumn) : QString();
+        }
+        if (nColumn < 0 || nColumn >= kColumnCount) return {};
+        CellDigits digits;
+        const std::string_view text = CellText(Row(nShown), nColumn, digits);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    if (!m_pComparison || nShown - nRunRows >= m_removedShown.size()) return {};
+    const std::size_t nRemoved = m_removedShown[nShown - nRunRows];
+    if (IsChangeColumn(nColumn))
+        return ChangeCellText(m_pComparison->RemovedChange(nRemoved), nColumn);
+    if (IsCountColumn(nColumn) || nColumn < 0 || nColumn >= kColumnCount) return {};
+    CellDigits digits;
+    const std::string_view text = CellText(m_pComparison->RemovedRow(nRemoved), nColumn, digits);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void CResultRows::SortBy(int nColumn, Qt::SortOrder order) {
-    m_nSortColumn = nColumn >= 0 && nColumn < kColumnCount ? nColumn : -1;
+    m_nSortColumn = nColumn >= 0 && nColumn < ShownColumnCount() ? nColumn : -1;
     m_sortOrder = order;
     ApplySort();
 }
 
-void CResultRows::SortShown(std::vector<std::uint32_t>& order) const {
-    const std::size_t nShown = order.size();
-    const bool bDescending = m_sortOrder == Qt::DescendingOrder;
-    // The keys are made once per row, not once per comparison, by place in order; stable_sort
-    // keeps rows of equal keys in counting order, in either direction.
-    std::vector<std::uint32_t> places(nShown);
+namespace {
+
+bool IsNumberColumn(int nColumn) {
+    return IsCountColumn(nColumn) || (IsChangeColumn(nColumn) && nColumn != kFileChangeColumn);
+}
+
+// Sorts items by the keys made once per item (not once per comparison); stable_sort keeps
+// items of equal keys in the order given, in either direction.
+template <class Key>
+void SortByKeys(std::vector<std::uint32_t>& items, bool bDescending, Key&& key) {
+    using KeyType = decltype(key(std::uint32_t{}));
+    const std::size_t nItems = items.size();
+    std::vector<KeyType> keys(nItems);
+    for (std::size_t i = 0; i < nItems; ++i) keys[i] = key(items[i]);
+    std::vector<std::uint32_t> places(nItems);
     std::iota(places.begin(), places.end(), 0u);
-    auto sortByKeys = [&](const auto& keys) {
-        std::stable_sort(places.begin(), places.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return bDescending ? keys[b] < keys[a] : keys[a] < keys[b];
+    std::stable_sort(places.begin(), places.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return bDescending ? keys[b] < keys[a] : keys[a] < keys[b];
+    });
+    std::vector<std::uint32_t> sorted(nItems);
+    for (std::size_t i = 0; i < nItems; ++i) sorted[i] = items[places[i]];
+    items = std::move(sorted);
+}
+
+QString FoldedKey(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
+}
+
+}  // namespace
+
+void CResultRows::SortShown(std::vector<std::uint32_t>& order) const {
+    const int nColumn = m_nSortColumn;
+    const bool bDescending = m_sortOrder == Qt::DescendingOrder;
+    const CListComparison* pComparison = m_pComparison.get();
+    if (IsCountColumn(nColumn)) {
+        SortByKeys(order, bDescending,
+                   [&](std::uint32_t nRow) { return m_store.Row(nRow).Count(nColumn); });
+    } else if (IsNumberColumn(nColumn) && pComparison) {
+        SortByKeys(order, bDescending, [&](std::uint32_t nRow) {
+            const FileChangeRow* pChange = pComparison->OfRow(nRow);
+            return pChange ? ChangeOf(*pChange, nColumn) : std::int64_t{0};
         });
-    };
-    if (IsCountColumn(m_nSortColumn)) {
-        std::vector<std::int64_t> keys(nShown);
-        for (std::size_t i = 0; i < nShown; ++i)
-            keys[i] = m_store.Row(order[i]).Count(m_nSortColumn);
-        sortByKeys(keys);
-    } else if (m_nSortColumn >= 0) {
-        std::vector<QString> keys(nShown);
-        CellDigits digits;
-        for (std::size_t i = 0; i < nShown; ++i) {
-            const std::string_view text = CellText(m_store.Row(order[i]), m_nSortColumn, digits);
-            keys[i] =
-                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded();
-        }
-        sortByKeys(keys);
-    } else {
-        return;
+    } else if (nColumn == kFileChangeColumn && pComparison) {
+        SortByKeys(order, bDescending, [&](std::uint32_t nRow) {
+            const FileChangeRow* pChange = pComparison->OfRow(nRow);
+            return QString::fromLatin1(pChange ? FileChangeName(pChange->change) : "");
+        });
+    } else if (nColumn >= 0 && nColumn < kColumnCount) {
+        SortByKeys(order, bDescending, [&](std::uint32_t nRow) {
+            CellDigits digits;
+            return FoldedKey(CellText(m_store.Row(nRow), nColumn, digits));
+        });
     }
-    std::vector<std::uint32_t> sorted(nShown);
-    for (std::size_t i = 0; i < nShown; ++i) sorted[i] = order[places[i]];
-    order = std::move(sorted);
+}
+
+void CResultRows::ChooseRemovedRows() {
+    m_removedShown.clear();
+    const CListComparison* pComparison = m_pComparison.get();
+    if (!pComparison) return;
+    for (std::size_t i = 0; i < pComparison->RemovedCount(); ++i) {
+        if (m_filter.Matches(pComparison->RemovedRow(i)))
+            m_removedShown.push_back(static_cast<std::uint32_t>(i));
+    }
+    // Gone files have no lines now: sorted among themselves, after the run's rows.
+    const int nColumn = m_nSortColumn;
+    const bool bDescending = m_sortOrder == Qt::DescendingOrder;
+    if (IsNumberColumn(nColumn)) {
+        SortByKeys(m_removedShown, bDescending, [&](std::uint32_t i) {
+            return IsChangeColumn(nColumn) ? ChangeOf(pComparison->RemovedChange(i), nColumn)
+                                           : std::int64_t{0};
+        });
+    } else if (nColumn >= 0 && nColumn < kColumnCount) {
+        SortByKeys(m_removedShown, bDescending, [&](std::uint32_t i) {
+            CellDigits digits;
+            return FoldedKey(CellText(pComparison->RemovedRow(i), nColumn, digits));
+        });
+    }
 }
 
 void CResultRows::ApplySort() {
@@ -154,16 +256,32 @@ void CResultRows::ApplySort() {
     for (std::size_t i = 0; i < order.size(); ++i)
         newPlace[order[i]] = static_cast<std::uint32_t>(i);
     const QModelIndexList before = persistentIndexList();
+    std::vector<std::size_t> storedBefore;
+    storedBefore.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before)
+        storedBefore.push_back(StoredRowOf(static_cast<std::size_t>(index.row())));
+    if (!IsOrdered()) order.clear();
+    const std::size_t nRunRows =
+        IsOrdered() ? order.size() : static_cast<std::size_t>(m_nPublished);
+    m_order = std::move(order);
+    ChooseRemovedRows();
+    std::vector<std::uint32_t> removedPlace(m_pComparison ? m_pComparison->RemovedCount() : 0,
+                                            kNotShown);
+    for (std::size_t i = 0; i < m_removedShown.size(); ++i)
+        removedPlace[m_removedShown[i]] = static_cast<std::uint32_t>(nRunRows + i);
     QModelIndexList after;
     after.reserve(before.size());
-    for (const QModelIndex& index : before) {
-        const std::size_t nStored = StoredRow(static_cast<std::size_t>(index.row()));
-        const std::uint32_t nPlace = nStored < newPlace.size() ? newPlace[nStored] : kNotShown;
-        after << (nPlace != kNotShown ? createIndex(static_cast<int>(nPlace), index.column())
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const std::size_t nStored = storedBefore[static_cast<std::size_t>(i)];
+        const std::size_t nRemoved = nStored - m_store.RowCount();
+        const std::uint32_t nPlace =
+            nStored < newPlace.size() ? newPlace[nStored]
+            : nStored >= m_store.RowCount() && nRemoved < removedPlace.size()
+                ? removedPlace[nRemoved]
+                : kNotShown;
+        after << (nPlace != kNotShown ? createIndex(static_cast<int>(nPlace), before[i].column())
                                       : QModelIndex());
     }
-    if (!IsOrdered()) order.clear();
-    m_order = std::move(order);
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -171,6 +289,9 @@ void CResultRows::ApplySort() {
 void CResultRows::Clear() {
     beginResetModel();
     m_store.Clear();
+    m_pComparison.reset();
+    m_removedShown.clear();
+    if (IsChangeColumn(m_nSortColumn)) m_nSortColumn = -1;
     m_imageOfRow.clear();
     m_order.clear();
     m_images.clear();
@@ -184,44 +305,74 @@ void CResultRows::Clear() {
 
 int CResultRows::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return IsOrdered() ? static_cast<int>(m_order.size()) : m_nPublished;
+    return (IsOrdered() ? static_cast<int>(m_order.size()) : m_nPublished) +
+           static_cast<int>(m_removedShown.size());
 }
 
 int CResultRows::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+    return parent.isValid() ? 0 : ShownColumnCount();
 }
 
 QVariant CResultRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const int nColumn = index.column();
+    const auto nShown = static_cast<std::size_t>(index.row());
+    const bool bRemoved = nShown >= RowCount();
     switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole: {  // the whole text, however narrow the column
-            CellDigits digits;
-            const std::string_view text =
-                CellText(Row(static_cast<std::size_t>(index.row())), nColumn, digits);
-            if (HasControlCharacters(text)) {
+            QString text;
+            if (bRemoved || IsChangeColumn(nColumn)) {
+                text = CellString(nShown, nColumn);
+            } else {
+                CellDigits digits;
+                const std::string_view cell = CellText(Row(nShown), nColumn, digits);
+                if (!HasControlCharacters(cell))
+                    return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+                text = QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+            }
+            const std::string bytes = text.toStdString();
+            if (HasControlCharacters(bytes)) {
                 // Shown as marks, so that no name can turn the text around it or hide a part.
-                const std::string marked = MarkControlCharacters(text);
+                const std::string marked = MarkControlCharacters(bytes);
                 return QString::fromUtf8(marked.data(), static_cast<qsizetype>(marked.size()));
             }
-            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            return text;
         }
         case Qt::DecorationRole:
-            return nColumn == 0 ? QVariant(RowIcon(static_cast<std::size_t>(index.row())))
-                                : QVariant();
+            return nColumn == 0 && !bRemoved ? QVariant(RowIcon(nShown)) : QVariant();
         case Qt::TextAlignmentRole:
+            if (IsChangeColumn(nColumn)) {
+                return int((nColumn == kFileChangeColumn ? Qt::AlignLeft : Qt::AlignRight) |
+                           Qt::AlignVCenter);
+            }
             return nColumn < static_cast<int>(m_columns.size())
                        ? QVariant(int(m_columns[nColumn].alignment | Qt::AlignVCenter))
                        : QVariant();
+        case Qt::FontRole:
+            // A file that is gone is marked in every cell.
+            if (bRemoved) {
+                QFont font;
+                font.setItalic(true);
+                font.setStrikeOut(nColumn == kNameColumn);
+                return font;
+            }
+            return {};
+        case Qt::ForegroundRole:
+            if (bRemoved) return QGuiApplication::palette().color(QPalette::PlaceholderText);
+            return {};
         default:
             return {};
     }
 }
 
 QVariant CResultRows::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 ||
-        section >= static_cast<int>(m_columns.size())) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ShownColumnCount()) return {};
+    if (IsChangeColumn(section)) {
+        if (role == Qt::DisplayRole) return ChangeColumnHeading(section);
+        if (role == Qt::TextAlignmentRole)
+            return int((section == kFileChangeColumn ? Qt::AlignLeft : Qt::AlignRight) |
+                       Qt::AlignVCenter);
         return {};
     }
     if (role == Qt::DisplayRole) return m_columns[section].strHeading;

@@ -6,12 +6,14 @@
 
 #include "core/run/RowFilter.h"
 #include "core/run/RowStore.h"
+#include "gui/app/ChangeColumns.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -45,11 +47,29 @@ public:
     // empty text shows them all. Rows published later are filtered as they come. The model is
     // reset: the caller keeps the selection.
     void SetFilter(const QString& text);
-    bool IsFiltered() const { return !m_filter.IsEmpty(); }
+    // With a comparison by file: only the rows added, changed or removed, as well.
+    void SetChangedOnly(bool bChangedOnly);
+    bool IsChangedOnly() const { return m_bChangedOnly; }
+    bool IsFiltered() const { return !m_filter.IsEmpty() || ChangedOnlyApplies(); }
+
+    // A comparison with an earlier run: its change columns after the run's, and the files gone
+    // as marked rows after the run's rows (outside the row source, so that what is saved and
+    // summed stays the run's). Null clears it; Clear does too. The model is reset.
+    void SetComparison(std::shared_ptr<const CListComparison> pComparison);
+    const std::shared_ptr<const CListComparison>& Comparison() const { return m_pComparison; }
+    // The removed rows shown, after RowCount's rows.
+    std::size_t ShownRemovedCount() const { return m_removedShown.size(); }
+    // A cell's text as shown, of a run's row or a removed one, any column.
+    QString CellString(std::size_t nShown, int nColumn) const;
     // Every stored row, shown or not.
     std::size_t StoredRowCount() const { return m_store.RowCount(); }
-    // The stored row of a row as shown, for keeping a selection across a change of the filter.
-    std::size_t StoredRowOf(std::size_t nShown) const { return StoredRow(nShown); }
+    // The stored row of a row as shown, for keeping a selection across a change of the filter;
+    // a removed row's is past the stored rows, StoredRowCount() plus its place among them.
+    std::size_t StoredRowOf(std::size_t nShown) const {
+        return nShown >= RowCount() && nShown - RowCount() < m_removedShown.size()
+                   ? m_store.RowCount() + m_removedShown[nShown - RowCount()]
+                   : StoredRow(nShown);
+    }
 
     // IRowSource, in the order shown: unfiltered, every stored row (published or not yet);
     // filtered, the rows shown.
@@ -80,6 +100,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    bool ChangedOnlyApplies() const {
+        return m_bChangedOnly && m_pComparison && m_pComparison->ByFile();
+    }
+    // The run's seven columns, and the change columns while compared file by file.
+    int ShownColumnCount() const;
+    // m_order and the removed rows for the filter and order chosen.
+    void ChooseShown();
+    // Whether the filter (and the changed-only choice) lets the stored row through.
+    bool Shows(std::size_t nStored) const;
+    // The removed rows to show, sorted as the run's rows are.
+    void ChooseRemovedRows();
     // m_order holds the rows shown while they are sorted or filtered.
     bool IsOrdered() const { return m_nSortColumn >= 0 || IsFiltered(); }
     // While not ordered, m_order is empty.
@@ -96,6 +127,9 @@ private:
     std::vector<std::uint32_t> m_imageOfRow;  // by stored row
     std::vector<std::uint32_t> m_order;       // shown row to stored row, while ordered
     CRowFilter m_filter;
+    bool m_bChangedOnly = false;
+    std::shared_ptr<const CListComparison> m_pComparison;
+    std::vector<std::uint32_t> m_removedShown;  // places in the comparison's removed rows
     int m_nSortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::vector<QIcon> m_images;

@@ -6,5 +6,6 @@
 void CMainDlg::OnSummary() {
     CSummaryDlg dlg(
         m_resultList, [this] { return m_run.IsRunning(); }, this);
+    if (m_resultList.Comparison()) dlg.SetComparison(m_resultList.Comparison());
     dlg.DoModal();
 }

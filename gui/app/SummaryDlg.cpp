@@ -1,5 +1,6 @@
 #include "gui/app/SummaryDlg.h"
 
+#include "gui/app/ChangeColumns.h"
 #include "gui/app/FoldersView.h"
 
 #include <QClipboard>
@@ -48,6 +49,51 @@ void CSummaryModel::SetSummary(TypeSummary summary, const CTypeColors* pColors) 
     endResetModel();
 }
 
+void CSummaryModel::SetChanges(const CListComparison* pComparison) {
+    beginResetModel();
+    m_pComparison = pComparison;
+    m_changeOfType.clear();
+    if (m_pComparison) {
+        for (const TypeChange& change : m_pComparison->Changes().types)
+            m_changeOfType.emplace(change.type, &change);
+    }
+    SortRows();
+    endResetModel();
+}
+
+const TypeChange* CSummaryModel::ChangeOf(const SummaryRow& row, bool bTotal) const {
+    if (!m_pComparison) return nullptr;
+    if (bTotal) return &m_pComparison->Changes().total;
+    const auto found = m_changeOfType.find(row.strType);
+    return found == m_changeOfType.end() ? nullptr : found->second;
+}
+
+namespace {
+
+std::int64_t ChangeIn(const TypeChange& change, int nColumn) {
+    switch (nColumn - CSummaryModel::kFilesChangeColumn) {
+        case 0:
+            return change.after.nFiles - change.before.nFiles;
+        case 1:
+            return change.after.nTotal - change.before.nTotal;
+        case 2:
+            return change.after.nCode - change.before.nCode;
+        case 3:
+            return change.after.nComment - change.before.nComment;
+        case 4:
+            return change.after.nBlank - change.before.nBlank;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+std::int64_t CSummaryModel::ChangeAt(int nRow, int nColumn) const {
+    const TypeChange* pChange = ChangeOf(RowAt(nRow), nRow == rowCount() - 1);
+    return pChange ? ChangeIn(*pChange, nColumn) : 0;
+}
+
 std::int64_t CSummaryModel::BarScale() const { return BarLines(m_summary.total); }
 
 const SummaryRow& CSummaryModel::RowAt(int nRow) const {
@@ -61,14 +107,17 @@ int CSummaryModel::rowCount(const QModelIndex& parent) const {
 }
 
 int CSummaryModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kBarColumn + 1;
+    return parent.isValid() ? 0 : m_pComparison ? kChangeColumnsEnd : kBarColumn + 1;
 }
 
 QVariant CSummaryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() == kBarColumn) return {};
     const SummaryRow& row = RowAt(index.row());
+    const bool bChange = index.column() >= kFilesChangeColumn;
     switch (role) {
         case Qt::DisplayRole:
+            if (bChange)
+                return QString::fromStdString(SignedText(ChangeAt(index.row(), index.column())));
             return QString::fromStdString(SummaryCellText(row, index.column(), m_summary.total));
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(
@@ -93,13 +142,17 @@ QVariant CSummaryModel::data(const QModelIndex& index, int role) const {
 QVariant CSummaryModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     if (section == kBarColumn) return QStringLiteral("Lines");
+    if (m_pComparison && section >= kFilesChangeColumn && section < kChangeColumnsEnd) {
+        static const char* const kHeadings[] = {"Files", "Total", "Code", "Comment", "Blank"};
+        return QStringLiteral("+/− %1").arg(QLatin1String(kHeadings[section - kFilesChangeColumn]));
+    }
     if (section >= 0 && section < kSummaryColumnCount)
         return QString::fromStdString(kSummaryHeadings[section]);
     return {};
 }
 
 void CSummaryModel::sort(int nColumn, Qt::SortOrder order) {
-    if (nColumn < 0 || nColumn > kBarColumn) return;
+    if (nColumn < 0 || nColumn >= columnCount()) return;
     m_nSortColumn = nColumn;
     m_sortOrder = order;
     emit layoutAboutToBeChanged();
@@ -114,7 +167,12 @@ void CSummaryModel::SortRows() {
         return std::tie(b.nCode, b.nTotal) < std::tie(a.nCode, a.nTotal);
     });
     const int nColumn = m_nSortColumn;
-    const auto less = [nColumn](const SummaryRow& a, const SummaryRow& b) {
+    const auto change = [this, nColumn](const SummaryRow& row) {
+        const TypeChange* pChange = ChangeOf(row, false);
+        return pChange ? ChangeIn(*pChange, nColumn) : std::int64_t{0};
+    };
+    const auto less = [nColumn, &change](const SummaryRow& a, const SummaryRow& b) {
+        if (nColumn >= kFilesChangeColumn) return change(a) < change(b);
         if (nColumn == kSummaryType) {
             return QString::fromStdString(a.strType).compare(QString::fromStdString(b.strType),
                                                              Qt::CaseInsensitive) < 0;
@@ -240,10 +298,29 @@ void CSummaryDlg::showEvent(QShowEvent* pEvent) {
     Refresh();
 }
 
+void CSummaryDlg::SetComparison(std::shared_ptr<const CListComparison> pComparison) {
+    m_pComparison = std::move(pComparison);
+    Refresh();
+    for (int nColumn = CSummaryModel::kFilesChangeColumn; nColumn < m_model.columnCount();
+         ++nColumn)
+        m_pTable->resizeColumnToContents(nColumn);
+}
+
 void CSummaryDlg::Refresh() {
     TypeSummary summary = SummarizeByType(m_rows);
+    if (m_pComparison) {
+        // A type the run no longer has shows its change as a row of no files.
+        for (const TypeChange& change : m_pComparison->Changes().types) {
+            if (change.after.nFiles != 0) continue;
+            const bool bShown =
+                std::any_of(summary.rows.begin(), summary.rows.end(),
+                            [&](const SummaryRow& row) { return row.strType == change.type; });
+            if (!bShown) summary.rows.push_back({change.type, 0, 0, 0, 0, 0});
+        }
+    }
     m_typeColors.Assign(summary);
     m_model.SetSummary(std::move(summary), &m_typeColors);
+    m_model.SetChanges(m_pComparison.get());
     // The Folders tab reads the rows only while it is shown: a large run's tree takes longer.
     m_bFoldersStale = true;
     if (m_pTabs->currentIndex() == 1) RefreshFolders();
@@ -252,7 +329,9 @@ void CSummaryDlg::Refresh() {
         m_pState->setText(QStringLiteral("Counting: the files so far"));
         if (!m_liveTimer.isActive()) m_liveTimer.start();
     } else {
-        m_pState->clear();
+        m_pState->setText(m_pComparison ? QStringLiteral("Changes of the whole run since the %1")
+                                              .arg(m_pComparison->Against())
+                                        : QString());
         m_liveTimer.stop();
     }
 }

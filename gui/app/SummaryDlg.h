@@ -17,7 +17,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
+
+class CListComparison;
+struct TypeChange;
 
 class CFoldersView;
 class QLabel;
@@ -39,6 +44,9 @@ class CSummaryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int kBarColumn = kSummaryColumnCount;  // the bars, after the shares
+    // With a comparison, the change of files and of each class of lines, after the bars.
+    static constexpr int kFilesChangeColumn = kBarColumn + 1;
+    static constexpr int kChangeColumnsEnd = kFilesChangeColumn + 5;
 
     explicit CSummaryModel(QObject* pParent = nullptr);
 
@@ -46,6 +54,11 @@ public:
     // must outlive the model.
     void SetSummary(TypeSummary summary, const CTypeColors* pColors = nullptr);
     const TypeSummary& Summary() const { return m_summary; }  // rows in the order shown
+    // The changes since an earlier run to show beside the columns (null: none); they must
+    // outlive the model or be replaced first.
+    void SetChanges(const CListComparison* pComparison);
+    // A row's change in column nColumn (files, total, code, comment, blank), 0 without one.
+    std::int64_t ChangeAt(int nRow, int nColumn) const;
     // The lines a full bar stands for: the total's, so that every bar fits.
     std::int64_t BarScale() const;
     const SummaryRow& RowAt(int nRow) const;
@@ -60,8 +73,11 @@ public:
 
 private:
     void SortRows();
+    const TypeChange* ChangeOf(const SummaryRow& row, bool bTotal) const;
 
     TypeSummary m_summary;
+    const CListComparison* m_pComparison = nullptr;
+    std::unordered_map<std::string, const TypeChange*> m_changeOfType;
     const CTypeColors* m_pColors = nullptr;
     int m_nSortColumn = kSummaryCode;
     Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
@@ -91,6 +107,10 @@ public:
     static CHook<void(CSummaryDlg&)>& ModalDriverHook();
     int DoModal();
 
+    // The changes since an earlier run beside the columns, by type and in total; the types
+    // gone show as rows of no files.
+    void SetComparison(std::shared_ptr<const CListComparison> pComparison);
+
     // Reads the rows again; while the run goes on, the live timer does this.
     void Refresh();
     // "Copy": the table as shown, tab-separated under its headings, onto the clipboard; on the
@@ -115,6 +135,7 @@ private:
     void RefreshFolders();
 
     const IRowSource& m_rows;
+    std::shared_ptr<const CListComparison> m_pComparison;
     std::function<bool()> m_runGoesOn;
     CSummaryModel m_model;
     CTypeColors m_typeColors;

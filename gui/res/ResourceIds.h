@@ -34,6 +34,7 @@ inline constexpr int IDC_STATUS = 1046;
 inline constexpr int IDC_SUMMARY = 1060;
 inline constexpr int IDC_FILTER = 1061;
 inline constexpr int IDC_HISTORY = 1062;
+inline constexpr int IDC_COMPARE = 1063;
 
 // Controls of the About box.
 inline constexpr int IDC_ABOUT_ICON = 1014;

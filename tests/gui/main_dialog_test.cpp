@@ -46,7 +46,7 @@ private slots:
                 QCOMPARE(w->size(), want.size());
             }
         }
-        QCOMPARE(addressed, 22);
+        QCOMPARE(addressed, 23);
         // The bound controls are the dialog's members, in the template widgets' places.
         QCOMPARE(f.dlg->GetDlgItem(IDC_COUNT), &f.dlg->m_btnCount);
         QCOMPARE(f.dlg->GetDlgItem(IDC_RESULT_LIST), &f.dlg->m_resultList);
@@ -83,7 +83,7 @@ private slots:
                 continue;  // the separator line lies under nothing either
             controls.push_back(w);
         }
-        QCOMPARE(controls.size(), std::size_t(31));  // the template's 34 less the three frames
+        QCOMPARE(controls.size(), std::size_t(32));  // the template's 35 less the three frames
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const QRect a = controls[i]->geometry();
             QVERIFY2(f.dlg->rect().contains(a), qPrintable(controls[i]->objectName()));
@@ -190,14 +190,18 @@ private slots:
     void systemMenuCarriesTheSummaryAndAboutItems() {
         MainDlgFixture f;
         const auto& items = f.dlg->GetSystemMenuItems();
-        QCOMPARE(items.size(), std::size_t(4));
+        QCOMPARE(items.size(), std::size_t(6));
         QCOMPARE(items[0].first, 0u);  // the separator
         QCOMPARE(items[1].first, IDM_SUMMARY);
         QCOMPARE(items[1].second, QString("Summary"));
         QCOMPARE(items[2].first, IDM_HISTORY);
         QCOMPARE(items[2].second, QString("History…"));
-        QCOMPARE(items[3].first, IDM_ABOUTBOX);
-        QCOMPARE(items[3].second, QString("About Tallix(&A)..."));
+        QCOMPARE(items[3].first, IDM_COMPARE);
+        QCOMPARE(items[3].second, QString("Compare with…"));
+        QCOMPARE(items[4].first, IDM_CLEAR_COMPARISON);
+        QCOMPARE(items[4].second, QString("Clear comparison"));
+        QCOMPARE(items[5].first, IDM_ABOUTBOX);
+        QCOMPARE(items[5].second, QString("About Tallix(&A)..."));
     }
 
     void iconsAnimateWithoutPilingUp() {
