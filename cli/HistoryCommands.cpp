@@ -2,6 +2,7 @@
 
 #if defined(TALLIX_HISTORY)
 
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -99,6 +100,23 @@ int RunHistoryCommand(const CliOptions& options) {
 
 std::int64_t HistoryClock() { return NowUtc(); }
 
+std::shared_ptr<const HistoryRun> ReadLastRun(const CliOptions& options, const RunRequest& request,
+                                              std::string& why) {
+    const std::string folder = AbsoluteFolder(request.folders.front());
+    auto run = std::make_shared<HistoryRun>();
+    if (FindLastRun(HistoryPathOf(options), folder, 0, *run, why)) return run;
+    // The sentence as the window shows it, as a message of tallix-cli.
+    if (!why.empty() && why.back() == '.') why.pop_back();
+    if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    why = "cannot compare with the last run of " + MaskControlCharacters(folder) + ": " + why;
+    return nullptr;
+}
+
+RunChanges ChangesSinceRun(const HistoryRun& last, const IRowSource& rows, ComparedRuns& runs) {
+    runs = {{}, last.id, &last.options, rows.Options()};
+    return CompareSummaries(SummaryOfRun(last), SummarizeByType(rows));
+}
+
 std::string RecordRunInHistory(const CliOptions& options, const RunRequest& request,
                                const IRowSource& rows, const RunTotals& totals, bool stopped,
                                std::int64_t startedUtc) {
@@ -110,6 +128,13 @@ std::string RecordRunInHistory(const CliOptions& options, const RunRequest& requ
 
 #else
 
+// The options that reach these are refused when parsed in a build without the history.
+std::shared_ptr<const HistoryRun> ReadLastRun(const CliOptions&, const RunRequest&,
+                                              std::string& why) {
+    why = "this build of tallix-cli keeps no history of runs";
+    return nullptr;
+}
+RunChanges ChangesSinceRun(const HistoryRun&, const IRowSource&, ComparedRuns&) { return {}; }
 bool IsHistoryCommand(const CliOptions&) { return false; }
 int RunHistoryCommand(const CliOptions&) { return 2; }
 std::int64_t HistoryClock() { return 0; }

@@ -78,6 +78,11 @@ const std::vector<OptionInfo>& OptionTable() {
          "print, by type and in total, the files and lines now and their change; with --files "
          "the files added, removed or changed first; with --format json a document of the "
          "changes. Files are matched by their path below the folder counted"},
+        {"--compare-last", "", Option::CompareLast, "",
+         "compare the run with the last run of the same folder in the history (see "
+         "--history), by type and in total only: the history keeps no files, so a comparison "
+         "file by file needs a saved report (--compare); with --format json a document of the "
+         "changes"},
         {"--merge", "", Option::Merge, "",
          "read the saved JSON reports named instead of folders and write one report of all "
          "their files, each below the absolute folder its run counted, and their totals, in "
@@ -141,6 +146,9 @@ std::string ApplyHistoryOption(Option option, const std::string& value, CliOptio
     switch (option) {
         case Option::NoHistory:
             out.writeHistory = false;
+            break;
+        case Option::CompareLast:
+            out.compareLast = true;
             break;
         case Option::History:
             if (value.empty()) return "invalid --history '' (expected a folder)";
@@ -296,6 +304,7 @@ std::string ApplyOption(Option option, const std::string& value, CliOptions& out
         case Option::ForgetRun:
         case Option::ForgetHistory:
         case Option::HistoryFile:
+        case Option::CompareLast:
 #if !defined(TALLIX_HISTORY)
             return "this build of tallix-cli keeps no history of runs";
 #else
@@ -397,20 +406,28 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         result.error = "--history writes its table, or with --format json a JSON document";
         return result;
     }
-    if (options.comparePath || options.merge) {
-        const char* mode = options.merge ? "--merge" : "--compare";
+    const bool comparing = options.comparePath || options.compareLast;
+    if (comparing || options.merge) {
+        const char* mode = options.merge         ? "--merge"
+                           : options.compareLast ? "--compare-last"
+                                                 : "--compare";
         std::string clash;
-        if (options.comparePath && options.merge) clash = "--compare";
+        if (options.merge && comparing) clash = options.comparePath ? "--compare" : "--compare-last";
+        else if (options.comparePath && options.compareLast) clash = "--compare";
         else if (options.merge && !options.countingOption.empty())
             result.error = "--merge reads saved reports and counts nothing: " +
                            options.countingOption + " does not apply";
-        else if (options.comparePath && options.format && *options.format != SaveFormat::Json)
+        else if (comparing && options.format && *options.format != SaveFormat::Json)
             clash = "--format txt|csv";
-        else if (options.comparePath && options.savePath && IsStandardOutput(*options.savePath))
+        else if (comparing && options.savePath && IsStandardOutput(*options.savePath))
             clash = "--save -";
-        else if (options.comparePath && options.summary) clash = "--summary";
-        else if (options.comparePath && options.byFolderDepth) clash = "--by-folder";
-        else if (options.comparePath && options.sort) clash = "--sort";
+        else if (comparing && options.summary) clash = "--summary";
+        else if (comparing && options.byFolderDepth) clash = "--by-folder";
+        else if (comparing && options.sort) clash = "--sort";
+        else if (options.compareLast && options.files)
+            result.error =
+                "--compare-last compares by type only, since the history keeps no files: for the "
+                "files that changed, save a report (--save FILE.json) and later --compare FILE.json";
         if (!clash.empty())
             result.error = std::string(mode) + " and " + clash + " cannot go together";
         if (!result.error.empty()) return result;

@@ -33,6 +33,7 @@ struct CliOptions {
     bool summary = false;                 // the table by type after the report
     std::optional<int> byFolderDepth;     // set: the table by folder, this many levels deep
     std::optional<std::string> comparePath;  // an earlier run's saved JSON report
+    bool compareLast = false;                // with the history's last run of the folder
     bool merge = false;                      // the operands are saved reports to merge
     std::string countingOption;              // the first option given that chooses or counts files
     bool showHelp = false;
@@ -64,6 +65,7 @@ enum class Option {
     ByFolder,
     Jobs,
     Compare,
+    CompareLast,
     Merge,
     Languages,
     NoHistory,

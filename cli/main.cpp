@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -275,8 +276,8 @@ int RunMerge(const CliOptions& options) {
 }
 
 // --compare: the run's report saved as --save asks, then its changes since the earlier one.
-int WriteComparison(const CliOptions& options, const SavedReport& before, const CRowStore& rows,
-                    const RunTotals& totals) {
+int WriteComparison(const CliOptions& options, const RunChanges& changes, const ComparedRuns& runs,
+                    const CRowStore& rows, const RunTotals& totals) {
     if (options.savePath) {
         const SaveOutcome outcome =
             SaveResults(SaveFormatForPath(*options.savePath), rows, totals, *options.savePath);
@@ -285,10 +286,9 @@ int WriteComparison(const CliOptions& options, const SavedReport& before, const 
             return kExitWriteFailed;
         }
     }
-    const RunChanges changes = CompareRows(before.rows, rows);
     return WriteStandardOutput("the changes", [&](std::ostream& out) {
         if (options.format) {
-            WriteChangesJson(out, changes, {before.source, before.rows.Options(), rows.Options()});
+            WriteChangesJson(out, changes, runs);
             return;
         }
         if (options.files) {
@@ -377,6 +377,16 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
         }
         TellDifferences(*before, request);
     }
+    // So is the history's last run, before this run is written to it.
+    std::shared_ptr<const HistoryRun> lastRun;
+    if (options.compareLast) {
+        std::string why;
+        lastRun = ReadLastRun(options, request, why);
+        if (!lastRun) {
+            PrintError(why);
+            return kExitBadInput;
+        }
+    }
 
     CRowStore rows;
     rows.SetMode(request.mode);
@@ -416,8 +426,18 @@ int Run(const std::vector<std::string>& args, const std::string& argv0) {
         PrintError(CompletionText(true));
     }
 
-    const int written = before ? WriteComparison(options, *before, rows, sink.Totals())
-                               : WriteReports(options, rows, sink.Totals());
+    int written;
+    if (before) {
+        written = WriteComparison(options, CompareRows(before->rows, rows),
+                                  {before->source, 0, before->rows.Options(), rows.Options()},
+                                  rows, sink.Totals());
+    } else if (lastRun) {
+        ComparedRuns runs;
+        const RunChanges changes = ChangesSinceRun(*lastRun, rows, runs);
+        written = WriteComparison(options, changes, runs, rows, sink.Totals());
+    } else {
+        written = WriteReports(options, rows, sink.Totals());
+    }
     // After the report, which a history that cannot be written must not hold up or change.
     const std::string unrecorded =
         RecordRunInHistory(options, request, rows, sink.Totals(),

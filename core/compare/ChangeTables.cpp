@@ -87,13 +87,18 @@ void AppendRowTriple(std::string& out, const SummaryRow& b, const SummaryRow& a)
 }
 
 void AppendRun(std::string& out, const char* key, const std::string& report,
-               const RunOptions* options) {
+               std::int64_t historyRun, const RunOptions* options) {
     out += "  \"";
     out += key;
     out += "\": {";
     if (!report.empty()) {
         out += "\"report\": ";
         AppendJsonString(out, report);
+        out += ", ";
+    }
+    if (historyRun > 0) {
+        out += "\"run\": ";
+        AppendNumber(out, historyRun);
         out += ", ";
     }
     out += "\"countedFolders\": [";
@@ -155,8 +160,8 @@ void WriteChangedFilesTable(std::ostream& out, const RunChanges& changes) {
 void WriteChangesJson(std::ostream& out, const RunChanges& changes, const ComparedRuns& runs) {
     std::string text = "{\n  \"format\": \"tallix-changes\",\n  \"version\": 1,\n  \"byFile\": ";
     text += changes.byFile ? "true,\n" : "false,\n";
-    AppendRun(text, "before", runs.beforeReport, runs.before);
-    AppendRun(text, "after", {}, runs.after);
+    AppendRun(text, "before", runs.beforeReport, runs.beforeRun, runs.before);
+    AppendRun(text, "after", {}, 0, runs.after);
     if (changes.byFile) {
         text += "  \"counts\": {\"added\": ";
         AppendNumber(text, changes.added);

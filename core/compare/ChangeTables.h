@@ -19,12 +19,14 @@ void WriteChangedFilesTable(std::ostream& out, const RunChanges& changes);
 // What the two runs were, for the document's "before" and "after".
 struct ComparedRuns {
     std::string beforeReport;  // the saved report's file, or empty
+    std::int64_t beforeRun = 0;  // or the number of the history's run, or 0
     const RunOptions* before = nullptr;
     const RunOptions* after = nullptr;
 };
 
 // {"format": "tallix-changes", "version": 1, "byFile": true,
 //  "before": {"report": "old.json", "countedFolders": ["src"]}, "after": {...},
+//                                    // ("run": 12 for a run of the history, in place of "report")
 //  "counts": {"added": 1, "removed": 0, "changed": 2, "unchanged": 9},
 //  "files": [{"path": "a.c", "change": "changed", "type": "C source file",
 //             "before": {"total": 10, "code": 7, "comment": 1, "blank": 2},

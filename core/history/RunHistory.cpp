@@ -488,3 +488,34 @@ std::string WriteRunToHistory(const std::string& path, HistoryRun& run) {
     }
     return "the history was not written: " + error;
 }
+
+bool FindLastRun(const std::string& path, const std::string& folder, std::int64_t beforeId,
+                 HistoryRun& found, std::string& why) {
+    CRunHistory history;
+    std::string error;
+    const CRunHistory::OpenResult opened = history.Open(path, false, error);
+    if (opened == CRunHistory::OpenResult::kMissing) {
+        why = "The history holds no runs yet.";
+        return false;
+    }
+    std::vector<HistoryRun> runs;
+    if (opened != CRunHistory::OpenResult::kOpen || !history.RunsOf(folder, runs, error)) {
+        why = "The history could not be read: " + error + ".";
+        return false;
+    }
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        if (beforeId > 0 && it->id >= beforeId) continue;
+        found = std::move(*it);
+        return true;
+    }
+    why = "The history holds no earlier run of this folder.";
+    return false;
+}
+
+TypeSummary SummaryOfRun(const HistoryRun& run) {
+    TypeSummary summary;
+    summary.rows = run.types;
+    summary.total = {"Total",          run.totals.nFiles,   run.totals.nTotal,
+                     run.totals.nCode, run.totals.nComment, run.totals.nBlank};
+    return summary;
+}

@@ -84,6 +84,15 @@ private:
     std::string m_path;
 };
 
+// The last run of folder that the history at path keeps, of those numbered below beforeId (0:
+// of all), so that a run just written is not compared with itself. False when there is none or
+// the history cannot be read, with why in a sentence.
+bool FindLastRun(const std::string& path, const std::string& folder, std::int64_t beforeId,
+                 HistoryRun& found, std::string& why);
+
+// The run's lines by type and in total, as the summary of its rows was.
+TypeSummary SummaryOfRun(const HistoryRun& run);
+
 // What a front end calls at a run's end: opens the history at path (created if need be),
 // writes the run and closes it again. Empty on success; otherwise the one line to show,
 // "the history was not written: REASON", and the file is as it was.

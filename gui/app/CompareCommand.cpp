@@ -28,28 +28,11 @@ public:
 };
 
 #if defined(TALLIX_HISTORY)
-// The history's last run of folder before the run numbered nBefore (0: the last of all).
 bool FindLastRun(const std::string& historyPath, const std::string& folder, std::int64_t nBefore,
                  HistoryRun& found, QString& why) {
-    CRunHistory history;
-    std::string error;
-    const CRunHistory::OpenResult opened = history.Open(historyPath, false, error);
-    if (opened == CRunHistory::OpenResult::kMissing) {
-        why = QStringLiteral("The history holds no runs yet.");
-        return false;
-    }
-    std::vector<HistoryRun> runs;
-    if (opened != CRunHistory::OpenResult::kOpen || !history.RunsOf(folder, runs, error)) {
-        why =
-            QStringLiteral("The history could not be read: %1.").arg(QString::fromStdString(error));
-        return false;
-    }
-    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
-        if (nBefore > 0 && it->id >= nBefore) continue;
-        found = std::move(*it);
-        return true;
-    }
-    why = QStringLiteral("The history holds no earlier run of this folder.");
+    std::string reason;
+    if (::FindLastRun(historyPath, folder, nBefore, found, reason)) return true;
+    why = QString::fromStdString(reason);
     return false;
 }
 #endif
@@ -137,12 +120,8 @@ bool CMainDlg::CompareWithLastRun() {
         TallixMessageBox(this, why);
         return false;
     }
-    TypeSummary before;
-    before.rows = run.types;
-    before.total = {"Total",          run.totals.nFiles,   run.totals.nTotal,
-                    run.totals.nCode, run.totals.nComment, run.totals.nBlank};
     auto pComparison = std::make_shared<const CListComparison>(
-        CompareSummaries(before, SummarizeByType(m_resultList.StoredRows())),
+        CompareSummaries(SummaryOfRun(run), SummarizeByType(m_resultList.StoredRows())),
         QStringLiteral("run of %1").arg(QString::fromStdString(FormatUtcMinutes(run.startedUtc))));
     const QString text =
         QStringLiteral("Compared with the %1, by type only (file by file needs a saved report): %2")

@@ -177,6 +177,34 @@ TEST_F(HistoryCli, HistoryThatCannotBeWrittenLeavesTheRunAsItIs) {
     }
 }
 
+// The last run of the folder is the one compared with, by type only, and the run compared is
+// written to the history in its turn.
+TEST_F(HistoryCli, CompareLastTakesTheFoldersLastRun) {
+    const CliResult none = Run({"--compare-last", "tree"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_NE(none.err.find("cannot compare with the last run of "), std::string::npos) << none.err;
+    EXPECT_EQ(none.out, "");
+
+    ASSERT_EQ(Run({"tree"}).exitCode, 0);
+    m_dir.Write("tree/main.c", "// one\nint main(void) { return 0; }\nint two;\n\n");
+    m_dir.Write("tree/tool.py", "x = 1  # set\n");
+    const CliResult grown = Run({"--compare-last", "tree"});
+    EXPECT_EQ(grown.exitCode, 0) << grown.err;
+    EXPECT_EQ(grown.out,
+              "Type           Files  +/-  Lines  +/-  Code  +/-  Comment  +/-  Blank  +/-\n"
+              "C source file      1    0      4   +1     2   +1        1    0      1    0\n"
+              "Python script      1   +1      1   +1     1   +1        1   +1      0    0\n"
+              "Total              2   +1      5   +2     3   +2        2   +1      1    0\n");
+    // Now against the run that compared: nothing changed since.
+    const CliResult json = Run({"--compare-last", "--format", "json", "tree"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("\"byFile\": false"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"delta\": {\"files\": 0, \"total\": 0, \"code\": 0"),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(Runs().size(), 3u);
+}
+
 TEST(HistoryOptions, CommandsGoAloneAndCountNothing) {
     struct Case {
         std::vector<std::string> args;
@@ -190,6 +218,8 @@ TEST(HistoryOptions, CommandsGoAloneAndCountNothing) {
         {{"--forget-run", "0"}, "invalid --forget-run '0'"},
         {{"--forget-run", "3,"}, "invalid --forget-run '3,'"},
         {{"--history", ""}, "expected a folder"},
+        {{"--compare-last", "--files"}, "the history keeps no files"},
+        {{"--compare-last", "--compare", "old.json"}, "cannot go together"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -208,7 +238,7 @@ TEST(HistoryOptions, CommandsGoAloneAndCountNothing) {
 
 const std::vector<std::string> kHistoryOptions[] = {
     {"--no-history"},     {"--history", "tree"},          {"--forget-run", "1"},
-    {"--forget", "tree"}, {"--history-file", "h.sqlite"},
+    {"--forget", "tree"}, {"--history-file", "h.sqlite"}, {"--compare-last"},
 };
 
 TEST(HistoryOptions, BuildWithoutHistorySaysSoInOneLine) {
