@@ -3,6 +3,7 @@
 #include "gui/app/MainDlg.h"
 
 #include "core/run/KnownExtensions.h"
+#include "gui/res/MainDialogTemplate.h"
 #include "gui/res/ResourceIds.h"
 #include "gui/ui/Profile.h"
 
@@ -21,9 +22,10 @@ void CMainDlg::FillStartInputs() {
     if (!m_strStartPath.isEmpty()) {
         OnDropFiles({m_strStartPath});
         // Given a folder to count and no pattern yet, the first Count counts what tallix-cli
-        // counts by default rather than refusing.
+        // counts by default in the mode chosen rather than refusing.
         if (QFileInfo(m_strStartPath).isDir() && GetDlgItemText(IDC_PATTERN).trimmed().isEmpty())
-            SetDlgItemText(IDC_PATTERN, QString::fromStdString(DefaultPattern()));
+            SetDlgItemText(IDC_PATTERN, m_bClassic ? QString::fromStdString(DefaultPattern())
+                                                   : QString::fromLatin1(kAllSourceFiles));
     }
     // A long pattern or folder shows its start.
     for (QComboBox* pCombo : {&m_patternCombo, static_cast<QComboBox*>(&m_folderCombo)}) {

@@ -4,6 +4,8 @@
 
 #include "core/run/KnownExtensions.h"
 #include "gui/app/StartArguments.h"
+#include "gui/res/MainDialogTemplate.h"
+#include "gui/ui/Profile.h"
 
 #include <QCheckBox>
 #include <QProcess>
@@ -66,21 +68,27 @@ private slots:
         QVERIFY(!dlg.IsWorkerRunning());
     }
 
+    // As tallix-cli would count it in the mode chosen: every language, or the classic kinds.
     void aStartFolderOnAFreshProfileCountsAtTheFirstPress() {
-        MainDlgFixture f;
-        MessageBoxRecorder boxes;
-        QTemporaryDir tree;
-        WriteTextFile(tree.filePath("sub/a.c"), "int a;\n");
-        WriteTextFile(tree.filePath("b.txt"), "text\n");
-        f.dlg = std::make_unique<CMainDlg>();
-        f.dlg->SetStartPath(Native(tree.path()));
-        f.dlg->Create();
-        QCOMPARE(f.Text(IDC_PATTERN), QString::fromStdString(DefaultPattern()));
-        QVERIFY(!f.dlg->IsWorkerRunning());
-        f.PressCount();
-        QVERIFY(f.WaitForRunEnd());
-        QVERIFY(boxes.boxes.empty());
-        QCOMPARE(f.dlg->m_resultList.GetItemCount(), 1);
+        for (const bool classic : {false, true}) {
+            MainDlgFixture f;
+            MessageBoxRecorder boxes;
+            QTemporaryDir tree;
+            WriteTextFile(tree.filePath("sub/a.c"), "int a;\n");
+            WriteTextFile(tree.filePath("b.py"), "b = 1\n");
+            WriteTextFile(tree.filePath("c.txt"), "text, no code\n");
+            if (classic) WriteProfileString(kSettingsSection, kClassicKey, "1");
+            f.dlg = std::make_unique<CMainDlg>();
+            f.dlg->SetStartPath(Native(tree.path()));
+            f.dlg->Create();
+            QCOMPARE(f.Text(IDC_PATTERN), classic ? QString::fromStdString(DefaultPattern())
+                                                  : QString::fromLatin1(kAllSourceFiles));
+            QVERIFY(!f.dlg->IsWorkerRunning());
+            f.PressCount();
+            QVERIFY(f.WaitForRunEnd());
+            QVERIFY(boxes.boxes.empty());
+            QCOMPARE(f.dlg->m_resultList.GetItemCount(), classic ? 1 : 2);
+        }
     }
 
     void aStartFileFillsItsNameAndFolder() {
