@@ -295,17 +295,6 @@ void CIgnoreRules::SetFilters(CPattern& pattern) const {
     // end before it; that path would end in '/', which none does.
     const CStep* steps = m_steps.data() + pattern.firstStep;
     const std::size_t count = pattern.stepCount;
-    if (pattern.nameOnly) {
-        std::string run;
-        for (std::size_t i = 0; i <= count; ++i) {
-            if (i < count && steps[i].kind == Step::kByte && steps[i].a == steps[i].b) {
-                run += static_cast<char>(steps[i].a);
-                continue;
-            }
-            if (run.size() > pattern.needle.size()) pattern.needle = run;
-            run.clear();
-        }
-    }
     std::size_t tail = count;
     while (tail > 0 && (steps[tail - 1].kind == Step::kByte || steps[tail - 1].kind == Step::kAny ||
                         steps[tail - 1].kind == Step::kClass))
@@ -314,6 +303,21 @@ void CIgnoreRules::SetFilters(CPattern& pattern) const {
     if (tail < count && tail >= 2 && steps[tail - 1].kind == Step::kStarStar &&
         steps[tail - 2].kind == Step::kMaySkip)
         ++tail;
+    if (pattern.nameOnly) {
+        // A run at the start is the prefix, one at the end within the last steps: both are
+        // compared anyway.
+        std::string run;
+        for (std::size_t i = 0; i <= count; ++i) {
+            if (i < count && steps[i].kind == Step::kByte && steps[i].a == steps[i].b) {
+                run += static_cast<char>(steps[i].a);
+                continue;
+            }
+            const std::size_t start = i - run.size();
+            const bool compared = start == 0 || (i == count && start >= tail);
+            if (!compared && run.size() > pattern.needle.size()) pattern.needle = run;
+            run.clear();
+        }
+    }
     pattern.tailSteps = static_cast<std::uint32_t>(count - tail);
     bool crosses = false;
     for (std::size_t i = 0; i < count; ++i) {
@@ -373,7 +377,7 @@ void CIgnoreRules::Index() {
             endings.push_back(i);
             const auto length = static_cast<std::uint32_t>(pattern.text.size());
             if (pattern.text[0] == '.') {
-                m_bDotEndings = true;
+                m_nLongestDotEnding = std::max<std::size_t>(m_nLongestDotEnding, length);
             } else if (std::find(m_endingLengths.begin(), m_endingLengths.end(), length) ==
                        m_endingLengths.end()) {
                 m_endingLengths.push_back(length);
@@ -456,8 +460,8 @@ IgnoreVerdict CIgnoreRules::Match(const CIgnorePath& path, bool isFolder,
             }));
         };
         // An ending that starts with '.' starts at one of the name's dots.
-        if (m_bDotEndings) {
-            for (std::size_t at = 0; at < size; ++at)
+        if (m_nLongestDotEnding > 0) {
+            for (std::size_t at = size - std::min(size, m_nLongestDotEnding); at < size; ++at)
                 if (name[at] == '.') ending(size - at);
         }
         for (const std::uint32_t length : m_endingLengths)
@@ -530,8 +534,6 @@ bool CIgnoreRules::Matches(const CPattern& pattern, const CIgnorePath& path) con
         case Form::kWildcard:
             break;
     }
-    if (!pattern.needle.empty() && whole.name.find(pattern.needle) == std::string_view::npos)
-        return false;
     // The bytes before the first wildcard rule most paths out before any stepping.
     const std::size_t prefix = pattern.prefix;
     if (prefix > 0) {
@@ -542,6 +544,8 @@ bool CIgnoreRules::Matches(const CPattern& pattern, const CIgnorePath& path) con
             !SameBytes(text.substr(inDir), whole.name.substr(0, prefix - inDir)))
             return false;
     }
+    if (!pattern.needle.empty() && whole.name.find(pattern.needle) == std::string_view::npos)
+        return false;
     return RunSteps(m_steps.data() + pattern.firstStep, pattern.stepCount, whole, prefix);
 }
 

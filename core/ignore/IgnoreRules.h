@@ -191,7 +191,7 @@ private:
     CTable m_paths;
     std::size_t m_nLongestPath = 0;
     CTable m_endings;
-    bool m_bDotEndings = false;                  // endings that start with '.'
+    std::size_t m_nLongestDotEnding = 0;         // of those that start with '.'
     std::vector<std::uint32_t> m_endingLengths;  // the lengths of the others
     std::vector<std::uint32_t> m_restForFiles;
     std::vector<std::uint32_t> m_restForFolders;
