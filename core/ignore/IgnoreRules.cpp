@@ -110,6 +110,21 @@ private:
     std::string_view m_name;
 };
 
+// Whether the path's bytes, its folder part and its name read as one text, hold run.
+bool HoldsRun(const CIgnorePath& path, std::string_view run) {
+    if (path.name.find(run) != std::string_view::npos) return true;
+    if (path.dir.empty()) return false;
+    if (path.dir.find(run) != std::string_view::npos) return true;
+    // Across the two: a start of run ending the folder part, the rest starting the name.
+    for (std::size_t k = 1; k < run.size(); ++k) {
+        if (k <= path.dir.size() && run.size() - k <= path.name.size() &&
+            path.dir.substr(path.dir.size() - k) == run.substr(0, k) &&
+            path.name.substr(0, run.size() - k) == run.substr(k))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool DefaultIgnoreCase() {
@@ -304,12 +319,15 @@ void CIgnoreRules::SetFilters(CPattern& pattern) const {
     if (tail < count && tail >= 2 && steps[tail - 1].kind == Step::kStarStar &&
         steps[tail - 2].kind == Step::kMaySkip)
         ++tail;
-    if (pattern.nameOnly) {
+    {
         // A run at the start is the prefix, one at the end within the last steps: both are
-        // compared anyway.
+        // compared anyway. The slash of a "**/" that may take nothing is not always there.
         std::string run;
         for (std::size_t i = 0; i <= count; ++i) {
-            if (i < count && steps[i].kind == Step::kByte && steps[i].a == steps[i].b) {
+            const bool skippable = i >= 2 && steps[i - 1].kind == Step::kStarStar &&
+                                   steps[i - 2].kind == Step::kMaySkip;
+            if (i < count && !skippable && steps[i].kind == Step::kByte &&
+                steps[i].a == steps[i].b) {
                 run += static_cast<char>(steps[i].a);
                 continue;
             }
@@ -545,8 +563,7 @@ bool CIgnoreRules::Matches(const CPattern& pattern, const CIgnorePath& path) con
             !SameBytes(text.substr(inDir), whole.name.substr(0, prefix - inDir)))
             return false;
     }
-    if (!pattern.needle.empty() && whole.name.find(pattern.needle) == std::string_view::npos)
-        return false;
+    if (!pattern.needle.empty() && !HoldsRun(whole, pattern.needle)) return false;
     return RunSteps(m_steps.data() + pattern.firstStep, pattern.stepCount, whole, prefix);
 }
 

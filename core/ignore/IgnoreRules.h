@@ -126,8 +126,8 @@ private:
         bool anyLast = true;
         unsigned char lastA = 0;
         unsigned char lastB = 0;
-        // For a wildcard pattern matched against names: the longest run of bytes it must hold
-        // as they are, which a search rules most names out by before any stepping.
+        // For a wildcard pattern: the longest run of bytes it must hold as they are, which a
+        // search rules most paths out by before any stepping.
         std::string needle;
         // For a wildcard pattern, what any path it takes has, checked in this order before
         // anything costlier: at least minLength bytes; the steps after its last star, which take

@@ -172,17 +172,19 @@ INSTANTIATE_TEST_SUITE_P(
 // bytes it must hold, its length, its slashes.
 INSTANTIATE_TEST_SUITE_P(
     WildcardsRuledOutEarly, IgnoreRulesTest,
-    testing::Values(RuleCase{"*.tab.[ch]", "x.tab.c", kIgnore},
-                    RuleCase{"*.tab.[ch]", "x.tab.o", kNone},
-                    RuleCase{"*.tab.[ch]", "tab.c", kNone},
-                    RuleCase{"*.tab.[ch]", ".tab.h", kIgnore},
-                    RuleCase{"*.o.*", "a.o.cmd", kIgnore}, RuleCase{"*.o.*", "a.c.cmd", kNone},
-                    RuleCase{"*.O.*", "A.o.X", kIgnore, true}, RuleCase{"**/b", "b", kIgnore},
-                    RuleCase{"a/**/b?", "a/bc", kIgnore}, RuleCase{"a/**/[b]", "a/b", kIgnore},
-                    RuleCase{"/arch/*/include/generated/", "arch/x86/include/generated/", kIgnore},
-                    RuleCase{"/arch/*/include/generated/", "arch/x86/um/include/generated/", kNone},
-                    RuleCase{"/*.spec", "kernel.spec", kIgnore},
-                    RuleCase{"/*.spec", "rpm/kernel.spec", kNone}));
+    testing::Values(
+        RuleCase{"*.tab.[ch]", "x.tab.c", kIgnore}, RuleCase{"*.tab.[ch]", "x.tab.o", kNone},
+        RuleCase{"*.tab.[ch]", "tab.c", kNone}, RuleCase{"*.tab.[ch]", ".tab.h", kIgnore},
+        RuleCase{"*.o.*", "a.o.cmd", kIgnore}, RuleCase{"*.o.*", "a.c.cmd", kNone},
+        RuleCase{"*.O.*", "A.o.X", kIgnore, true}, RuleCase{"**/b", "b", kIgnore},
+        RuleCase{"a/**/b?", "a/bc", kIgnore}, RuleCase{"a/**/[b]", "a/b", kIgnore},
+        RuleCase{"/arch/*/include/generated/", "arch/x86/include/generated/", kIgnore},
+        RuleCase{"/arch/*/include/generated/", "arch/x86/um/include/generated/", kNone},
+        RuleCase{"/*.spec", "kernel.spec", kIgnore},
+        RuleCase{"**/generated/**", "a/generated/b/c", kIgnore},
+        RuleCase{"**/generated/**", "a/generate/b", kNone},
+        RuleCase{"**/gen/xy*", "a/gen/xyz", kIgnore}, RuleCase{"**/gen/xy*", "a/gen/xz", kNone},
+        RuleCase{"**/ab/c*", "ab/cd", kIgnore}, RuleCase{"/*.spec", "rpm/kernel.spec", kNone}));
 
 INSTANTIATE_TEST_SUITE_P(FileText, IgnoreRulesTest,
                          testing::Values(RuleCase{"\xEF\xBB\xBF#x\nfoo", "#x", kNone},
