@@ -1,12 +1,18 @@
 // The ignore rules' cost per entry of a walk: a name against the frames of three folders, the
 // top one holding a hundred rules of the kinds real projects write (suffixes, names, folders,
-// anchored paths, classes, "**").
+// anchored paths, classes, "**"); and, where TALLIX_IGNORE_TREE names a folder (a checkout with
+// its .gitignore files), every entry of it against the real frames of its folders, the tree
+// listed and the rules read before the clock starts.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/ignore/IgnoreRules.h"
+#include "core/ignore/IgnoreStack.h"
 
 namespace {
 
@@ -45,5 +51,58 @@ void BM_NameAgainstThreeFolders(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * names.size()));
 }
 BENCHMARK(BM_NameAgainstThreeFolders);
+
+struct CTreeEntry {
+    std::size_t frame;
+    std::string name;
+    bool isFolder;
+};
+
+struct CListedTree {
+    std::vector<IgnoreFrame> frames;
+    std::vector<CTreeEntry> entries;
+};
+
+// Lists the folder the way a walk does, entering only the folders its rules let through, and
+// keeps each entry with the frame of its folder.
+void ListTree(const CIgnoreStack& stack, const std::string& path, IgnoreFrame frame,
+              CListedTree& tree) {
+    const std::size_t index = tree.frames.size();
+    tree.frames.push_back(frame);
+    std::error_code ec;
+    std::vector<std::pair<std::string, bool>> listed;
+    for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        const bool isFolder = it->is_directory(typeError) && !it->is_symlink(typeError);
+        listed.emplace_back(it->path().filename().string(), isFolder);
+    }
+    for (const auto& [name, isFolder] : listed) {
+        tree.entries.push_back({index, name, isFolder});
+        if (!isFolder || name == ".git" || frame->IsIgnored(name, true)) continue;
+        const std::string below = path + "/" + name;
+        ListTree(stack, below, stack.Push(frame, name, nullptr, below), tree);
+    }
+}
+
+void BM_EveryEntryOfTree(benchmark::State& state) {
+    const char* folder = std::getenv("TALLIX_IGNORE_TREE");
+    if (!folder || !*folder) {
+        state.SkipWithError("TALLIX_IGNORE_TREE names no folder");
+        return;
+    }
+    const CIgnoreStack stack(nullptr);
+    CListedTree tree;
+    ListTree(stack, folder, stack.Start(folder), tree);
+    std::size_t ignored = 0;
+    for (auto _ : state) {
+        for (const CTreeEntry& entry : tree.entries)
+            ignored += tree.frames[entry.frame]->IsIgnored(entry.name, entry.isFolder);
+    }
+    benchmark::DoNotOptimize(ignored);
+    state.counters["entries"] = static_cast<double>(tree.entries.size());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * tree.entries.size()));
+}
+BENCHMARK(BM_EveryEntryOfTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -109,6 +110,21 @@ private:
     std::string_view m_name;
 };
 
+// Whether the path's bytes, its folder part and its name read as one text, hold run.
+bool HoldsRun(const CIgnorePath& path, std::string_view run) {
+    if (path.name.find(run) != std::string_view::npos) return true;
+    if (path.dir.empty()) return false;
+    if (path.dir.find(run) != std::string_view::npos) return true;
+    // Across the two: a start of run ending the folder part, the rest starting the name.
+    for (std::size_t k = 1; k < run.size(); ++k) {
+        if (k <= path.dir.size() && run.size() - k <= path.name.size() &&
+            path.dir.substr(path.dir.size() - k) == run.substr(0, k) &&
+            path.name.substr(0, run.size() - k) == run.substr(k))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool DefaultIgnoreCase() {
@@ -129,6 +145,7 @@ CIgnoreRules CIgnoreRules::Parse(std::string_view text, bool ignoreCase) {
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
+    rules.Index();
     return rules;
 }
 
@@ -294,16 +311,58 @@ void CIgnoreRules::SetFilters(CPattern& pattern) const {
     // end before it; that path would end in '/', which none does.
     const CStep* steps = m_steps.data() + pattern.firstStep;
     const std::size_t count = pattern.stepCount;
-    if (pattern.nameOnly) {
+    std::size_t tail = count;
+    while (tail > 0 && (steps[tail - 1].kind == Step::kByte || steps[tail - 1].kind == Step::kAny ||
+                        steps[tail - 1].kind == Step::kClass))
+        --tail;
+    // After "**/" that takes nothing, its slash is passed over too.
+    if (tail < count && tail >= 2 && steps[tail - 1].kind == Step::kStarStar &&
+        steps[tail - 2].kind == Step::kMaySkip)
+        ++tail;
+    {
+        // A run at the start is the prefix, one at the end within the last steps: both are
+        // compared anyway. The slash of a "**/" that may take nothing is not always there.
         std::string run;
         for (std::size_t i = 0; i <= count; ++i) {
-            if (i < count && steps[i].kind == Step::kByte && steps[i].a == steps[i].b) {
+            const bool skippable = i >= 2 && steps[i - 1].kind == Step::kStarStar &&
+                                   steps[i - 2].kind == Step::kMaySkip;
+            if (i < count && !skippable && steps[i].kind == Step::kByte &&
+                steps[i].a == steps[i].b) {
                 run += static_cast<char>(steps[i].a);
                 continue;
             }
-            if (run.size() > pattern.needle.size()) pattern.needle = run;
+            const std::size_t start = i - run.size();
+            const bool compared = start == 0 || (i == count && start >= tail);
+            if (!compared && run.size() > pattern.needle.size()) pattern.needle = run;
             run.clear();
         }
+    }
+    pattern.tailSteps = static_cast<std::uint32_t>(count - tail);
+    bool crosses = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        switch (steps[i].kind) {
+            case Step::kByte:
+                if (pattern.nameOnly) pattern.needBytes |= CIgnorePathHashes::ByteBit(steps[i].a);
+                [[fallthrough]];
+            case Step::kAny:
+            case Step::kClass:
+                ++pattern.minLength;
+                break;
+            case Step::kStarStar:
+                crosses = true;
+                break;
+            default:
+                break;
+        }
+        // A "**/" that takes nothing takes no slash either.
+        if (i >= 2 && steps[i - 1].kind == Step::kStarStar && steps[i - 2].kind == Step::kMaySkip &&
+            steps[i].kind == Step::kByte)
+            --pattern.minLength;
+    }
+    if (!pattern.nameOnly && !crosses) {
+        pattern.slashes = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            if (steps[i].kind == Step::kByte && steps[i].a == '/') ++pattern.slashes;
     }
     if (count == 0 || steps[count - 1].kind != Step::kByte) return;
     if (count >= 3 && steps[count - 3].kind == Step::kMaySkip) return;
@@ -312,15 +371,170 @@ void CIgnoreRules::SetFilters(CPattern& pattern) const {
     pattern.anyLast = false;
 }
 
-IgnoreVerdict CIgnoreRules::Match(const CIgnorePath& path, bool isFolder) const {
-    if (path.name.empty()) return IgnoreVerdict::kNone;
-    const unsigned char last = static_cast<unsigned char>(path.name.back());
-    for (auto it = m_patterns.rbegin(); it != m_patterns.rend(); ++it) {
-        if (it->folderOnly && !isFolder) continue;
-        if (!it->anyLast && it->lastA != last && it->lastB != last) continue;
-        if (Matches(*it, path)) return it->negative ? IgnoreVerdict::kKeep : IgnoreVerdict::kIgnore;
+std::uint64_t CIgnorePathHashes::Tail(std::size_t length) {
+    if (length <= m_nDone) return m_hashes[length];
+    const std::size_t kept = std::min(length, kKept);
+    for (; m_nDone < kept; ++m_nDone) m_hashes[m_nDone + 1] = Add(m_hashes[m_nDone], At(m_nDone));
+    if (length <= kKept) return m_hashes[length];
+    std::uint64_t hash = m_hashes[kKept];
+    for (std::size_t i = kKept; i < length; ++i) hash = Add(hash, At(i));
+    return hash;
+}
+
+void CIgnoreRules::Index() {
+    std::vector<std::uint32_t> names;
+    std::vector<std::uint32_t> paths;
+    std::vector<std::uint32_t> endings;
+    for (std::uint32_t i = 0; i < m_patterns.size(); ++i) {
+        const CPattern& pattern = m_patterns[i];
+        if (pattern.form == Form::kLiteral && pattern.nameOnly) {
+            names.push_back(i);
+        } else if (pattern.form == Form::kLiteral) {
+            paths.push_back(i);
+            m_nLongestPath = std::max(m_nLongestPath, pattern.text.size());
+        } else if (pattern.form == Form::kSuffix && !pattern.text.empty()) {
+            endings.push_back(i);
+            const auto length = static_cast<std::uint32_t>(pattern.text.size());
+            if (pattern.text[0] == '.') {
+                m_nLongestDotEnding = std::max<std::size_t>(m_nLongestDotEnding, length);
+            } else if (std::find(m_endingLengths.begin(), m_endingLengths.end(), length) ==
+                       m_endingLengths.end()) {
+                m_endingLengths.push_back(length);
+            }
+        }
     }
-    return IgnoreVerdict::kNone;
+    for (std::uint32_t i = static_cast<std::uint32_t>(m_patterns.size()); i-- > 0;) {
+        const CPattern& pattern = m_patterns[i];
+        const bool indexed = pattern.form == Form::kLiteral ||
+                             (pattern.form == Form::kSuffix && !pattern.text.empty());
+        if (indexed) continue;
+        m_restForFolders.push_back(i);
+        if (!pattern.folderOnly) m_restForFiles.push_back(i);
+    }
+    Fill(m_names, names);
+    Fill(m_paths, paths);
+    Fill(m_endings, endings);
+}
+
+void CIgnoreRules::Fill(CTable& table, const std::vector<std::uint32_t>& keys) const {
+    if (keys.empty()) return;
+    std::size_t size = 4;
+    while (size < keys.size() * 2) size *= 2;
+    table.slots.assign(size, CSlot{});
+    table.mask = size - 1;
+    // Texts the same to the rules (regardless of case where they ignore it) share a slot, so
+    // that the one slot a look-up finds knows every pattern of that text.
+    for (const std::uint32_t key : keys) {
+        const CPattern& pattern = m_patterns[key];
+        std::uint64_t hash = CIgnorePathHashes::kStart;
+        for (auto it = pattern.text.rbegin(); it != pattern.text.rend(); ++it)
+            hash = CIgnorePathHashes::Add(hash, static_cast<unsigned char>(*it));
+        std::size_t i = CTable::Spread(hash) & table.mask;
+        while (table.slots[i].key != kNoKey &&
+               !(table.slots[i].hash == hash &&
+                 SameBytes(m_patterns[table.slots[i].key].text, pattern.text)))
+            i = (i + 1) & table.mask;
+        CSlot& slot = table.slots[i];
+        if (slot.key == kNoKey) {
+            slot.hash = hash;
+            slot.key = key;
+        }
+        // Keys come in order, so each is the highest so far.
+        slot.forFolder = static_cast<std::int32_t>(key);
+        if (!pattern.folderOnly) slot.forFile = static_cast<std::int32_t>(key);
+    }
+}
+
+IgnoreVerdict CIgnoreRules::Match(const CIgnorePath& path, bool isFolder) const {
+    CIgnorePathHashes hashes(path.dir, path.name);
+    return Match(path, isFolder, hashes);
+}
+
+IgnoreVerdict CIgnoreRules::Match(const CIgnorePath& path, bool isFolder,
+                                  CIgnorePathHashes& hashes) const {
+    const std::string_view name = path.name;
+    if (name.empty() || m_patterns.empty()) return IgnoreVerdict::kNone;
+    std::int32_t best = -1;
+    auto note = [&](const CSlot* slot) {
+        if (slot) best = std::max(best, isFolder ? slot->forFolder : slot->forFile);
+    };
+    const std::size_t size = name.size();
+    if (!m_names.Empty()) {
+        note(m_names.Find(hashes.Tail(size), [&](std::uint32_t key) {
+            return SameBytes(m_patterns[key].text, name);
+        }));
+    }
+    const std::size_t whole = path.dir.size() + size;
+    if (!m_paths.Empty() && whole <= m_nLongestPath) {
+        note(m_paths.Find(hashes.Tail(whole), [&](std::uint32_t key) {
+            const std::string_view text(m_patterns[key].text);
+            return text.size() == whole && SameBytes(text.substr(0, path.dir.size()), path.dir) &&
+                   SameBytes(text.substr(path.dir.size()), name);
+        }));
+    }
+    if (!m_endings.Empty()) {
+        auto ending = [&](std::size_t length) {
+            note(m_endings.Find(hashes.Tail(length), [&](std::uint32_t key) {
+                return SameBytes(m_patterns[key].text, name.substr(size - length));
+            }));
+        };
+        // An ending that starts with '.' starts at one of the name's dots.
+        if (m_nLongestDotEnding > 0) {
+            for (std::size_t at = size - std::min(size, m_nLongestDotEnding); at < size; ++at)
+                if (name[at] == '.') ending(size - at);
+        }
+        for (const std::uint32_t length : m_endingLengths)
+            if (length <= size) ending(length);
+    }
+    std::int32_t slashes = -1;  // in path.dir, counted where a pattern asks
+    for (const std::uint32_t i : isFolder ? m_restForFolders : m_restForFiles) {
+        if (static_cast<std::int32_t>(i) <= best) break;
+        if (Takes(m_patterns[i], path, hashes, slashes)) {
+            best = static_cast<std::int32_t>(i);
+            break;
+        }
+    }
+    if (best < 0) return IgnoreVerdict::kNone;
+    return m_patterns[static_cast<std::size_t>(best)].negative ? IgnoreVerdict::kKeep
+                                                               : IgnoreVerdict::kIgnore;
+}
+
+bool CIgnoreRules::Takes(const CPattern& pattern, const CIgnorePath& path,
+                         CIgnorePathHashes& hashes, std::int32_t& slashes) const {
+    if ((pattern.needBytes & ~hashes.NameBytes()) != 0) return false;
+    const unsigned char last = static_cast<unsigned char>(path.name.back());
+    if (!pattern.anyLast && pattern.lastA != last && pattern.lastB != last) return false;
+    if (pattern.form == Form::kWildcard) {
+        const CIgnorePath whole = pattern.nameOnly ? CIgnorePath{{}, path.name} : path;
+        const CPathText text(whole);
+        const std::size_t size = text.Size();
+        if (size < pattern.minLength) return false;
+        const CStep* steps = m_steps.data() + pattern.firstStep + pattern.stepCount;
+        for (std::size_t k = 1; k <= pattern.tailSteps; ++k) {
+            const CStep& step = steps[-static_cast<std::ptrdiff_t>(k)];
+            const unsigned char c = text.At(size - k);
+            switch (step.kind) {
+                case Step::kByte:
+                    if (c != step.a && c != step.b) return false;
+                    break;
+                case Step::kAny:
+                    if (c == '/') return false;
+                    break;
+                case Step::kClass:
+                    if (!((m_classes[step.klass][c >> 6] >> (c & 63)) & 1)) return false;
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (pattern.slashes >= 0) {
+            if (slashes < 0)
+                slashes =
+                    static_cast<std::int32_t>(std::count(path.dir.begin(), path.dir.end(), '/'));
+            if (slashes != pattern.slashes) return false;
+        }
+    }
+    return Matches(pattern, path);
 }
 
 bool CIgnoreRules::Matches(const CPattern& pattern, const CIgnorePath& path) const {
@@ -339,8 +553,6 @@ bool CIgnoreRules::Matches(const CPattern& pattern, const CIgnorePath& path) con
         case Form::kWildcard:
             break;
     }
-    if (!pattern.needle.empty() && whole.name.find(pattern.needle) == std::string_view::npos)
-        return false;
     // The bytes before the first wildcard rule most paths out before any stepping.
     const std::size_t prefix = pattern.prefix;
     if (prefix > 0) {
@@ -351,6 +563,7 @@ bool CIgnoreRules::Matches(const CPattern& pattern, const CIgnorePath& path) con
             !SameBytes(text.substr(inDir), whole.name.substr(0, prefix - inDir)))
             return false;
     }
+    if (!pattern.needle.empty() && !HoldsRun(whole, pattern.needle)) return false;
     return RunSteps(m_steps.data() + pattern.firstStep, pattern.stepCount, whole, prefix);
 }
 

@@ -23,6 +23,56 @@ struct CIgnorePath {
     std::string_view name;
 };
 
+// The hashes of an entry's path read from its end, each made once and kept for the rules of
+// every folder above it: the entry's path from a folder higher up only adds bytes in front, so
+// the hashes of the name, of its endings and of the whole path from each folder are all ends of
+// the deepest path.
+class CIgnorePathHashes {
+public:
+    // dir: the entry's folder from the highest folder whose rules are asked (every dir asked of
+    // these hashes ends this one).
+    CIgnorePathHashes(std::string_view dir, std::string_view name) : m_dir(dir), m_name(name) {
+        m_hashes[0] = kStart;
+    }
+
+    // The hash of the last length bytes of dir and name, ASCII letters folded to lower case.
+    std::uint64_t Tail(std::size_t length);
+
+    // The bytes of the name, each as bit (lower case & 63).
+    std::uint64_t NameBytes() {
+        if (!m_bNameBytes) {
+            for (const char c : m_name) m_nNameBytes |= ByteBit(static_cast<unsigned char>(c));
+            m_bNameBytes = true;
+        }
+        return m_nNameBytes;
+    }
+    static std::uint64_t ByteBit(unsigned char c) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+        return std::uint64_t{1} << (c & 63);
+    }
+
+    static constexpr std::uint64_t kStart = 0xcbf29ce484222325ULL;
+    static std::uint64_t Add(std::uint64_t hash, unsigned char c) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+        return (hash ^ c) * 0x100000001b3ULL;
+    }
+
+private:
+    static constexpr std::size_t kKept = 64;
+    unsigned char At(std::size_t fromEnd) const {
+        return static_cast<unsigned char>(
+            fromEnd < m_name.size() ? m_name[m_name.size() - 1 - fromEnd]
+                                    : m_dir[m_dir.size() - 1 - (fromEnd - m_name.size())]);
+    }
+
+    std::string_view m_dir;
+    std::string_view m_name;
+    std::size_t m_nDone = 0;
+    std::uint64_t m_nNameBytes = 0;
+    bool m_bNameBytes = false;
+    std::uint64_t m_hashes[kKept + 1];  // those up to m_nDone made
+};
+
 class CIgnoreRules {
 public:
     CIgnoreRules() = default;
@@ -37,6 +87,10 @@ public:
     // The verdict of the last rule that takes the entry. Costs no allocation for any pattern of
     // up to 256 wildcard steps.
     IgnoreVerdict Match(const CIgnorePath& path, bool isFolder) const;
+
+    // The same, with the hashes of an entry asked of the rules of several folders, so that they
+    // are made once for all. path.dir must end the dir the hashes were made for.
+    IgnoreVerdict Match(const CIgnorePath& path, bool isFolder, CIgnorePathHashes& hashes) const;
 
     // Only the entry's name: for the rules of the entry's own folder.
     IgnoreVerdict Match(std::string_view name, bool isFolder) const {
@@ -72,12 +126,53 @@ private:
         bool anyLast = true;
         unsigned char lastA = 0;
         unsigned char lastB = 0;
-        // For a wildcard pattern matched against names: the longest run of bytes it must hold
-        // as they are, which a search rules most names out by before any stepping.
+        // For a wildcard pattern: the longest run of bytes it must hold as they are, which a
+        // search rules most paths out by before any stepping.
         std::string needle;
+        // For a wildcard pattern, what any path it takes has, checked in this order before
+        // anything costlier: at least minLength bytes; the steps after its last star, which take
+        // the path's last bytes one each; for one matched against names, every byte of its
+        // single-byte steps (their lower cases, as bits of NameBytes()); for one with no "**",
+        // as many slashes as it has, since no wildcard takes a '/'.
+        std::uint32_t minLength = 0;
+        std::uint32_t tailSteps = 0;
+        std::uint64_t needBytes = 0;
+        std::int32_t slashes = -1;
+    };
+
+    // The patterns that are one text to compare, found by its hash: the highest position of a
+    // pattern with that text, for a file (no folder-only pattern) and for a folder.
+    struct CSlot {
+        std::uint64_t hash = 0;
+        std::int32_t forFile = -1;
+        std::int32_t forFolder = -1;
+        std::uint32_t key = kNoKey;  // a pattern with the text, kNoKey for a free slot
+    };
+    static constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
+    struct CTable {
+        std::vector<CSlot> slots;
+        std::size_t mask = 0;
+
+        bool Empty() const { return slots.empty(); }
+        static std::size_t Spread(std::uint64_t hash) {
+            return static_cast<std::size_t>(hash ^ (hash >> 29) ^ (hash >> 47));
+        }
+        // The slot among those with the hash whose text same() takes, or none.
+        template <class Same>
+        const CSlot* Find(std::uint64_t hash, const Same& same) const {
+            for (std::size_t i = Spread(hash) & mask;; i = (i + 1) & mask) {
+                const CSlot& slot = slots[i];
+                if (slot.key == kNoKey) return nullptr;
+                if (slot.hash == hash && same(slot.key)) return &slot;
+            }
+        }
     };
 
     void SetFilters(CPattern& pattern) const;
+    void Index();
+    void Fill(CTable& table, const std::vector<std::uint32_t>& keys) const;
+    bool Takes(const CPattern& pattern, const CIgnorePath& path, CIgnorePathHashes& hashes,
+               std::int32_t& slashes) const;
 
     void AddLine(std::string_view line);
     bool Compile(std::string_view body, CPattern& pattern);
@@ -88,6 +183,18 @@ private:
     bool SameBytes(std::string_view pattern, std::string_view text) const;
 
     std::vector<CPattern> m_patterns;
+    // The patterns sorted by kind, each still known by its position, since the last pattern
+    // that takes an entry decides: literal names, literal paths from the folder, and "*" and a
+    // literal ending, each found by one hash; the rest tried one by one, the last first, once
+    // for files (no folder-only ones) and once for folders.
+    CTable m_names;
+    CTable m_paths;
+    std::size_t m_nLongestPath = 0;
+    CTable m_endings;
+    std::size_t m_nLongestDotEnding = 0;         // of those that start with '.'
+    std::vector<std::uint32_t> m_endingLengths;  // the lengths of the others
+    std::vector<std::uint32_t> m_restForFiles;
+    std::vector<std::uint32_t> m_restForFolders;
     std::vector<CStep> m_steps;
     std::vector<ByteSet> m_classes;
     bool m_bIgnoreCase = false;

@@ -25,24 +25,29 @@ CIgnoreFrame::CIgnoreFrame(IgnoreFrame parent, std::string path, std::size_t tre
       m_bIgnoreCase(ignoreCase),
       m_strPath(std::move(path)),
       m_nTreeStart(treeStart),
-      m_repo(std::move(repo)) {}
+      m_repo(std::move(repo)) {
+    if (m_parent) m_pRuledAbove = m_parent->HasRules() ? m_parent.get() : m_parent->m_pRuledAbove;
+}
 
 bool CIgnoreFrame::IsIgnored(std::string_view name, bool isFolder) const {
     const std::string_view path(m_strPath);
-    for (const CIgnoreFrame* frame = this; frame; frame = frame->m_parent.get()) {
-        // Every frame's path starts at the first frame's folder, so the entry's path from a
-        // frame's folder is the rest of this frame's path after that frame's own.
+    // Every frame's path starts at the first frame's folder, so the entry's path from a frame's
+    // folder is the rest of this frame's path after that frame's own: the end of one path, whose
+    // hashes serve every frame.
+    CIgnorePathHashes hashes(path, name);
+    for (const CIgnoreFrame* frame = HasRules() ? this : m_pRuledAbove; frame;
+         frame = frame->m_pRuledAbove) {
         const CIgnorePath entry{path.substr(frame->m_strPath.size()), name};
-        IgnoreVerdict verdict = frame->m_ignore.Match(entry, isFolder);
+        IgnoreVerdict verdict = frame->m_ignore.Match(entry, isFolder, hashes);
         // The .gitignore files of a work tree do not reach into a repository inside it.
         if (verdict == IgnoreVerdict::kNone && frame->m_repo == m_repo)
-            verdict = frame->m_gitignore.Match(entry, isFolder);
+            verdict = frame->m_gitignore.Match(entry, isFolder, hashes);
         if (verdict != IgnoreVerdict::kNone) return verdict == IgnoreVerdict::kIgnore;
     }
     if (!m_repo) return false;
     const CIgnorePath entry{path.substr(m_nTreeStart), name};
-    IgnoreVerdict verdict = m_repo->exclude.Match(entry, isFolder);
-    if (verdict == IgnoreVerdict::kNone) verdict = m_repo->global.Match(entry, isFolder);
+    IgnoreVerdict verdict = m_repo->exclude.Match(entry, isFolder, hashes);
+    if (verdict == IgnoreVerdict::kNone) verdict = m_repo->global.Match(entry, isFolder, hashes);
     return verdict == IgnoreVerdict::kIgnore;
 }
 

@@ -66,7 +66,12 @@ public:
 private:
     friend class CIgnoreStack;
 
+    bool HasRules() const { return !m_gitignore.Empty() || !m_ignore.Empty(); }
+
     IgnoreFrame m_parent;
+    // The nearest frame above with rules of its own (held by m_parent's chain), so that an entry
+    // passes the folders without any at no cost.
+    const CIgnoreFrame* m_pRuledAbove = nullptr;
     bool m_bIgnoreCase;
     // The folder's path from the first frame's folder (the top of the work tree the walk began
     // in, or the walk's own folder), and where the path from the top of its own work tree starts

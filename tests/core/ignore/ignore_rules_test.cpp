@@ -134,6 +134,58 @@ INSTANTIATE_TEST_SUITE_P(
                     // Only ASCII letters have a case.
                     RuleCase{"\xC3\x89", "\xC3\xA9", kNone, true}));
 
+// Names, endings, paths and wildcards are each looked up their own way: whichever kind the last
+// matching rule is, it decides over every earlier rule of any kind.
+INSTANTIATE_TEST_SUITE_P(
+    LastOfEveryKind, IgnoreRulesTest,
+    testing::Values(
+        RuleCase{"*.c\n!foo.c", "foo.c", kKeep}, RuleCase{"!foo.c\n*.c", "foo.c", kIgnore},
+        RuleCase{"*.c\n!f*.c", "foo.c", kKeep}, RuleCase{"!f*.c\n*.c", "foo.c", kIgnore},
+        RuleCase{"f*.c\n!foo.c", "foo.c", kKeep}, RuleCase{"x.c\n!x.c\nx.c", "x.c", kIgnore},
+        RuleCase{"x.c\n!x.c", "x.c", kKeep}, RuleCase{"!*.c\n*.mod.c", "a.mod.c", kIgnore},
+        RuleCase{"*.mod.c\n!*.c", "a.mod.c", kKeep}, RuleCase{"*.mod.c", "a.c", kNone},
+        RuleCase{"*\n!*.c", "a.c", kKeep}, RuleCase{"!*.c\n*", "a.c", kIgnore},
+        RuleCase{"a/b.c\n!b.c", "a/b.c", kKeep}, RuleCase{"!b.c\na/b.c", "a/b.c", kIgnore},
+        // The same text as a folder-only rule counts for folders alone.
+        RuleCase{"!build\nbuild/", "build/", kIgnore}, RuleCase{"!build\nbuild/", "build", kKeep},
+        RuleCase{"!*.d\n*.d/", "x.d", kKeep},
+        // Texts that differ only in case are one text where case is ignored.
+        RuleCase{"Foo\n!foo", "FOO", kKeep, true}, RuleCase{"Foo\n!foo", "Foo", kIgnore},
+        RuleCase{"Foo\n!foo", "foo", kKeep}, RuleCase{"*.O\n!*.o", "x.O", kIgnore},
+        RuleCase{"*.O\n!*.o", "x.O", kKeep, true}));
+
+INSTANTIATE_TEST_SUITE_P(
+    EndingsAndPaths, IgnoreRulesTest,
+    testing::Values(
+        RuleCase{"*~", "a.c~", kIgnore}, RuleCase{"*_defconfig", "x86_defconfig", kIgnore},
+        RuleCase{"*_defconfig", "defconfig", kNone}, RuleCase{"*_defconfig", "_defconfig", kIgnore},
+        RuleCase{"*.tar.gz", "a.b.tar.gz", kIgnore}, RuleCase{"*.tar.gz", "a.gz", kNone},
+        RuleCase{"a/b.c", "b.c", kNone}, RuleCase{"a/b.c", "x/a/b.c", kNone},
+        RuleCase{"/b.c", "a/b.c", kNone}, RuleCase{"/b.c", "b.c", kIgnore},
+        // A path longer than the hashes kept of it.
+        RuleCase{"/some/rather/deep/folder/down/in/a/tree/of/sources/and/headers.h",
+                 "some/rather/deep/folder/down/in/a/tree/of/sources/and/headers.h", kIgnore},
+        RuleCase{"/some/rather/deep/folder/down/in/a/tree/of/sources/and/headers.h",
+                 "some/rather/deep/folder/down/in/a/tree/of/sources/and/header.h", kNone}));
+
+// What rules a name out before the wildcard steps are run: the steps after the last star, the
+// bytes it must hold, its length, its slashes.
+INSTANTIATE_TEST_SUITE_P(
+    WildcardsRuledOutEarly, IgnoreRulesTest,
+    testing::Values(
+        RuleCase{"*.tab.[ch]", "x.tab.c", kIgnore}, RuleCase{"*.tab.[ch]", "x.tab.o", kNone},
+        RuleCase{"*.tab.[ch]", "tab.c", kNone}, RuleCase{"*.tab.[ch]", ".tab.h", kIgnore},
+        RuleCase{"*.o.*", "a.o.cmd", kIgnore}, RuleCase{"*.o.*", "a.c.cmd", kNone},
+        RuleCase{"*.O.*", "A.o.X", kIgnore, true}, RuleCase{"**/b", "b", kIgnore},
+        RuleCase{"a/**/b?", "a/bc", kIgnore}, RuleCase{"a/**/[b]", "a/b", kIgnore},
+        RuleCase{"/arch/*/include/generated/", "arch/x86/include/generated/", kIgnore},
+        RuleCase{"/arch/*/include/generated/", "arch/x86/um/include/generated/", kNone},
+        RuleCase{"/*.spec", "kernel.spec", kIgnore},
+        RuleCase{"**/generated/**", "a/generated/b/c", kIgnore},
+        RuleCase{"**/generated/**", "a/generate/b", kNone},
+        RuleCase{"**/gen/xy*", "a/gen/xyz", kIgnore}, RuleCase{"**/gen/xy*", "a/gen/xz", kNone},
+        RuleCase{"**/ab/c*", "ab/cd", kIgnore}, RuleCase{"/*.spec", "rpm/kernel.spec", kNone}));
+
 INSTANTIATE_TEST_SUITE_P(FileText, IgnoreRulesTest,
                          testing::Values(RuleCase{"\xEF\xBB\xBF#x\nfoo", "#x", kNone},
                                          RuleCase{"\xEF\xBB\xBF#x\nfoo", "foo", kIgnore},
