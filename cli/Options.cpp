@@ -71,8 +71,9 @@ const std::vector<OptionInfo>& OptionTable() {
          "is a number (write a folder named by digits as ./2024)",
          "", true},
         {"--jobs", "-j", Option::Jobs, "N",
-         "count on N threads (default: one per processor; with 1, another thread finds and "
-         "reads the files ahead); the rows and totals are the same for every N"},
+         "count on N threads (default: one per processor, at most 8, past which more threads "
+         "only wait on each other; with 1, another thread finds and reads the files ahead); the "
+         "rows and totals are the same for every N"},
         {"--compare", "", Option::Compare, "FILE",
          "compare the run with an earlier one saved as a JSON report (--save FILE.json): "
          "print, by type and in total, the files and lines now and their change; with --files "

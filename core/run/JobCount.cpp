@@ -116,7 +116,9 @@ int JobsWithin(int processors, std::optional<double> quota) {
     return std::clamp(static_cast<int>(std::ceil(*quota - 1e-9)), 1, processors);
 }
 
-int DefaultJobCount() {
+namespace {
+
+int AvailableProcessors() {
     int processors = 0;
 #if defined(__linux__)
     cpu_set_t mask;
@@ -133,3 +135,7 @@ int DefaultJobCount() {
     return static_cast<int>(std::thread::hardware_concurrency());
 #endif
 }
+
+}  // namespace
+
+int DefaultJobCount() { return std::min(AvailableProcessors(), kMostDefaultJobs); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #if defined(__linux__)
@@ -33,7 +34,9 @@ TEST(JobCountTest, CountsTheProcessorsOfTheAffinityMask) {
     cpu_set_t all;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor only: no mask narrows it";
-    EXPECT_LE(DefaultJobCount(), CPU_COUNT(&all));
+    // A CPU quota of the control group may lower it further.
+    EXPECT_LE(DefaultJobCount(), std::min(CPU_COUNT(&all), kMostDefaultJobs));
+    EXPECT_GE(DefaultJobCount(), 1);
     int first = 0;
     while (!CPU_ISSET(first, &all)) ++first;
     int inside = -1;
