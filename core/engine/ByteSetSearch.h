@@ -58,6 +58,71 @@ struct CByteSetRef {
 
 inline bool IsIn(char c, CByteSetRef ref) { return ref.set->Has(c); }
 
+// One kind of string that a block of code can follow by itself: it opens and closes with the same
+// byte, and an escape takes the next byte into it. Between its quotes, paired up in the block,
+// the bytes of set open nothing, so that a line whose strings close on it is not loud for them.
+// What the pairing cannot tell is loud instead: a string still open at a line's end, an escape
+// outside a string, a quote that a longer opening may take (run quotes in a row, or after one of
+// before), a character literal's quote inside a string (the literal may hold the quote), and a
+// quote, escape or byte of before at the end of a block, which the next block would have to know.
+struct CQuoteRule {
+    CByteSet quote;
+    CByteSet escape;
+    CByteSet before;
+    CByteSet hidden;  // the quotes of character literals
+    int run = 0;      // none when 0
+
+    // The loud bytes of the block at p, with set the rule bytes of code and lineFeeds the block's
+    // line feeds; inside tells whether the block begins inside a string, and is set for the
+    // next one.
+    template <class Search>
+    std::uint64_t LoudMarks(const Search& search, const char* p, const CByteSet& set,
+                            std::uint64_t lineFeeds, std::uint64_t& inside) const {
+        constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
+        const std::uint64_t rules = search.MarksIn(p, set);
+        const std::uint64_t quotes = search.MarksIn(p, quote);
+        const std::uint64_t escapes = escape.Empty() ? 0 : search.MarksIn(p, escape);
+        const std::uint64_t strings = Strings(quotes & ~Escaped(escapes)) ^ (0 - inside);
+        inside = strings >> 63;
+        std::uint64_t loud = (rules & ~(quotes | strings)) | (escapes & ~strings) |
+                             (lineFeeds & strings) | ((quotes | escapes) & kLast);
+        if (!hidden.Empty()) loud |= search.MarksIn(p, hidden) & strings;
+        if (!before.Empty()) {
+            const std::uint64_t marks = search.MarksIn(p, before);
+            loud |= (quotes & (marks << 1)) | (marks & kLast);
+        }
+        if (run > 0) {
+            std::uint64_t runs = quotes;
+            for (int k = 1; k < run; ++k) runs &= quotes >> k;
+            loud |= runs;
+        }
+        return loud;
+    }
+
+    // The bytes after an odd number of escapes in a row.
+    static std::uint64_t Escaped(std::uint64_t escapes) {
+        constexpr std::uint64_t kEven = 0x5555555555555555u;
+        const std::uint64_t starts = escapes & ~(escapes << 1);
+        const std::uint64_t evenEnds = (escapes + (starts & kEven)) & ~escapes;
+        const std::uint64_t oddEnds = (escapes + (starts & ~kEven)) & ~escapes;
+        return (evenEnds & ~kEven) | (oddEnds & kEven);
+    }
+    // The bytes from each opening quote up to its closing one, which is not among them.
+    static std::uint64_t Strings(std::uint64_t quotes) {
+        for (int shift = 1; shift < 64; shift *= 2) quotes ^= quotes << shift;
+        return quotes;
+    }
+};
+
+// The rule bytes of code together with the string that the blocks pair up.
+struct CQuotedSetRef {
+    const CByteSet* set = nullptr;
+    const CByteSet* withLineFeed = nullptr;
+    const CQuoteRule* quotes = nullptr;
+};
+
+inline bool IsIn(char c, CQuotedSetRef ref) { return ref.set->Has(c); }
+
 struct CScalarSetSearch : CScalarSearch {
     const char* FindIn(const char* p, const char* end, const CByteSet& set) const {
         if (set.All()) return p < end ? p : end;
