@@ -66,8 +66,8 @@ inline bool IsIn(char c, CByteSetRef ref) { return ref.set->Has(c); }
 // before), a character literal's quote inside a string (the literal may hold the quote), and a
 // quote, escape or byte of before at the end of a block, which the next block would have to know.
 struct CQuoteRule {
-    CByteSet quote;
-    CByteSet escape;
+    char quote = '\0';
+    char escape = '\0';  // none when '\0'
     CByteSet before;
     CByteSet hidden;  // the quotes of character literals
     int run = 0;      // none when 0
@@ -80,8 +80,10 @@ struct CQuoteRule {
                             std::uint64_t lineFeeds, std::uint64_t& inside) const {
         constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
         const std::uint64_t rules = search.MarksIn(p, set);
-        const std::uint64_t quotes = search.MarksIn(p, quote);
-        const std::uint64_t escapes = escape.Empty() ? 0 : search.MarksIn(p, escape);
+        const std::uint64_t quotes = search.MarksOfByte(p, quote);
+        const std::uint64_t escapes = escape == '\0' ? 0 : search.MarksOfByte(p, escape);
+        // Most blocks of code hold no string.
+        if ((quotes | inside) == 0) return rules | (escapes & kLast);
         const std::uint64_t strings = Strings(quotes & ~Escaped(escapes)) ^ (0 - inside);
         inside = strings >> 63;
         std::uint64_t loud = (rules & ~(quotes | strings)) | (escapes & ~strings) |
@@ -176,6 +178,18 @@ struct CSse2SetSearch : CSse2Search {
         for (int k = 0; k < 4; ++k) marks |= std::uint64_t{MatchesIn(p + 16 * k, set)} << (16 * k);
         return marks;
     }
+    // The marks of one byte, which a set of one compares at less cost.
+    std::uint64_t MarksOfByte(const char* p, char c) const {
+        const __m128i splat = _mm_set1_epi8(c);
+        std::uint64_t marks = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            marks |= std::uint64_t{static_cast<unsigned>(
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, splat)))}
+                     << (16 * k);
+        }
+        return marks;
+    }
     static unsigned MatchesIn(const char* p, const CByteSet& set) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const CSplatTable& splats = SplatTable();
@@ -215,6 +229,17 @@ struct CAvx2SetSearch : CAvx2Search {
         if (set.All()) return ~std::uint64_t{0};
         const __m256i low = LowTable(set);
         return MatchesIn(p, low) | (std::uint64_t{MatchesIn(p + 32, low)} << 32);
+    }
+
+    TALLIX_TARGET_AVX2 std::uint64_t MarksOfByte(const char* p, char c) const {
+        const __m256i splat = _mm256_set1_epi8(c);
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const auto lowMarks =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, splat)));
+        const auto highMarks =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, splat)));
+        return lowMarks | (std::uint64_t{highMarks} << 32);
     }
 
 private:

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "core/engine/TableClassifier.h"
 
 #include <algorithm>
@@ -119,9 +120,9 @@ struct CContext {
     std::vector<CStateSets> strings;
     CByteSet lineCommentLineFeed;
     CText withinClose;
-    // The string of code whose quotes the blocks pair up, when one fits.
-    bool pairsQuotes = false;
-    CQuoteRule quotes;
+    // The strings of code whose quotes the blocks can pair up, the most usual quote first.
+    std::vector<CQuoteRule> quotes;
+    std::vector<char> quoteBytes;
 };
 
 struct CCompiledLanguage {
@@ -375,8 +376,8 @@ bool PairsQuotes(const CContext& context, const StringRule& rule, CQuoteRule& qu
     }
     const char quote = rule.open[0];
     quotes = CQuoteRule();
-    quotes.quote.Add(quote);
-    if (rule.escape != '\0') quotes.escape.Add(rule.escape);
+    quotes.quote = quote;
+    quotes.escape = rule.escape;
     bool self = false;  // the candidate of the rule itself has been met
     for (const CCandidate& c : context.candidates) {
         if (c.kind == CandidateKind::kString) {
@@ -408,17 +409,27 @@ bool PairsQuotes(const CContext& context, const StringRule& rule, CQuoteRule& qu
     return true;
 }
 
-// Picks the string of code whose quotes the blocks pair up: the one of the most usual quote.
+// The strings of code whose quotes the blocks can pair up, one for each quote, the most usual
+// first; a scan pairs up those of one of them, whichever its text holds most.
 void ChoosePairedQuotes(CContext& context) {
     if (context.within != nullptr) return;  // its close may stand inside a string
-    int best = -1;
+    std::vector<std::pair<int, const StringRule*>> fitting;
     for (const StringRule& rule : context.rules->strings) {
         CQuoteRule quotes;
-        if (!PairsQuotes(context, rule, quotes)) continue;
-        if (Commonness(rule.open[0]) <= best) continue;
-        best = Commonness(rule.open[0]);
-        context.quotes = quotes;
-        context.pairsQuotes = true;
+        if (PairsQuotes(context, rule, quotes)) fitting.emplace_back(Commonness(rule.open[0]), &rule);
+    }
+    std::stable_sort(fitting.begin(), fitting.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [commonness, rule] : fitting) {
+        const char quote = rule->open[0];
+        if (std::find(context.quoteBytes.begin(), context.quoteBytes.end(), quote) !=
+            context.quoteBytes.end()) {
+            continue;
+        }
+        CQuoteRule quotes;
+        PairsQuotes(context, *rule, quotes);
+        context.quotes.push_back(quotes);
+        context.quoteBytes.push_back(quote);
     }
 }
 
@@ -463,6 +474,25 @@ class CTableScan : public CLineScan<CTableScan<Path>, typename CSetSearchOf<Path
 public:
     CTableScan(const CCompiledLanguage& compiled, MixedLineMethod method, FileStats& stats)
         : Base(stats), m_compiled(compiled), m_context(&compiled.host), m_nMethod(method) {}
+
+    // The quotes that the blocks pair up are those that the start of the window holds most; any
+    // gives the same counts, but the lines whose strings are of others are judged.
+    void BeginWindow(const CTextWindow& window) {
+        const std::vector<char>& quotes = m_compiled.host.quoteBytes;
+        if (quotes.size() < 2) return;
+        const std::size_t length =
+            std::min<std::size_t>(static_cast<std::size_t>(window.limit - window.begin), 4096);
+        std::size_t most = 0;
+        for (std::size_t k = 0; k < quotes.size(); ++k) {
+            const char quote = quotes[k];
+            const auto count = static_cast<std::size_t>(
+                std::count(window.begin, window.begin + length, quote));
+            if (k == 0 || count > most) {
+                most = count;
+                m_nQuotes = k;
+            }
+        }
+    }
 
     // A documentation string still open at the end of the text was one.
     void Finish() {
@@ -604,6 +634,7 @@ private:
     const CCompiledLanguage& m_compiled;
     const CContext* m_context;
     const MixedLineMethod m_nMethod;
+    std::size_t m_nQuotes = 0;  // which of the quotes of code the blocks pair up
     // Carried from line to line.
     Mode m_mode = Mode::kCode;
     std::uint16_t m_nRule = 0;  // of the open line comment, block comment or string
@@ -640,11 +671,12 @@ auto CTableScan<Path>::WithQuietRule(Use use) {
         case Mode::kCode: {
             const CStateSets& sets = m_context->code;
             if constexpr (Search::kBlocks) {
-                if (m_context->pairsQuotes) {
-                    return UseQuietRule(
-                        use, QuietClass::kCode,
-                        CQuotedSetRef{&sets.quiet, &sets.quietLineFeed, &m_context->quotes},
-                        sets.loudFirst, &m_context->commentFirst);
+                if (!m_context->quotes.empty()) {
+                    const std::size_t choice = std::min(m_nQuotes, m_context->quotes.size() - 1);
+                    return UseQuietRule(use, QuietClass::kCode,
+                                        CQuotedSetRef{&sets.quiet, &sets.quietLineFeed,
+                                                      &m_context->quotes[choice]},
+                                        sets.loudFirst, &m_context->commentFirst);
                 }
             }
             return UseQuietRule(use, QuietClass::kCode, CByteSetRef{&sets.quiet, &sets.quietLineFeed},
@@ -684,8 +716,10 @@ auto CTableScan<Path>::UseQuietRule(Use& use, QuietClass kind, Loud loud,
     return use(CQuietRule<Loud, CByteSetRef, CByteSetRef>(kind, loud, first, comment));
 }
 
+struct CJudged { long n = 0, lines = 0; ~CJudged() { fprintf(stderr, "judged %ld\n", n); } } g_judged;
 template <class Path>
 const char* CTableScan<Path>::StartLine(const char* p) {
+    ++g_judged.n;
     NoteReadEnd();
     m_bHasCode = m_bHasComment = m_bHasDelimiter = m_bDocClosing = false;
     m_bColumn1 = Base::Offset(p) == 0 || p[-1] == '\n';
