@@ -260,9 +260,9 @@ private:
                 const std::uint64_t firsts = (blanks + starts) & ~blanks;
                 const std::uint64_t firstInk = firsts & ink;
                 const std::uint64_t commentFirsts = firstInk & MarksOf(block, rule.commentFirst);
-                const std::uint64_t loud = (LoudMarksOf(block, rule.loud, lineFeeds, inString) &
-                                            ~commentFirsts) |
-                                           (firstInk & MarksOf(block, rule.loudFirst));
+                const std::uint64_t loud =
+                    (LoudMarksOf(block, rule.loud, lineFeeds, inString) & ~commentFirsts) |
+                    (firstInk & MarksOf(block, rule.loudFirst));
                 // The lines that end before the first loud byte are counted here.
                 const std::uint64_t ended = lineFeeds & ((loud & (0 - loud)) - 1);
                 lines += std::popcount(ended);

@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "core/engine/TableClassifier.h"
 
 #include <algorithm>
@@ -416,7 +415,8 @@ void ChoosePairedQuotes(CContext& context) {
     std::vector<std::pair<int, const StringRule*>> fitting;
     for (const StringRule& rule : context.rules->strings) {
         CQuoteRule quotes;
-        if (PairsQuotes(context, rule, quotes)) fitting.emplace_back(Commonness(rule.open[0]), &rule);
+        if (PairsQuotes(context, rule, quotes))
+            fitting.emplace_back(Commonness(rule.open[0]), &rule);
     }
     std::stable_sort(fitting.begin(), fitting.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -485,8 +485,8 @@ public:
         std::size_t most = 0;
         for (std::size_t k = 0; k < quotes.size(); ++k) {
             const char quote = quotes[k];
-            const auto count = static_cast<std::size_t>(
-                std::count(window.begin, window.begin + length, quote));
+            const auto count =
+                static_cast<std::size_t>(std::count(window.begin, window.begin + length, quote));
             if (k == 0 || count > most) {
                 most = count;
                 m_nQuotes = k;
@@ -673,14 +673,15 @@ auto CTableScan<Path>::WithQuietRule(Use use) {
             if constexpr (Search::kBlocks) {
                 if (!m_context->quotes.empty()) {
                     const std::size_t choice = std::min(m_nQuotes, m_context->quotes.size() - 1);
-                    return UseQuietRule(use, QuietClass::kCode,
-                                        CQuotedSetRef{&sets.quiet, &sets.quietLineFeed,
-                                                      &m_context->quotes[choice]},
-                                        sets.loudFirst, &m_context->commentFirst);
+                    return UseQuietRule(
+                        use, QuietClass::kCode,
+                        CQuotedSetRef{&sets.quiet, &sets.quietLineFeed, &m_context->quotes[choice]},
+                        sets.loudFirst, &m_context->commentFirst);
                 }
             }
-            return UseQuietRule(use, QuietClass::kCode, CByteSetRef{&sets.quiet, &sets.quietLineFeed},
-                                sets.loudFirst, &m_context->commentFirst);
+            return UseQuietRule(use, QuietClass::kCode,
+                                CByteSetRef{&sets.quiet, &sets.quietLineFeed}, sets.loudFirst,
+                                &m_context->commentFirst);
         }
         case Mode::kBlock: {
             const CStateSets& sets = m_context->blocks[m_nRule];
@@ -702,8 +703,8 @@ auto CTableScan<Path>::WithQuietRule(Use use) {
 // states look for the bytes of one set alone.
 template <class Path>
 template <class Use, class Loud>
-auto CTableScan<Path>::UseQuietRule(Use& use, QuietClass kind, Loud loud,
-                                    const CByteSet& loudFirst, const CByteSet* commentFirst) {
+auto CTableScan<Path>::UseQuietRule(Use& use, QuietClass kind, Loud loud, const CByteSet& loudFirst,
+                                    const CByteSet* commentFirst) {
     const CByteSetRef first{&loudFirst, nullptr};
     if (commentFirst == nullptr || commentFirst->Empty()) {
         if (loudFirst.Empty()) return use(CQuietRule<Loud>(kind, loud));
@@ -716,10 +717,8 @@ auto CTableScan<Path>::UseQuietRule(Use& use, QuietClass kind, Loud loud,
     return use(CQuietRule<Loud, CByteSetRef, CByteSetRef>(kind, loud, first, comment));
 }
 
-struct CJudged { long n = 0, lines = 0; ~CJudged() { fprintf(stderr, "judged %ld\n", n); } } g_judged;
 template <class Path>
 const char* CTableScan<Path>::StartLine(const char* p) {
-    ++g_judged.n;
     NoteReadEnd();
     m_bHasCode = m_bHasComment = m_bHasDelimiter = m_bDocClosing = false;
     m_bColumn1 = Base::Offset(p) == 0 || p[-1] == '\n';
