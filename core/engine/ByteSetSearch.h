@@ -58,49 +58,98 @@ struct CByteSetRef {
 
 inline bool IsIn(char c, CByteSetRef ref) { return ref.set->Has(c); }
 
-// One kind of string that a block of code can follow by itself: it opens and closes with the same
-// byte, and an escape takes the next byte into it. Between its quotes, paired up in the block,
-// the bytes of set open nothing, so that a line whose strings close on it is not loud for them.
-// What the pairing cannot tell is loud instead: a string still open at a line's end, an escape
-// outside a string, a quote that a longer opening may take (run quotes in a row, or after one of
-// before), a character literal's quote inside a string (the literal may hold the quote), and a
-// quote, escape or byte of before at the end of a block, which the next block would have to know.
-struct CQuoteRule {
+// The strings that a block of code can follow by itself, of one or two kinds: each opens and
+// closes with the same byte, and an escape takes the next byte into it. Between its quotes,
+// paired up in the block, the bytes of set open nothing, so that a line whose strings close on it
+// is not loud for them. What the pairing cannot tell is loud instead: a string still open at a
+// line's end, an escape outside a string, a quote of one kind inside a string of the other
+// (either may hold the other), a quote that a longer opening may take (run quotes in a row, or
+// after one of before), a character literal's quote inside a string (the literal may hold the
+// quote), and a quote, escape or byte of before at the end of a block, which the next block would
+// have to know.
+struct CQuoteKind {
     char quote = '\0';
     char escape = '\0';  // none when '\0'
     CByteSet before;
+    int run = 0;  // none when 0
+};
+
+struct CQuoteRule {
+    CQuoteKind kinds[2];
+    int count = 0;
     CByteSet hidden;  // the quotes of character literals
-    int run = 0;      // none when 0
 
     // The loud bytes of the block at p, with set the rule bytes of code and lineFeeds the block's
-    // line feeds; inside tells whether the block begins inside a string, and is set for the
-    // next one.
+    // line feeds; inside tells of each kind whether the block begins inside a string of it (bit
+    // k for kind k), and is set for the next block.
     template <class Search>
     std::uint64_t LoudMarks(const Search& search, const char* p, const CByteSet& set,
                             std::uint64_t lineFeeds, std::uint64_t& inside) const {
-        constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
+        const CQuoteKind& first = kinds[0];
+        const CQuoteKind& second = kinds[1];
         const std::uint64_t rules = search.MarksIn(p, set);
-        const std::uint64_t quotes = search.MarksOfByte(p, quote);
-        const std::uint64_t escapes = escape == '\0' ? 0 : search.MarksOfByte(p, escape);
-        // Most blocks of code hold no string.
-        if ((quotes | inside) == 0) return rules | (escapes & kLast);
-        const std::uint64_t strings = Strings(quotes & ~Escaped(escapes)) ^ (0 - inside);
-        inside = strings >> 63;
+        const std::uint64_t quotes1 = search.MarksOfByte(p, first.quote);
+        const std::uint64_t escapes1 =
+            first.escape == '\0' ? 0 : search.MarksOfByte(p, first.escape);
+        if (count == 1) {
+            // Most blocks of code hold no string.
+            if ((quotes1 | inside) == 0) return rules | (escapes1 & kLast);
+            const std::uint64_t strings = Strings(quotes1, escapes1, inside, 0);
+            return Loud(search, p, rules, lineFeeds, strings, quotes1, escapes1) |
+                   Taken(search, p, first, quotes1);
+        }
+        const std::uint64_t quotes2 = search.MarksOfByte(p, second.quote);
+        std::uint64_t escapes2 = escapes1;
+        if (second.escape != first.escape) {
+            escapes2 = second.escape == '\0' ? 0 : search.MarksOfByte(p, second.escape);
+        }
+        if ((quotes1 | quotes2 | inside) == 0) return rules | ((escapes1 | escapes2) & kLast);
+        const std::uint64_t strings1 = Strings(quotes1, escapes1, inside, 0);
+        const std::uint64_t strings2 = Strings(quotes2, escapes2, inside, 1);
+        return Loud(search, p, rules, lineFeeds, strings1 | strings2, quotes1 | quotes2,
+                    escapes1 | escapes2) |
+               (quotes1 & strings2) | (quotes2 & strings1) | Taken(search, p, first, quotes1) |
+               Taken(search, p, second, quotes2);
+    }
+
+private:
+    static constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
+
+    // The strings of one kind, from each opening quote up to its closing one, which is not among
+    // them; bit k of inside carries them from block to block.
+    static std::uint64_t Strings(std::uint64_t quotes, std::uint64_t escapes, std::uint64_t& inside,
+                                 int k) {
+        std::uint64_t strings = quotes & ~Escaped(escapes);
+        for (int shift = 1; shift < 64; shift *= 2) strings ^= strings << shift;
+        strings ^= 0 - ((inside >> k) & 1);
+        inside = (inside & ~(std::uint64_t{1} << k)) | ((strings >> 63) << k);
+        return strings;
+    }
+    template <class Search>
+    std::uint64_t Loud(const Search& search, const char* p, std::uint64_t rules,
+                       std::uint64_t lineFeeds, std::uint64_t strings, std::uint64_t quotes,
+                       std::uint64_t escapes) const {
         std::uint64_t loud = (rules & ~(quotes | strings)) | (escapes & ~strings) |
                              (lineFeeds & strings) | ((quotes | escapes) & kLast);
         if (!hidden.Empty()) loud |= search.MarksIn(p, hidden) & strings;
-        if (!before.Empty()) {
-            const std::uint64_t marks = search.MarksIn(p, before);
+        return loud;
+    }
+    // The quotes of kind that a longer opening may take.
+    template <class Search>
+    static std::uint64_t Taken(const Search& search, const char* p, const CQuoteKind& kind,
+                               std::uint64_t quotes) {
+        std::uint64_t loud = 0;
+        if (!kind.before.Empty()) {
+            const std::uint64_t marks = search.MarksIn(p, kind.before);
             loud |= (quotes & (marks << 1)) | (marks & kLast);
         }
-        if (run > 0) {
+        if (kind.run > 0) {
             std::uint64_t runs = quotes;
-            for (int k = 1; k < run; ++k) runs &= quotes >> k;
+            for (int k = 1; k < kind.run; ++k) runs &= quotes >> k;
             loud |= runs;
         }
         return loud;
     }
-
     // The bytes after an odd number of escapes in a row.
     static std::uint64_t Escaped(std::uint64_t escapes) {
         constexpr std::uint64_t kEven = 0x5555555555555555u;
@@ -108,11 +157,6 @@ struct CQuoteRule {
         const std::uint64_t evenEnds = (escapes + (starts & kEven)) & ~escapes;
         const std::uint64_t oddEnds = (escapes + (starts & ~kEven)) & ~escapes;
         return (evenEnds & ~kEven) | (oddEnds & kEven);
-    }
-    // The bytes from each opening quote up to its closing one, which is not among them.
-    static std::uint64_t Strings(std::uint64_t quotes) {
-        for (int shift = 1; shift < 64; shift *= 2) quotes ^= quotes << shift;
-        return quotes;
     }
 };
 

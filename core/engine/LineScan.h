@@ -71,7 +71,6 @@ public:
         m_pEofEnd = window.eof ? window.end : nullptr;
         m_nOffset = window.offset;
         m_search.Reset(window.begin, window.end);
-        if constexpr (requires { Self().BeginWindow(window); }) Self().BeginWindow(window);
         const char* p = window.begin;
         // White space of a line that began in an earlier window.
         bool spaceCarried = m_bSpaceCarried;

@@ -119,9 +119,9 @@ struct CContext {
     std::vector<CStateSets> strings;
     CByteSet lineCommentLineFeed;
     CText withinClose;
-    // The strings of code whose quotes the blocks can pair up, the most usual quote first.
-    std::vector<CQuoteRule> quotes;
-    std::vector<char> quoteBytes;
+    // The strings of code whose quotes the blocks pair up, when any fits.
+    bool pairsQuotes = false;
+    CQuoteRule quotes;
 };
 
 struct CCompiledLanguage {
@@ -367,27 +367,29 @@ void BuildContext(CContext& context, const Language& rules, const Language* host
 // Whether the blocks can pair up the quotes of string rule in code: a string of one quote byte
 // that opens and closes it, in a language that no other opening begins with that byte, except
 // runs of it (Python's """), whose places are loud; an opening that holds it further on makes
-// it loud after the byte before it there (C++'s R"). Fills quotes when it can.
-bool PairsQuotes(const CContext& context, const StringRule& rule, CQuoteRule& quotes) {
+// it loud after the byte before it there (C++'s R"). Fills kind when it can, and adds the quotes
+// of character literals to hidden.
+bool PairsQuotes(const CContext& context, const StringRule& rule, CQuoteKind& kind,
+                 CByteSet& hidden) {
     if (rule.kind != StringKind::kQuoted || rule.level != '\0' || rule.doc ||
         rule.open.size() != 1 || rule.close != rule.open || rule.escape == rule.open[0]) {
         return false;
     }
     const char quote = rule.open[0];
-    quotes = CQuoteRule();
-    quotes.quote = quote;
-    quotes.escape = rule.escape;
+    kind = CQuoteKind();
+    kind.quote = quote;
+    kind.escape = rule.escape;
     bool self = false;  // the candidate of the rule itself has been met
     for (const CCandidate& c : context.candidates) {
         if (c.kind == CandidateKind::kString) {
             const StringRule& other = context.rules->strings[c.index];
             if (&other == &rule && !std::exchange(self, true)) continue;
-            if (other.kind == StringKind::kCharacter) AddFirstByte(quotes.hidden, c.text, false);
+            if (other.kind == StringKind::kCharacter) AddFirstByte(hidden, c.text, false);
         }
         if (c.text.find(quote) == std::string_view::npos) continue;
         if (c.text.find_first_not_of(quote) == std::string_view::npos && c.text.size() > 1) {
             const int run = static_cast<int>(c.text.size());
-            if (quotes.run == 0 || run < quotes.run) quotes.run = run;
+            if (kind.run == 0 || run < kind.run) kind.run = run;
             continue;
         }
         if (c.text[0] == quote) return false;
@@ -397,40 +399,45 @@ bool PairsQuotes(const CContext& context, const StringRule& rule, CQuoteRule& qu
         if (c.kind == CandidateKind::kString) level = context.rules->strings[c.index].level;
         if (c.kind == CandidateKind::kBlock) level = context.rules->blockComments[c.index].level;
         const bool levelled = level != '\0';
-        if (levelled) quotes.before.Add(level);
+        if (levelled) kind.before.Add(level);
         for (std::size_t k = 1; k < c.text.size(); ++k) {
             if (c.text[k] != quote) continue;
             for (std::size_t b = levelled ? 0 : k - 1; b < k; ++b) {
-                if (c.text[b] != quote) AddFirstByte(quotes.before, c.text.substr(b), c.ignoreCase);
+                if (c.text[b] != quote) AddFirstByte(kind.before, c.text.substr(b), c.ignoreCase);
             }
         }
     }
     return true;
 }
 
-// The strings of code whose quotes the blocks can pair up, one for each quote, the most usual
-// first; a scan pairs up those of one of them, whichever its text holds most.
+// Picks the strings of code whose quotes the blocks pair up: those of the two most usual quotes
+// that fit, whose escapes are no quote of the other.
 void ChoosePairedQuotes(CContext& context) {
     if (context.within != nullptr) return;  // its close may stand inside a string
-    std::vector<std::pair<int, const StringRule*>> fitting;
+    std::vector<std::pair<int, CQuoteKind>> fitting;
     for (const StringRule& rule : context.rules->strings) {
-        CQuoteRule quotes;
-        if (PairsQuotes(context, rule, quotes))
-            fitting.emplace_back(Commonness(rule.open[0]), &rule);
+        CQuoteKind kind;
+        CByteSet hidden;
+        if (PairsQuotes(context, rule, kind, hidden)) {
+            fitting.emplace_back(Commonness(kind.quote), kind);
+            context.quotes.hidden.Add(hidden);
+        }
     }
     std::stable_sort(fitting.begin(), fitting.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [commonness, rule] : fitting) {
-        const char quote = rule->open[0];
-        if (std::find(context.quoteBytes.begin(), context.quoteBytes.end(), quote) !=
-            context.quoteBytes.end()) {
-            continue;
+    CQuoteRule& quotes = context.quotes;
+    for (const auto& [commonness, kind] : fitting) {
+        if (quotes.count == 2) break;
+        if (quotes.count == 1) {
+            const CQuoteKind& first = quotes.kinds[0];
+            if (kind.quote == first.quote || kind.escape == first.quote ||
+                first.escape == kind.quote) {
+                continue;
+            }
         }
-        CQuoteRule quotes;
-        PairsQuotes(context, *rule, quotes);
-        context.quotes.push_back(quotes);
-        context.quoteBytes.push_back(quote);
+        quotes.kinds[quotes.count++] = kind;
     }
+    context.pairsQuotes = quotes.count > 0;
 }
 
 std::unique_ptr<CCompiledLanguage> Compile(const Language& language) {
@@ -474,25 +481,6 @@ class CTableScan : public CLineScan<CTableScan<Path>, typename CSetSearchOf<Path
 public:
     CTableScan(const CCompiledLanguage& compiled, MixedLineMethod method, FileStats& stats)
         : Base(stats), m_compiled(compiled), m_context(&compiled.host), m_nMethod(method) {}
-
-    // The quotes that the blocks pair up are those that the start of the window holds most; any
-    // gives the same counts, but the lines whose strings are of others are judged.
-    void BeginWindow(const CTextWindow& window) {
-        const std::vector<char>& quotes = m_compiled.host.quoteBytes;
-        if (quotes.size() < 2) return;
-        const std::size_t length =
-            std::min<std::size_t>(static_cast<std::size_t>(window.limit - window.begin), 4096);
-        std::size_t most = 0;
-        for (std::size_t k = 0; k < quotes.size(); ++k) {
-            const char quote = quotes[k];
-            const auto count =
-                static_cast<std::size_t>(std::count(window.begin, window.begin + length, quote));
-            if (k == 0 || count > most) {
-                most = count;
-                m_nQuotes = k;
-            }
-        }
-    }
 
     // A documentation string still open at the end of the text was one.
     void Finish() {
@@ -634,7 +622,6 @@ private:
     const CCompiledLanguage& m_compiled;
     const CContext* m_context;
     const MixedLineMethod m_nMethod;
-    std::size_t m_nQuotes = 0;  // which of the quotes of code the blocks pair up
     // Carried from line to line.
     Mode m_mode = Mode::kCode;
     std::uint16_t m_nRule = 0;  // of the open line comment, block comment or string
@@ -671,11 +658,10 @@ auto CTableScan<Path>::WithQuietRule(Use use) {
         case Mode::kCode: {
             const CStateSets& sets = m_context->code;
             if constexpr (Search::kBlocks) {
-                if (!m_context->quotes.empty()) {
-                    const std::size_t choice = std::min(m_nQuotes, m_context->quotes.size() - 1);
+                if (m_context->pairsQuotes) {
                     return UseQuietRule(
                         use, QuietClass::kCode,
-                        CQuotedSetRef{&sets.quiet, &sets.quietLineFeed, &m_context->quotes[choice]},
+                        CQuotedSetRef{&sets.quiet, &sets.quietLineFeed, &m_context->quotes},
                         sets.loudFirst, &m_context->commentFirst);
                 }
             }

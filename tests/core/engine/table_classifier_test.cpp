@@ -260,6 +260,8 @@ TEST(TableClassifier, StreamsStringsOfCodeAsTheWholeLineJudging) {
                                   "'c # d'",
                                   "\"e\\\"f\"",
                                   "\"g\\\\\"",
+                                  "\"it's\"",
+                                  "'a \"b\" c'",
                                   "        x = \"s\";\n",
                                   "        y = 'q';\n"};
     std::uint32_t random = 54321;
