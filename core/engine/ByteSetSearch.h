@@ -78,6 +78,10 @@ struct CQuoteRule {
     CQuoteKind kinds[2];
     int count = 0;
     CByteSet hidden;  // the quotes of character literals
+    // A rule byte that only begins openings of two bytes or more (C's "/" of "//" and "/*"),
+    // loud only before one of their second bytes, followers.
+    char leading = '\0';
+    CByteSet followers;
 
     // The loud bytes of the block at p, with set the rule bytes of code and lineFeeds the block's
     // line feeds; inside tells of each kind whether the block begins inside a string of it (bit
@@ -87,7 +91,13 @@ struct CQuoteRule {
                             std::uint64_t lineFeeds, std::uint64_t& inside) const {
         const CQuoteKind& first = kinds[0];
         const CQuoteKind& second = kinds[1];
-        const std::uint64_t rules = search.MarksIn(p, set);
+        std::uint64_t rules = search.MarksIn(p, set);
+        if (leading != '\0') {
+            const std::uint64_t leads = search.MarksOfByte(p, leading);
+            if (leads != 0) {
+                rules = (rules & ~leads) | (leads & ((search.MarksIn(p, followers) >> 1) | kLast));
+            }
+        }
         const std::uint64_t quotes1 = search.MarksOfByte(p, first.quote);
         const std::uint64_t escapes1 =
             first.escape == '\0' ? 0 : search.MarksOfByte(p, first.escape);

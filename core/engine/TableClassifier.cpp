@@ -177,6 +177,7 @@ char StringCloseFirst(const StringRule& rule) {
 }
 
 void ChoosePairedQuotes(CContext& context);
+void ChooseLeadingByte(CContext& context);
 
 void BuildContext(CContext& context, const Language& rules, const Language* host,
                   std::uint16_t embedIndex) {
@@ -410,6 +411,37 @@ bool PairsQuotes(const CContext& context, const StringRule& rule, CQuoteKind& ki
     return true;
 }
 
+// Picks the rule byte of code that is loud only before a second byte of the openings it begins:
+// the most usual of those that begin openings of two bytes or more, compared with case, and
+// stand nowhere else in any opening.
+void ChooseLeadingByte(CContext& context) {
+    CQuoteRule& quotes = context.quotes;
+    int best = -1;
+    for (int byte = 1; byte < 128; ++byte) {
+        const char b = static_cast<char>(byte);
+        if (!context.code.quiet.Has(b) || Commonness(b) <= best) continue;
+        if (b == quotes.kinds[0].escape || b == quotes.kinds[1].escape) continue;
+        CByteSet followers;
+        bool leads = true;
+        bool any = false;
+        for (const CCandidate& c : context.candidates) {
+            const std::size_t at = c.text.find(b);
+            if (at == std::string_view::npos && !(c.ignoreCase && IsAsciiLetter(b))) continue;
+            if (at != 0 || c.text.size() < 2 || c.ignoreCase ||
+                c.text.find(b, 1) != std::string_view::npos) {
+                leads = false;
+                break;
+            }
+            followers.Add(c.text[1]);
+            any = true;
+        }
+        if (!leads || !any) continue;
+        best = Commonness(b);
+        quotes.leading = b;
+        quotes.followers = followers;
+    }
+}
+
 // Picks the strings of code whose quotes the blocks pair up: those of the two most usual quotes
 // that fit, whose escapes are no quote of the other.
 void ChoosePairedQuotes(CContext& context) {
@@ -438,6 +470,7 @@ void ChoosePairedQuotes(CContext& context) {
         quotes.kinds[quotes.count++] = kind;
     }
     context.pairsQuotes = quotes.count > 0;
+    if (context.pairsQuotes) ChooseLeadingByte(context);
 }
 
 std::unique_ptr<CCompiledLanguage> Compile(const Language& language) {

@@ -220,7 +220,8 @@ TEST(TableClassifier, StreamsScrambledTextAsTheWholeLineJudging) {
 
 // Code whose lines mostly hold strings that close on them, which the blocks follow by pairing up
 // quotes, among what may fool a pairing: escapes, quotes that other openings take, character
-// literals holding a quote, comment markers inside and outside strings, lines over many blocks.
+// literals holding a quote, comment markers inside and outside strings, the first byte of a marker
+// without the rest ("/" in C), lines over many blocks.
 TEST(TableClassifier, StreamsStringsOfCodeAsTheWholeLineJudging) {
     const char* const pieces[] = {"x",
                                   "abc",
@@ -261,6 +262,10 @@ TEST(TableClassifier, StreamsStringsOfCodeAsTheWholeLineJudging) {
                                   "\"e\\\"f\"",
                                   "\"g\\\\\"",
                                   "\"it's\"",
+                                  "/",
+                                  "*",
+                                  "a / b",
+                                  "#include <a/b.h>",
                                   "'a \"b\" c'",
                                   "        x = \"s\";\n",
                                   "        y = 'q';\n"};
