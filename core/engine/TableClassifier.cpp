@@ -412,8 +412,8 @@ bool PairsQuotes(const CContext& context, const StringRule& rule, CQuoteKind& ki
 }
 
 // Picks the rule byte of code that is loud only before a second byte of the openings it begins:
-// the most usual of those that begin openings of two bytes or more, compared with case, and
-// stand nowhere else in any opening.
+// the most usual of those that every opening holding them begins with, compared with case, two
+// bytes long or more.
 void ChooseLeadingByte(CContext& context) {
     CQuoteRule& quotes = context.quotes;
     int best = -1;
@@ -427,8 +427,7 @@ void ChooseLeadingByte(CContext& context) {
         for (const CCandidate& c : context.candidates) {
             const std::size_t at = c.text.find(b);
             if (at == std::string_view::npos && !(c.ignoreCase && IsAsciiLetter(b))) continue;
-            if (at != 0 || c.text.size() < 2 || c.ignoreCase ||
-                c.text.find(b, 1) != std::string_view::npos) {
+            if (at != 0 || c.text.size() < 2 || c.ignoreCase) {
                 leads = false;
                 break;
             }
