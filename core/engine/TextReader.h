@@ -130,8 +130,8 @@ private:
     std::size_t m_nStagedEnd = 0;
     std::int64_t m_nBytesRead = 0;  // of the file
     std::int64_t m_nFileSize = -1;
-    int m_nOpenError = 0;     // -1 when the file system gives no size to trust
-    std::string_view m_text;  // kInPlace and kPieces
+    int m_nOpenError = 0;  // -1 when the file system gives no size to trust
+    std::string_view m_text;        // kInPlace and kPieces
     std::size_t m_nPieceBytes = 0;
 #ifdef _WIN32
     void* m_pFile = nullptr;  // the HANDLE, or nullptr when closed

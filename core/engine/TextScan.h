@@ -276,9 +276,9 @@ struct CAvx2Search {
     // table of them by those bits gives each white space byte back, and no other byte.
     TALLIX_TARGET_AVX2 static std::uint32_t InkMatches(const char* p) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        const __m256i spaces =
-            _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0, ' ',
-                             0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f', '\r', 0, 0);
+        const __m256i spaces = _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', '\v', '\f',
+                                                '\r', 0, 0, ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n',
+                                                '\v', '\f', '\r', 0, 0);
         const __m256i white = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(spaces, bytes), bytes);
         return ~static_cast<std::uint32_t>(_mm256_movemask_epi8(white));
     }
