@@ -58,6 +58,127 @@ struct CByteSetRef {
 
 inline bool IsIn(char c, CByteSetRef ref) { return ref.set->Has(c); }
 
+// The strings that a block of code can follow by itself, of one or two kinds: each opens and
+// closes with the same byte, and an escape takes the next byte into it. Between its quotes,
+// paired up in the block, the bytes of set open nothing, so that a line whose strings close on it
+// is not loud for them. What the pairing cannot tell is loud instead: a string still open at a
+// line's end, an escape outside a string, a quote of one kind inside a string of the other
+// (either may hold the other), a quote that a longer opening may take (run quotes in a row, or
+// after one of before), a character literal's quote inside a string (the literal may hold the
+// quote), and a quote, escape or byte of before at the end of a block, which the next block would
+// have to know.
+struct CQuoteKind {
+    char quote = '\0';
+    char escape = '\0';  // none when '\0'
+    CByteSet before;
+    int run = 0;  // none when 0
+};
+
+struct CQuoteRule {
+    CQuoteKind kinds[2];
+    int count = 0;
+    CByteSet hidden;  // the quotes of character literals
+    // A rule byte that only begins openings of two bytes or more (C's "/" of "//" and "/*"),
+    // loud only before one of their second bytes, followers.
+    char leading = '\0';
+    CByteSet followers;
+
+    // The loud bytes of the block at p, with set the rule bytes of code and lineFeeds the block's
+    // line feeds; inside tells of each kind whether the block begins inside a string of it (bit
+    // k for kind k), and is set for the next block.
+    template <class Search>
+    std::uint64_t LoudMarks(const Search& search, const char* p, const CByteSet& set,
+                            std::uint64_t lineFeeds, std::uint64_t& inside) const {
+        const CQuoteKind& first = kinds[0];
+        const CQuoteKind& second = kinds[1];
+        std::uint64_t rules = search.MarksIn(p, set);
+        if (leading != '\0') {
+            const std::uint64_t leads = search.MarksOfByte(p, leading);
+            if (leads != 0) {
+                rules = (rules & ~leads) | (leads & ((search.MarksIn(p, followers) >> 1) | kLast));
+            }
+        }
+        const std::uint64_t quotes1 = search.MarksOfByte(p, first.quote);
+        const std::uint64_t escapes1 =
+            first.escape == '\0' ? 0 : search.MarksOfByte(p, first.escape);
+        if (count == 1) {
+            // Most blocks of code hold no string.
+            if ((quotes1 | inside) == 0) return rules | (escapes1 & kLast);
+            const std::uint64_t strings = Strings(quotes1, escapes1, inside, 0);
+            return Loud(search, p, rules, lineFeeds, strings, quotes1, escapes1) |
+                   Taken(search, p, first, quotes1);
+        }
+        const std::uint64_t quotes2 = search.MarksOfByte(p, second.quote);
+        std::uint64_t escapes2 = escapes1;
+        if (second.escape != first.escape) {
+            escapes2 = second.escape == '\0' ? 0 : search.MarksOfByte(p, second.escape);
+        }
+        if ((quotes1 | quotes2 | inside) == 0) return rules | ((escapes1 | escapes2) & kLast);
+        const std::uint64_t strings1 = Strings(quotes1, escapes1, inside, 0);
+        const std::uint64_t strings2 = Strings(quotes2, escapes2, inside, 1);
+        return Loud(search, p, rules, lineFeeds, strings1 | strings2, quotes1 | quotes2,
+                    escapes1 | escapes2) |
+               (quotes1 & strings2) | (quotes2 & strings1) | Taken(search, p, first, quotes1) |
+               Taken(search, p, second, quotes2);
+    }
+
+private:
+    static constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
+
+    // The strings of one kind, from each opening quote up to its closing one, which is not among
+    // them; bit k of inside carries them from block to block.
+    static std::uint64_t Strings(std::uint64_t quotes, std::uint64_t escapes, std::uint64_t& inside,
+                                 int k) {
+        std::uint64_t strings = quotes & ~Escaped(escapes);
+        for (int shift = 1; shift < 64; shift *= 2) strings ^= strings << shift;
+        strings ^= 0 - ((inside >> k) & 1);
+        inside = (inside & ~(std::uint64_t{1} << k)) | ((strings >> 63) << k);
+        return strings;
+    }
+    template <class Search>
+    std::uint64_t Loud(const Search& search, const char* p, std::uint64_t rules,
+                       std::uint64_t lineFeeds, std::uint64_t strings, std::uint64_t quotes,
+                       std::uint64_t escapes) const {
+        std::uint64_t loud = (rules & ~(quotes | strings)) | (escapes & ~strings) |
+                             (lineFeeds & strings) | ((quotes | escapes) & kLast);
+        if (!hidden.Empty()) loud |= search.MarksIn(p, hidden) & strings;
+        return loud;
+    }
+    // The quotes of kind that a longer opening may take.
+    template <class Search>
+    static std::uint64_t Taken(const Search& search, const char* p, const CQuoteKind& kind,
+                               std::uint64_t quotes) {
+        std::uint64_t loud = 0;
+        if (!kind.before.Empty()) {
+            const std::uint64_t marks = search.MarksIn(p, kind.before);
+            loud |= (quotes & (marks << 1)) | (marks & kLast);
+        }
+        if (kind.run > 0) {
+            std::uint64_t runs = quotes;
+            for (int k = 1; k < kind.run; ++k) runs &= quotes >> k;
+            loud |= runs;
+        }
+        return loud;
+    }
+    // The bytes after an odd number of escapes in a row.
+    static std::uint64_t Escaped(std::uint64_t escapes) {
+        constexpr std::uint64_t kEven = 0x5555555555555555u;
+        const std::uint64_t starts = escapes & ~(escapes << 1);
+        const std::uint64_t evenEnds = (escapes + (starts & kEven)) & ~escapes;
+        const std::uint64_t oddEnds = (escapes + (starts & ~kEven)) & ~escapes;
+        return (evenEnds & ~kEven) | (oddEnds & kEven);
+    }
+};
+
+// The rule bytes of code together with the string that the blocks pair up.
+struct CQuotedSetRef {
+    const CByteSet* set = nullptr;
+    const CByteSet* withLineFeed = nullptr;
+    const CQuoteRule* quotes = nullptr;
+};
+
+inline bool IsIn(char c, CQuotedSetRef ref) { return ref.set->Has(c); }
+
 struct CScalarSetSearch : CScalarSearch {
     const char* FindIn(const char* p, const char* end, const CByteSet& set) const {
         if (set.All()) return p < end ? p : end;
@@ -111,6 +232,18 @@ struct CSse2SetSearch : CSse2Search {
         for (int k = 0; k < 4; ++k) marks |= std::uint64_t{MatchesIn(p + 16 * k, set)} << (16 * k);
         return marks;
     }
+    // The marks of one byte, which a set of one compares at less cost.
+    std::uint64_t MarksOfByte(const char* p, char c) const {
+        const __m128i splat = _mm_set1_epi8(c);
+        std::uint64_t marks = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            marks |= std::uint64_t{static_cast<unsigned>(
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, splat)))}
+                     << (16 * k);
+        }
+        return marks;
+    }
     static unsigned MatchesIn(const char* p, const CByteSet& set) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const CSplatTable& splats = SplatTable();
@@ -150,6 +283,17 @@ struct CAvx2SetSearch : CAvx2Search {
         if (set.All()) return ~std::uint64_t{0};
         const __m256i low = LowTable(set);
         return MatchesIn(p, low) | (std::uint64_t{MatchesIn(p + 32, low)} << 32);
+    }
+
+    TALLIX_TARGET_AVX2 std::uint64_t MarksOfByte(const char* p, char c) const {
+        const __m256i splat = _mm256_set1_epi8(c);
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const auto lowMarks =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, splat)));
+        const auto highMarks =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, splat)));
+        return lowMarks | (std::uint64_t{highMarks} << 32);
     }
 
 private:

@@ -206,6 +206,18 @@ private:
         return m_search.MarksIn(block, *set.set);
     }
 
+    // The bytes of a block that make its lines loud: those of set, or what a rule that follows
+    // strings through the blocks finds.
+    template <class Set>
+    std::uint64_t LoudMarksOf(const char* block, const Set& set, std::uint64_t lineFeeds,
+                              std::uint64_t& inString) const {
+        if constexpr (requires { set.quotes; }) {
+            return set.quotes->LoudMarks(m_search, block, *set.set, lineFeeds, inString);
+        } else {
+            return MarksOf(block, set);
+        }
+    }
+
     // The line whose first character is p is judged.
     void StartJudging(const char* p) {
         m_bInLine = true;
@@ -235,6 +247,8 @@ private:
             // first character makes it a comment.
             bool inked = false;
             bool inkedComment = false;
+            // Whether the block begins inside a string, for a rule that follows strings.
+            std::uint64_t inString = 0;
             const char* block = p;
             for (; m_pLimit - block >= static_cast<std::ptrdiff_t>(kBlockBytes);
                  block += kBlockBytes) {
@@ -245,8 +259,9 @@ private:
                 const std::uint64_t firsts = (blanks + starts) & ~blanks;
                 const std::uint64_t firstInk = firsts & ink;
                 const std::uint64_t commentFirsts = firstInk & MarksOf(block, rule.commentFirst);
-                const std::uint64_t loud = (MarksOf(block, rule.loud) & ~commentFirsts) |
-                                           (firstInk & MarksOf(block, rule.loudFirst));
+                const std::uint64_t loud =
+                    (LoudMarksOf(block, rule.loud, lineFeeds, inString) & ~commentFirsts) |
+                    (firstInk & MarksOf(block, rule.loudFirst));
                 // The lines that end before the first loud byte are counted here.
                 const std::uint64_t ended = lineFeeds & ((loud & (0 - loud)) - 1);
                 lines += std::popcount(ended);

@@ -119,6 +119,9 @@ struct CContext {
     std::vector<CStateSets> strings;
     CByteSet lineCommentLineFeed;
     CText withinClose;
+    // The strings of code whose quotes the blocks pair up, when any fits.
+    bool pairsQuotes = false;
+    CQuoteRule quotes;
 };
 
 struct CCompiledLanguage {
@@ -172,6 +175,9 @@ char StringCloseFirst(const StringRule& rule) {
             return rule.close[0];
     }
 }
+
+void ChoosePairedQuotes(CContext& context);
+void ChooseLeadingByte(CContext& context);
 
 void BuildContext(CContext& context, const Language& rules, const Language* host,
                   std::uint16_t embedIndex) {
@@ -354,8 +360,116 @@ void BuildContext(CContext& context, const Language& rules, const Language* host
     }
     if (context.within)
         context.withinClose = CText(context.within->close, context.within->ignoreCase);
+    ChoosePairedQuotes(context);
     context.lineCommentLineFeed.Add('\n');
     addWithin(context.lineCommentLineFeed, true);
+}
+
+// Whether the blocks can pair up the quotes of string rule in code: a string of one quote byte
+// that opens and closes it, in a language that no other opening begins with that byte, except
+// runs of it (Python's """), whose places are loud; an opening that holds it further on makes
+// it loud after the byte before it there (C++'s R"). Fills kind when it can, and adds the quotes
+// of character literals to hidden.
+bool PairsQuotes(const CContext& context, const StringRule& rule, CQuoteKind& kind,
+                 CByteSet& hidden) {
+    if (rule.kind != StringKind::kQuoted || rule.level != '\0' || rule.doc ||
+        rule.open.size() != 1 || rule.close != rule.open || rule.escape == rule.open[0]) {
+        return false;
+    }
+    const char quote = rule.open[0];
+    kind = CQuoteKind();
+    kind.quote = quote;
+    kind.escape = rule.escape;
+    bool self = false;  // the candidate of the rule itself has been met
+    for (const CCandidate& c : context.candidates) {
+        if (c.kind == CandidateKind::kString) {
+            const StringRule& other = context.rules->strings[c.index];
+            if (&other == &rule && !std::exchange(self, true)) continue;
+            if (other.kind == StringKind::kCharacter) AddFirstByte(hidden, c.text, false);
+        }
+        if (c.text.find(quote) == std::string_view::npos) continue;
+        if (c.text.find_first_not_of(quote) == std::string_view::npos && c.text.size() > 1) {
+            const int run = static_cast<int>(c.text.size());
+            if (kind.run == 0 || run < kind.run) kind.run = run;
+            continue;
+        }
+        if (c.text[0] == quote) return false;
+        // An opening with level characters holds as many of them as it likes, none too (Rust's
+        // r"...", r#"..."#): any of its bytes may stand before the quote.
+        char level = '\0';
+        if (c.kind == CandidateKind::kString) level = context.rules->strings[c.index].level;
+        if (c.kind == CandidateKind::kBlock) level = context.rules->blockComments[c.index].level;
+        const bool levelled = level != '\0';
+        if (levelled) kind.before.Add(level);
+        for (std::size_t k = 1; k < c.text.size(); ++k) {
+            if (c.text[k] != quote) continue;
+            for (std::size_t b = levelled ? 0 : k - 1; b < k; ++b) {
+                if (c.text[b] != quote) AddFirstByte(kind.before, c.text.substr(b), c.ignoreCase);
+            }
+        }
+    }
+    return true;
+}
+
+// Picks the rule byte of code that is loud only before a second byte of the openings it begins:
+// the most usual of those that every opening holding them begins with, compared with case, two
+// bytes long or more.
+void ChooseLeadingByte(CContext& context) {
+    CQuoteRule& quotes = context.quotes;
+    int best = -1;
+    for (int byte = 1; byte < 128; ++byte) {
+        const char b = static_cast<char>(byte);
+        if (!context.code.quiet.Has(b) || Commonness(b) <= best) continue;
+        if (b == quotes.kinds[0].escape || b == quotes.kinds[1].escape) continue;
+        CByteSet followers;
+        bool leads = true;
+        bool any = false;
+        for (const CCandidate& c : context.candidates) {
+            const std::size_t at = c.text.find(b);
+            if (at == std::string_view::npos && !(c.ignoreCase && IsAsciiLetter(b))) continue;
+            if (at != 0 || c.text.size() < 2 || c.ignoreCase) {
+                leads = false;
+                break;
+            }
+            followers.Add(c.text[1]);
+            any = true;
+        }
+        if (!leads || !any) continue;
+        best = Commonness(b);
+        quotes.leading = b;
+        quotes.followers = followers;
+    }
+}
+
+// Picks the strings of code whose quotes the blocks pair up: those of the two most usual quotes
+// that fit, whose escapes are no quote of the other.
+void ChoosePairedQuotes(CContext& context) {
+    if (context.within != nullptr) return;  // its close may stand inside a string
+    std::vector<std::pair<int, CQuoteKind>> fitting;
+    for (const StringRule& rule : context.rules->strings) {
+        CQuoteKind kind;
+        CByteSet hidden;
+        if (PairsQuotes(context, rule, kind, hidden)) {
+            fitting.emplace_back(Commonness(kind.quote), kind);
+            context.quotes.hidden.Add(hidden);
+        }
+    }
+    std::stable_sort(fitting.begin(), fitting.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    CQuoteRule& quotes = context.quotes;
+    for (const auto& [commonness, kind] : fitting) {
+        if (quotes.count == 2) break;
+        if (quotes.count == 1) {
+            const CQuoteKind& first = quotes.kinds[0];
+            if (kind.quote == first.quote || kind.escape == first.quote ||
+                first.escape == kind.quote) {
+                continue;
+            }
+        }
+        quotes.kinds[quotes.count++] = kind;
+    }
+    context.pairsQuotes = quotes.count > 0;
+    if (context.pairsQuotes) ChooseLeadingByte(context);
 }
 
 std::unique_ptr<CCompiledLanguage> Compile(const Language& language) {
@@ -386,7 +500,8 @@ const CCompiledLanguage& CompiledLanguage(const Language& language) {
 // them holds anything but white space is looked at only while the line has no code yet.
 template <class Path>
 class CTableScan : public CLineScan<CTableScan<Path>, typename CSetSearchOf<Path>::Type> {
-    using Base = CLineScan<CTableScan<Path>, typename CSetSearchOf<Path>::Type>;
+    using Search = typename CSetSearchOf<Path>::Type;
+    using Base = CLineScan<CTableScan<Path>, Search>;
     friend Base;
     using Base::Before;
     using Base::IsLineEnd;
@@ -411,8 +526,8 @@ private:
 
     template <class Use>
     auto WithQuietRule(Use use);
-    template <class Use>
-    auto UseQuietRule(Use& use, QuietClass kind, CByteSetRef loud, const CByteSet& loudFirst,
+    template <class Use, class Loud = CByteSetRef>
+    auto UseQuietRule(Use& use, QuietClass kind, Loud loud, const CByteSet& loudFirst,
                       const CByteSet* commentFirst = nullptr);
     const char* StartLine(const char* p);
     const char* JudgeLine(const char* i);
@@ -574,8 +689,17 @@ auto CTableScan<Path>::WithQuietRule(Use use) {
     switch (m_mode) {
         case Mode::kCode: {
             const CStateSets& sets = m_context->code;
-            return UseQuietRule(use, QuietClass::kCode, {&sets.quiet, &sets.quietLineFeed},
-                                sets.loudFirst, &m_context->commentFirst);
+            if constexpr (Search::kBlocks) {
+                if (m_context->pairsQuotes) {
+                    return UseQuietRule(
+                        use, QuietClass::kCode,
+                        CQuotedSetRef{&sets.quiet, &sets.quietLineFeed, &m_context->quotes},
+                        sets.loudFirst, &m_context->commentFirst);
+                }
+            }
+            return UseQuietRule(use, QuietClass::kCode,
+                                CByteSetRef{&sets.quiet, &sets.quietLineFeed}, sets.loudFirst,
+                                &m_context->commentFirst);
         }
         case Mode::kBlock: {
             const CStateSets& sets = m_context->blocks[m_nRule];
@@ -596,19 +720,19 @@ auto CTableScan<Path>::WithQuietRule(Use use) {
 // A set that is empty is passed as the empty set of the compiler's, so that the blocks of most
 // states look for the bytes of one set alone.
 template <class Path>
-template <class Use>
-auto CTableScan<Path>::UseQuietRule(Use& use, QuietClass kind, CByteSetRef loud,
-                                    const CByteSet& loudFirst, const CByteSet* commentFirst) {
+template <class Use, class Loud>
+auto CTableScan<Path>::UseQuietRule(Use& use, QuietClass kind, Loud loud, const CByteSet& loudFirst,
+                                    const CByteSet* commentFirst) {
     const CByteSetRef first{&loudFirst, nullptr};
     if (commentFirst == nullptr || commentFirst->Empty()) {
-        if (loudFirst.Empty()) return use(CQuietRule<CByteSetRef>(kind, loud));
-        return use(CQuietRule<CByteSetRef, CByteSetRef>(kind, loud, first));
+        if (loudFirst.Empty()) return use(CQuietRule<Loud>(kind, loud));
+        return use(CQuietRule<Loud, CByteSetRef>(kind, loud, first));
     }
     const CByteSetRef comment{commentFirst, nullptr};
     if (loudFirst.Empty()) {
-        return use(CQuietRule<CByteSetRef, CBytes<>, CByteSetRef>(kind, loud, {}, comment));
+        return use(CQuietRule<Loud, CBytes<>, CByteSetRef>(kind, loud, {}, comment));
     }
-    return use(CQuietRule<CByteSetRef, CByteSetRef, CByteSetRef>(kind, loud, first, comment));
+    return use(CQuietRule<Loud, CByteSetRef, CByteSetRef>(kind, loud, first, comment));
 }
 
 template <class Path>

@@ -218,6 +218,76 @@ TEST(TableClassifier, StreamsScrambledTextAsTheWholeLineJudging) {
     }
 }
 
+// Code whose lines mostly hold strings that close on them, which the blocks follow by pairing up
+// quotes, among what may fool a pairing: escapes, quotes that other openings take, character
+// literals holding a quote, comment markers inside and outside strings, the first byte of a marker
+// without the rest ("/" in C), lines over many blocks.
+TEST(TableClassifier, StreamsStringsOfCodeAsTheWholeLineJudging) {
+    const char* const pieces[] = {"x",
+                                  "abc",
+                                  " ",
+                                  "  ",
+                                  "\"",
+                                  "\"",
+                                  "'",
+                                  "'",
+                                  "\\",
+                                  "\\\\",
+                                  "\\\"",
+                                  "//",
+                                  "/*",
+                                  "*/",
+                                  "#",
+                                  "--",
+                                  "\n",
+                                  "\n",
+                                  "\r\n",
+                                  "R\"(",
+                                  ")\"",
+                                  "u8R\"",
+                                  "r#\"",
+                                  "\"#",
+                                  "r\"",
+                                  "b'",
+                                  "'\"'",
+                                  "'\\\"'",
+                                  "\"\"\"",
+                                  "'''",
+                                  "`",
+                                  "@\"",
+                                  "$$",
+                                  "'a'",
+                                  "\"a // b\"",
+                                  "'c # d'",
+                                  "\"e\\\"f\"",
+                                  "\"g\\\\\"",
+                                  "\"it's\"",
+                                  "/",
+                                  "*",
+                                  "a / b",
+                                  "#include <a/b.h>",
+                                  "'a \"b\" c'",
+                                  "        x = \"s\";\n",
+                                  "        y = 'q';\n"};
+    std::uint32_t random = 54321;
+    const auto next = [&random] {
+        random = random * 1103515245u + 12345u;
+        return random >> 8;
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        const std::size_t count = next() % 400;
+        for (std::size_t k = 0; k < count; ++k) text += pieces[next() % std::size(pieces)];
+        for (const char* name :
+             {"C", "C++", "Python", "JavaScript", "Rust", "C#", "Go", "Shell script"}) {
+            const Language* language = FindLanguage(name);
+            if (language == nullptr) continue;
+            ExpectStreamedAsWhole(*language, text, MixedLineMethodOf(static_cast<int>(next() % 3)));
+            if (HasFailure()) return;
+        }
+    }
+}
+
 // The first line of each annotated file (the second after a "#!" line): "counts: C/K C/K C/K blank
 // B total T", the code and comment lines under methods 0, 1 and 2.
 struct CAnnotation {
