@@ -198,9 +198,15 @@ CRunHistory::OpenResult CRunHistory::Open(const std::string& path, bool create,
     m_path = path;
     const fs::path file = PathFromUtf8(path);
     std::error_code ec;
-    if (!fs::exists(file, ec)) {
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) {
         if (!create) return OpenResult::kMissing;
         if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    } else if (!fs::is_regular_file(status)) {
+        // SQLite would wait on a pipe, and beside a device or a folder it would leave a
+        // journal of its own.
+        error = "cannot open " + path + ": it is no regular file";
+        return OpenResult::kFailed;
     }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (create) flags |= SQLITE_OPEN_CREATE;

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include "CliRunner.h"
 #include "TempFolder.h"
 #include "cli/Options.h"
@@ -148,14 +152,16 @@ TEST_F(HistoryCli, HistoryThatCannotBeWrittenLeavesTheRunAsItIs) {
     ASSERT_EQ(plain.exitCode, 0);
     struct Case {
         const char* name;
-        std::string bytes;  // empty: a folder in the file's place
+        std::string bytes;  // empty: a folder in the file's place; "|": a named pipe
     };
-    const Case cases[] = {{"notes", "my notes, not a database\n"}, {"folder", ""}};
+    const Case cases[] = {{"notes", "my notes, not a database\n"}, {"folder", ""}, {"pipe", "|"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path path = m_dir.Path() / c.name;
         if (c.bytes.empty()) {
             fs::create_directories(path / "inside");
+        } else if (c.bytes == "|") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         } else {
             WriteBytes(path, c.bytes);
         }
@@ -166,9 +172,12 @@ TEST_F(HistoryCli, HistoryThatCannotBeWrittenLeavesTheRunAsItIs) {
         EXPECT_EQ(result.err.rfind("tallix-cli: the history was not written: ", 0), 0u)
             << result.err;
         EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
-        if (!c.bytes.empty()) {
+        if (!c.bytes.empty() && c.bytes != "|") {
             EXPECT_EQ(ReadBytes(path), c.bytes);
         }
+        // Nor is anything made beside it.
+        EXPECT_FALSE(fs::exists(path.string() + "-journal"));
+        EXPECT_FALSE(fs::exists(path.string() + "-wal"));
         // Reading it fails, with the reason, and changes nothing either.
         const CliResult read =
             RunCli(m_dir.Path(), {"--history-file", path.string(), "--history", "tree"});
@@ -204,6 +213,22 @@ TEST_F(HistoryCli, CompareLastTakesTheFoldersLastRun) {
         << json.out;
     EXPECT_EQ(Runs().size(), 3u);
 }
+
+#if defined(__linux__)
+// A device is no database: nothing is written to it, and no journal is made beside it (as root,
+// in the system's own /dev).
+TEST_F(HistoryCli, ADeviceAsTheHistoryIsLeftAlone) {
+    const fs::path journal = "/dev/null-journal";
+    if (fs::exists(journal)) GTEST_SKIP() << journal << " is there already";
+    const CliResult result = RunCli(m_dir.Path(), {"--history-file", "/dev/null", "tree"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err,
+              "tallix-cli: the history was not written: cannot open /dev/null: it is no "
+              "regular file\n");
+    std::error_code ignored;
+    EXPECT_FALSE(fs::remove(journal, ignored)) << "a journal was left beside /dev/null";
+}
+#endif
 
 TEST(HistoryOptions, CommandsGoAloneAndCountNothing) {
     struct Case {
