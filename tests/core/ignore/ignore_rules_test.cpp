@@ -180,11 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"a/**/b?", "a/bc", kIgnore}, RuleCase{"a/**/[b]", "a/b", kIgnore},
         RuleCase{"/arch/*/include/generated/", "arch/x86/include/generated/", kIgnore},
         RuleCase{"/arch/*/include/generated/", "arch/x86/um/include/generated/", kNone},
-        RuleCase{"/*.spec", "kernel.spec", kIgnore},
+        RuleCase{"/*.tar", "kernel.tar", kIgnore},
         RuleCase{"**/generated/**", "a/generated/b/c", kIgnore},
         RuleCase{"**/generated/**", "a/generate/b", kNone},
         RuleCase{"**/gen/xy*", "a/gen/xyz", kIgnore}, RuleCase{"**/gen/xy*", "a/gen/xz", kNone},
-        RuleCase{"**/ab/c*", "ab/cd", kIgnore}, RuleCase{"/*.spec", "rpm/kernel.spec", kNone}));
+        RuleCase{"**/ab/c*", "ab/cd", kIgnore}, RuleCase{"/*.tar", "pkg/kernel.tar", kNone}));
 
 INSTANTIATE_TEST_SUITE_P(FileText, IgnoreRulesTest,
                          testing::Values(RuleCase{"\xEF\xBB\xBF#x\nfoo", "#x", kNone},
