@@ -13,6 +13,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -25,12 +26,53 @@ constexpr std::size_t kBufferBytes = 256 * 1024;
 constexpr std::size_t kSmallestBuffer = 2 * kWindowLookahead;
 static_assert(kBufferBytes >= kBinaryProbeBytes, "a file's first bytes are judged in its window");
 
-// One spare buffer per thread, so counting many small files allocates nothing per file.
+// One spare buffer per thread, so counting many small files allocates nothing per file; freed
+// when the thread ends.
+#ifdef _WIN32
 struct CSpareBuffer {
     char* pBuffer = nullptr;
     ~CSpareBuffer() { std::free(pBuffer); }
 };
 thread_local CSpareBuffer t_spare;
+
+char* TakeSpareBuffer() { return TakeSpareBuffer(); }
+
+void KeepSpareBuffer(char* buffer) {
+    if (t_spare.pBuffer == nullptr) {
+        t_spare.pBuffer = buffer;
+    } else {
+        std::free(buffer);
+    }
+}
+#else
+// Held by a thread key, not by a thread-local object with a destructor: glibc aborts the process
+// when it cannot allocate the record of such a destructor, as a run at its memory limit may on a
+// new thread. A key that cannot be made or set keeps no spare.
+struct CSpareKey {
+    pthread_key_t key{};
+    bool made = pthread_key_create(&key, std::free) == 0;
+};
+
+const CSpareKey& SpareKey() {
+    static const CSpareKey spare;
+    return spare;
+}
+
+char* TakeSpareBuffer() {
+    const CSpareKey& spare = SpareKey();
+    if (!spare.made) return nullptr;
+    char* buffer = static_cast<char*>(pthread_getspecific(spare.key));
+    if (buffer != nullptr) pthread_setspecific(spare.key, nullptr);
+    return buffer;
+}
+
+void KeepSpareBuffer(char* buffer) {
+    const CSpareKey& spare = SpareKey();
+    if (!spare.made || pthread_getspecific(spare.key) != nullptr ||
+        pthread_setspecific(spare.key, buffer) != 0)
+        std::free(buffer);
+}
+#endif
 
 char* AllocateOrThrow(std::size_t size) {
     void* p = std::malloc(size);
@@ -103,9 +145,7 @@ CTextReader::CTextReader(std::string_view text, std::size_t bufferBytes, std::si
 
 CTextReader::~CTextReader() {
     Close();
-    if (m_pBuffer && m_nCapacity == kBufferBytes && t_spare.pBuffer == nullptr) {
-        t_spare.pBuffer = m_pBuffer.release();
-    }
+    if (m_pBuffer && m_nCapacity == kBufferBytes) KeepSpareBuffer(m_pBuffer.release());
 }
 
 OpenResult CTextReader::OpenFile(const std::string& path, const CNativeFolder* folder) {
@@ -172,8 +212,7 @@ OpenResult CTextReader::OpenFile(const std::string& path, const CNativeFolder* f
 
 void CTextReader::StartBuffered() {
     if (!m_pBuffer) {
-        char* spare =
-            m_nCapacity == kBufferBytes ? std::exchange(t_spare.pBuffer, nullptr) : nullptr;
+        char* spare = m_nCapacity == kBufferBytes ? TakeSpareBuffer() : nullptr;
         m_pBuffer.reset(spare ? spare : AllocateOrThrow(kWindowLookbehind + m_nCapacity));
     }
     m_pBegin = m_pEnd = m_pBuffer.get() + kWindowLookbehind;
@@ -273,8 +312,8 @@ std::string_view CTextReader::PeekStart(std::size_t most) {
     if (m_bDone || m_bStarted) return {};
     Prefetch();
     if (m_content == TextContent::kBinary || !m_pBegin) return {};
-    return std::string_view(m_pBegin,
-                            std::min<std::size_t>(static_cast<std::size_t>(m_pEnd - m_pBegin), most));
+    return std::string_view(
+        m_pBegin, std::min<std::size_t>(static_cast<std::size_t>(m_pEnd - m_pBegin), most));
 }
 
 void CTextReader::FillFirstWindow() {
