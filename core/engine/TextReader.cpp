@@ -35,7 +35,7 @@ struct CSpareBuffer {
 };
 thread_local CSpareBuffer t_spare;
 
-char* TakeSpareBuffer() { return TakeSpareBuffer(); }
+char* TakeSpareBuffer() { return std::exchange(t_spare.pBuffer, nullptr); }
 
 void KeepSpareBuffer(char* buffer) {
     if (t_spare.pBuffer == nullptr) {
