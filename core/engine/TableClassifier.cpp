@@ -630,6 +630,25 @@ private:
         m_decidedClose = CText({m_close, n}, false);
         m_pClose = &m_decidedClose;
     }
+    // Whether what stands before p on its line is one of the rule's documentation words alone,
+    // after white space and before it. The lookbehind holds the words of any usual indent.
+    bool DocWordBefore(const StringRule& rule, const char* p) const {
+        if (rule.docAfter.empty()) return false;
+        const std::int64_t before = Base::LineCharsBefore(p);
+        if (before > static_cast<std::int64_t>(kWindowLookbehind)) return false;
+        const std::string_view line(p - before, static_cast<std::size_t>(before));
+        constexpr std::string_view kSpace = " \t\n\v\f\r";
+        const std::size_t end = line.find_last_not_of(kSpace);
+        if (end == std::string_view::npos || end + 1 == line.size()) return false;
+        const std::size_t start = line.find_first_not_of(kSpace);
+        const std::string_view word = line.substr(start, end + 1 - start);
+        for (std::string_view words = rule.docAfter; !words.empty();) {
+            const std::size_t comma = words.find(',');
+            if (words.substr(0, comma) == word) return true;
+            words = comma == std::string_view::npos ? std::string_view() : words.substr(comma + 1);
+        }
+        return false;
+    }
     const char* CharacterLiteralEnd(const StringRule& rule, const char* i) const;
     bool FitsCppRaw(const StringRule& rule, const char* i, std::size_t& length);
     bool FitsDollar(const char* i, std::size_t& length);
@@ -931,7 +950,8 @@ const char* CTableScan<Path>::TryCandidates(const char* i, bool atFirst) {
                     m_pRegion = after;
                     return after;
                 }
-                if (rule.doc && atFirst) {
+                if ((rule.doc && atFirst) || DocWordBefore(rule, i)) {
+                    m_bHasCode = false;  // the word before is part of the documentation
                     m_bDocPending = true;
                     m_nDocSnapshot = NonBlankLines();
                 } else {

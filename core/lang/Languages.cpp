@@ -73,7 +73,7 @@ void WriteMarkers(std::ostream& out, const Language& language) {
         write(std::string(rule.open) + " " + std::string(rule.close));
     }
     for (const StringRule& rule : language.strings) {
-        if (rule.doc) write(std::string(rule.open) + " " + std::string(rule.close));
+        if (rule.doc || !rule.docAfter.empty()) write(std::string(rule.open) + " " + std::string(rule.close));
     }
     for (const EmbedRule& embed : language.embeddings) {
         const Language& inner = Languages()[embed.inner];

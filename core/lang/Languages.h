@@ -55,6 +55,9 @@ struct StringRule {
     bool doc = false;        // a whole statement of its own is documentation: comment lines
     char level = '\0';       // as for BlockCommentRule (Rust's r#"..."#)
     StringKind kind = StringKind::kQuoted;
+    // Words, separated by commas, after one of which alone on its line the string is
+    // documentation too (Elixir's @doc """).
+    std::string_view docAfter;
 };
 
 // Text in another language inside this one's, from open to close (Visual Basic inside ASP's

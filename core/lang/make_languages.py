@@ -192,6 +192,7 @@ def parse_string_rule(value, line):
     closing = None
     escape = ""
     doubled = multiline = doc = False
+    doc_after = ""
     level = ""
     kind = "kQuoted"
     for token in tokens[1:]:
@@ -205,6 +206,13 @@ def parse_string_rule(value, line):
             multiline = True
         elif token == "doc":
             doc = True
+        elif token.startswith("doc="):
+            words = token[len("doc="):].split(",")
+            if not all(words):
+                fail(line, "doc= takes words separated by commas")
+            for word in words:
+                check_marker(word, line, "documentation word")
+            doc_after = ",".join(words)
         elif token.startswith("level="):
             level = token  # checked once the closing is known
         elif token.startswith("kind="):
@@ -229,7 +237,7 @@ def parse_string_rule(value, line):
         fail(line, "a raw string of C++ opens with a prefix and a double quote")
     if doubled and escape == closing:
         fail(line, "a string cannot both double its close and escape with it")
-    return (opening, closing, escape, doubled, multiline, doc, level, kind)
+    return (opening, closing, escape, doubled, multiline, doc, level, kind, doc_after)
 
 
 def parse_embed_rule(value, line):
@@ -374,8 +382,9 @@ def generate(entries, pattern):
             f"{char_literal(level)}}}" for o, c, nest, col1, level in e.blocks])
         strings = array("StringRule", f"kString{i}", [
             f"{{{literal(o)}, {literal(c)}, {char_literal(esc)}, {cpp_bool(dbl)}, "
-            f"{cpp_bool(multi)}, {cpp_bool(doc)}, {char_literal(level)}, StringKind::{kind}}}"
-            for o, c, esc, dbl, multi, doc, level, kind in e.strings])
+            f"{cpp_bool(multi)}, {cpp_bool(doc)}, {char_literal(level)}, StringKind::{kind}, "
+            f"{literal(after)}}}"
+            for o, c, esc, dbl, multi, doc, level, kind, after in e.strings])
         embeds = array("EmbedRule", f"kEmbed{i}", [
             f"{{{literal(o)}, {literal(c)}, {inner}, {cpp_bool(anywhere)}, {cpp_bool(nocase)}}}"
             for o, c, inner, anywhere, nocase in e.embeds])

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "WholeLineCount.h"
+#include "core/engine/TextReader.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ struct Judge {
     std::int64_t docBefore = 0;
     // Of the line.
     string_view L;
+    std::size_t lead = 0;  // the white space before L
     bool column1 = false;
     bool code = false, comment = false, delimiter = false, docClosed = false;
     std::int64_t docLines = 0;
@@ -58,6 +60,21 @@ struct Judge {
         return true;
     }
     std::int64_t NonBlank() const { return stats.nTotal - stats.nBlank; }
+    // Whether the line before i is one of the rule's documentation words, then white space.
+    bool DocWordBefore(const StringRule& r, std::size_t i) const {
+        std::size_t end = i;
+        while (end > 0 && IsTrimmed(L[end - 1])) --end;
+        // The streaming classifier looks back no further than the text it keeps.
+        if (end == i || end == 0 || lead + i > kWindowLookbehind) return false;
+        const string_view word = L.substr(0, end);
+        std::size_t from = 0;
+        while (from <= r.docAfter.size()) {
+            const std::size_t comma = std::min(r.docAfter.find(',', from), r.docAfter.size());
+            if (r.docAfter.substr(from, comma - from) == word) return true;
+            from = comma + 1;
+        }
+        return false;
+    }
 
     // The openings in the order they are tried: longest written text first; at equal length by
     // kind, then as the table lists them.
@@ -208,7 +225,7 @@ struct Judge {
 
     // One line that is not blank; raw is the whole line, without its line end.
     void Line(string_view raw) {
-        std::size_t lead = 0;
+        lead = 0;
         while (IsTrimmed(raw[lead])) ++lead;
         L = raw.substr(lead);
         column1 = lead == 0;
@@ -270,7 +287,8 @@ struct Judge {
                                 code = true;
                                 break;
                             }
-                            if (r.doc && i == 0) {
+                            if ((r.doc && i == 0) || DocWordBefore(r, i)) {
+                                code = false;
                                 docOpen = true;
                                 docBefore = NonBlank();
                             } else {

@@ -86,6 +86,11 @@ const TableCase kCases[] = {
     {"Python", {"\"\"\"a", "b\"\"\".strip()"}, {{2, 0}, {2, 0}, {2, 0}}},
     {"Python", {"'''One line.'''  # c", "x = 1"}, {{1, 1}, {1, 1}, {1, 1}}},
     {"Python", {"\"\"\"never closed", "more"}, {{0, 2}, {0, 2}, {0, 2}}},
+    // Elixir's documentation is a string after a documentation attribute alone.
+    {"Elixir", {"  @moduledoc \"\"\"", "  Text.", "", "  \"\"\""}, {{0, 3}, {0, 3}, {0, 3}}},
+    {"Elixir", {"@doc ~S\"\"\"", "a \\n b", "\"\"\"", "def f, do: 1"}, {{1, 3}, {1, 3}, {1, 3}}},
+    {"Elixir", {"@doc \"One.\" # c", "@doc \"Two.\" <> x"}, {{1, 1}, {1, 1}, {1, 1}}},
+    {"Elixir", {"x = @doc \"a\"", "@spec \"b\"", "@doc\"c\""}, {{3, 0}, {3, 0}, {3, 0}}},
     // The "#!" line is code; a "#!" on another line is a comment.
     {"Python", {"#!/usr/bin/env python3", "#!x"}, {{1, 1}, {1, 1}, {1, 1}}},
     {"Shell", {"#!/bin/sh", "echo $# ${#a} a#b # c"}, {{2, 0}, {2, 1}, {1, 1}}},
