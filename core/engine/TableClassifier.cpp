@@ -372,7 +372,9 @@ void BuildContext(CContext& context, const Language& rules, const Language* host
 // of character literals to hidden.
 bool PairsQuotes(const CContext& context, const StringRule& rule, CQuoteKind& kind,
                  CByteSet& hidden) {
-    if (rule.kind != StringKind::kQuoted || rule.level != '\0' || rule.doc ||
+    // Whether a string is documentation depends on its line, which the blocks do not judge.
+    const bool documents = rule.doc || !rule.docAfter.empty();
+    if (rule.kind != StringKind::kQuoted || rule.level != '\0' || documents ||
         rule.open.size() != 1 || rule.close != rule.open || rule.escape == rule.open[0]) {
         return false;
     }
@@ -386,6 +388,8 @@ bool PairsQuotes(const CContext& context, const StringRule& rule, CQuoteKind& ki
             const StringRule& other = context.rules->strings[c.index];
             if (&other == &rule && !std::exchange(self, true)) continue;
             if (other.kind == StringKind::kCharacter) AddFirstByte(hidden, c.text, false);
+            // The quote that such a prefix takes opens nothing.
+            if (other.kind == StringKind::kNext) kind.before.Add(c.text.back());
         }
         if (c.text.find(quote) == std::string_view::npos) continue;
         if (c.text.find_first_not_of(quote) == std::string_view::npos && c.text.size() > 1) {
@@ -945,7 +949,7 @@ const char* CTableScan<Path>::TryCandidates(const char* i, bool atFirst) {
                 return after;
             case CandidateKind::kString: {
                 const StringRule& rule = context.rules->strings[c.index];
-                if (rule.kind == StringKind::kCharacter) {
+                if (rule.kind == StringKind::kCharacter || rule.kind == StringKind::kNext) {
                     m_bHasCode = true;
                     m_pRegion = after;
                     return after;
@@ -1021,6 +1025,21 @@ bool CTableScan<Path>::Fits(const CCandidate& c, const char* i, bool atFirst, st
                     return Matches(i, c.text) && FitsCppRaw(rule, i, length);
                 case StringKind::kDollar:
                     return FitsDollar(i, length);
+                case StringKind::kNext: {
+                    if (!Matches(i, c.text)) return false;
+                    const std::ptrdiff_t avail = Avail(i);
+                    const auto inLine = [&](std::ptrdiff_t k) {
+                        return k < avail && !IsLineEnd(i + k);
+                    };
+                    auto n = static_cast<std::ptrdiff_t>(c.text.size());
+                    if (inLine(n)) {
+                        const bool escaped = rule.escape != '\0' && i[n] == rule.escape;
+                        ++n;
+                        if (escaped && inLine(n)) ++n;
+                    }
+                    length = static_cast<std::size_t>(n);
+                    return true;
+                }
             }
         }
     }

@@ -43,6 +43,8 @@ enum class StringKind : std::uint8_t {
                  // literal does not close within a few characters on its line (Rust's 'a)
     kCppRaw,     // R"delimiter( ... )delimiter"
     kDollar,     // $tag$ ... $tag$, with an empty or identifier tag
+    kNext,       // the character after open (after an escape, the two) is code, whatever it
+                 // is: Erlang's $", Emacs Lisp's ?;
 };
 
 // A string: code, however comment markers inside it look.

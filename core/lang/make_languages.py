@@ -16,7 +16,7 @@ RULE_KEYS = ("line", "block", "string", "embed")
 LINE_FLAGS = {"first": "kMarkerFirst", "col1": "kMarkerColumn1", "word": "kMarkerWord",
               "sep": "kMarkerSeparated", "cont=vb": "kContinueUnderscore",
               "cont=\\": "kContinueBackslash"}
-STRING_KINDS = {"char": "kCharacter", "cpp": "kCppRaw", "dollar": "kDollar"}
+STRING_KINDS = {"char": "kCharacter", "cpp": "kCppRaw", "dollar": "kDollar", "next": "kNext"}
 # Every marker is seen whole in the reader's window, which shows 64 bytes past its limit.
 LONGEST_MARKER = 16
 ICON_FAMILY = re.compile(r"^[a-z0-9-]+$")
@@ -222,6 +222,10 @@ def parse_string_rule(value, line):
             kind = STRING_KINDS[name]
         else:
             fail(line, f"unknown string flag {token!r}")
+    if kind == "kNext":
+        if closing is not None or multiline or doubled or doc or doc_after or level:
+            fail(line, "a character after a prefix takes only esc=")
+        closing = opening
     if closing is None:
         if kind == "kQuoted" and len(opening) > 1 and (opening[0].isalnum() or
                                                         opening[0] in "@$_"):

@@ -174,6 +174,16 @@ struct Judge {
                 const StringRule& r = rules->strings[o.index];
                 if (r.level) return Level(r, i);
                 if (r.kind == StringKind::kCharacter) return CharacterLiteral(r, i);
+                if (r.kind == StringKind::kNext) {
+                    if (!TextAt(i, r.open)) return 0;
+                    std::size_t n = r.open.size();
+                    if (i + n < L.size()) {
+                        const bool escaped = r.escape && L[i + n] == r.escape;
+                        ++n;
+                        if (escaped && i + n < L.size()) ++n;
+                    }
+                    return n;
+                }
                 if (r.kind == StringKind::kDollar) {
                     if (IsTagChar(BeforeAt(i)) || At(i) != '$') return 0;
                     std::size_t k = 1;
@@ -283,7 +293,7 @@ struct Judge {
                             break;
                         case Kind::kString: {
                             const StringRule& r = rules->strings[found.index];
-                            if (r.kind == StringKind::kCharacter) {
+                            if (r.kind == StringKind::kCharacter || r.kind == StringKind::kNext) {
                                 code = true;
                                 break;
                             }

@@ -86,6 +86,12 @@ const TableCase kCases[] = {
     {"Python", {"\"\"\"a", "b\"\"\".strip()"}, {{2, 0}, {2, 0}, {2, 0}}},
     {"Python", {"'''One line.'''  # c", "x = 1"}, {{1, 1}, {1, 1}, {1, 1}}},
     {"Python", {"\"\"\"never closed", "more"}, {{0, 2}, {0, 2}, {0, 2}}},
+    // A prefix takes the character after it, quote or comment marker: Erlang's $", Prolog's 0'%.
+    {"Erlang", {"X = [$\", $%]. % c"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Erlang", {"C = $\\\".", "% c"}, {{1, 1}, {1, 1}, {1, 1}}},
+    {"Erlang", {"A = $", "\"s\" % c"}, {{2, 0}, {2, 1}, {1, 1}}},
+    {"Prolog", {"X = 0'%. % c"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Clojure", {"(str \\\" \\;) ; c"}, {{1, 0}, {1, 1}, {0, 1}}},
     // Elixir's documentation is a string after a documentation attribute alone.
     {"Elixir", {"  @moduledoc \"\"\"", "  Text.", "", "  \"\"\""}, {{0, 3}, {0, 3}, {0, 3}}},
     {"Elixir", {"@doc ~S\"\"\"", "a \\n b", "\"\"\"", "def f, do: 1"}, {{1, 3}, {1, 3}, {1, 3}}},
