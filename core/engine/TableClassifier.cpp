@@ -40,13 +40,14 @@ int Utf8Length(char c) {
 
 // The longest repetition of a level character, the longest delimiter of a C++ raw string and the
 // longest tag of a dollar quote: each opening and closing stays within the reader's lookahead.
-constexpr int kMaxLevel = 32;
+// CMake's own modules open their documentation with #[ and 71 '='.
+constexpr int kMaxLevel = 100;
 constexpr int kMaxDelimiter = 16;
 constexpr int kMaxTag = 32;
 // A character literal's closing quote stands at most this far after its opening one.
 constexpr int kMaxCharacterLiteral = 12;
-constexpr std::size_t kMaxClose = 64;
-static_assert(16 + kMaxLevel < kWindowLookahead && kMaxTag + 2 < kWindowLookahead &&
+constexpr std::size_t kMaxClose = 128;
+static_assert(16 + kMaxLevel < kWindowLookahead && kMaxLevel + 16 <= kMaxClose && kMaxTag + 2 < kWindowLookahead &&
                   kMaxDelimiter + 8 < kWindowLookahead,
               "every opening and closing must be seen whole");
 

@@ -24,7 +24,7 @@ enum class OpenResult {
 
 // Bytes that a window shows after any position before its limit, and before its first byte (as
 // far as the text reaches back): enough for every rule that looks around the byte it judges.
-inline constexpr std::size_t kWindowLookahead = 64;
+inline constexpr std::size_t kWindowLookahead = 128;
 inline constexpr std::size_t kWindowLookbehind = 64;
 
 // The bytes [begin, end) of the text, the first of them at offset in the text (the text as the

@@ -109,7 +109,7 @@ struct Judge {
         const string_view head = r.open.substr(0, r.open.size() - 1);
         if (!TextAt(i, head)) return 0;
         std::size_t q = i + head.size(), count = 0;
-        while (count < 32 && At(q + count) == r.level) ++count;
+        while (count < 100 && At(q + count) == r.level) ++count;
         if (r.open.back() == r.level) {
             if (count == 0) return 0;
             --count;  // the run's last character ends the opening

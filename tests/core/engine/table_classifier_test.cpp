@@ -66,6 +66,9 @@ const TableCase kCases[] = {
     {"Lua", {"s = [==[ a ]] -- b ]==] -- c"}, {{1, 0}, {1, 1}, {0, 1}}},
     {"Lua", {"--[==[ a", "]] b ]==] x = 1"}, {{1, 1}, {1, 2}, {0, 2}}},
     {"Lua", {"--[ not a block", "x = 1"}, {{1, 1}, {1, 1}, {1, 1}}},
+    // CMake's own modules write their documentation in a bracket comment of 71 '='.
+    {"CMake", {"#[=======================================================================[.rst:", "FindFoo", "  set(X 1)", "#]=======================================================================]", "set(Y 2)"},
+     {{1, 4}, {1, 4}, {1, 4}}},
     // A level of the opening's own character: only as many closes it.
     {"Janet", {"(def s ``a ` # b", "# c``) # d"}, {{2, 0}, {2, 1}, {1, 1}}},
     {"Janet", {"(def s ```a `` # b", "```) # d"}, {{2, 0}, {2, 1}, {1, 1}}},
