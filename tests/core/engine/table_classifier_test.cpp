@@ -94,6 +94,8 @@ const TableCase kCases[] = {
     {"Erlang", {"C = $\\\".", "% c"}, {{1, 1}, {1, 1}, {1, 1}}},
     {"Erlang", {"A = $", "\"s\" % c"}, {{2, 0}, {2, 1}, {1, 1}}},
     {"Prolog", {"X = 0'%. % c"}, {{1, 0}, {1, 1}, {0, 1}}},
+    {"Shell", {"echo don\\'t # c", "echo \"\\\"\" \\\" # c"}, {{2, 0}, {2, 2}, {0, 2}}},
+    {"Fish", {"echo it\\'s # c"}, {{1, 0}, {1, 1}, {0, 1}}},
     {"Clojure", {"(str \\\" \\;) ; c"}, {{1, 0}, {1, 1}, {0, 1}}},
     // Elixir's documentation is a string after a documentation attribute alone.
     {"Elixir", {"  @moduledoc \"\"\"", "  Text.", "", "  \"\"\""}, {{0, 3}, {0, 3}, {0, 3}}},
