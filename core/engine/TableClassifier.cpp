@@ -50,6 +50,31 @@ static_assert(16 + kMaxLevel < kWindowLookahead && kMaxTag + 2 < kWindowLookahea
                   kMaxDelimiter + 8 < kWindowLookahead,
               "every opening and closing must be seen whole");
 
+// A here-document's word, the blanks before it and after it, its indented close: an opening
+// (of 4 bytes at most), its blanks, a quoted word and the blanks and byte after it are seen whole.
+constexpr int kMaxHeredocWord = 40;
+constexpr int kMaxHeredocBlanks = 8;
+constexpr int kMaxHeredocBlanksAfter = 4;
+constexpr int kMaxHeredocIndent = 32;
+// Documents opened on one line, read one after the other; an opening beyond them opens nothing.
+constexpr int kMaxHeredocs = 4;
+static_assert(4 + kMaxHeredocBlanks + kMaxHeredocWord + 2 + kMaxHeredocBlanksAfter + 2 <=
+                      kWindowLookahead &&
+                  kMaxHeredocIndent < kWindowLookbehind,
+              "a here-document's opening and closing must be seen whole");
+
+// A byte of a word that a shell takes as a here-document's delimiter without quotes.
+bool IsShellWordChar(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > ' ' && byte != 0x7f &&
+           std::string_view(";&|<>()'\"\\$`=").find(c) == std::string_view::npos;
+}
+
+// A byte that ends a value, after which << shifts or appends rather than opening a document.
+bool IsValueEnd(char c) {
+    return IsIdentifierChar(c) || std::string_view(")]}\"'`").find(c) != std::string_view::npos;
+}
+
 enum class CandidateKind : std::uint8_t { kEmbedClose, kEmbedOpen, kBlock, kString, kLine };
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -520,7 +545,7 @@ public:
     }
 
 private:
-    enum class Mode : std::uint8_t { kCode, kLineComment, kBlock, kString };
+    enum class Mode : std::uint8_t { kCode, kLineComment, kBlock, kString, kHeredoc };
     // The rule of the "#!" line, which is passed over as a line comment is but counts as code.
     static constexpr std::uint16_t kShebangRule = 0xffff;
 
@@ -536,6 +561,9 @@ private:
     const char* ScanLineComment(const char* i);
     const char* ScanBlock(const char* i);
     const char* ScanString(const char* i);
+    const char* ScanHeredoc(const char* i);
+    bool ClosesHeredoc(const char* p) const;
+    bool FitsHeredoc(const StringRule& rule, const char* i, std::size_t& length);
     const char* TryCandidates(const char* i, bool atFirst);
     bool Fits(const CCandidate& c, const char* i, bool atFirst, std::size_t& length);
     const char* EndLine(const char* e, bool escapedEnd);
@@ -674,6 +702,16 @@ private:
     std::int64_t m_nDocLines = 0;
     const char* m_pRegion = nullptr;   // where the code that has not been looked at begins
     const char* m_pReadEnd = nullptr;  // what Avail counts to
+    // The here-documents whose openings have been met, the first the one being read (kHeredoc),
+    // the others to follow it; and the one that the last opening to fit would open.
+    struct CHeredoc {
+        const StringRule* rule = nullptr;
+        std::uint8_t size = 0;
+        char word[kMaxHeredocWord] = {};
+    };
+    std::array<CHeredoc, kMaxHeredocs> m_heredocs{};
+    int m_nHeredocs = 0;
+    CHeredoc m_nextHeredoc;
 };
 
 // In code, a line holding none of the bytes that begin something is code; in a block comment, a
@@ -711,6 +749,9 @@ auto CTableScan<Path>::WithQuietRule(Use use) {
             return UseQuietRule(use, m_bDocPending ? QuietClass::kNeither : QuietClass::kCode,
                                 {&sets.quiet, &sets.quietLineFeed}, sets.loudFirst);
         }
+        case Mode::kHeredoc:
+            // Any line may be the closing one.
+            return UseQuietRule(use, QuietClass::kCode, none, m_compiled.all);
         case Mode::kLineComment:
             break;
     }
@@ -761,6 +802,8 @@ const char* CTableScan<Path>::StartLine(const char* p) {
         case Mode::kString:
             if (!m_bDocPending && !ClosesEmbeddingAt(p, false)) m_bHasCode = true;
             break;
+        case Mode::kHeredoc:
+            break;
     }
     return p;
 }
@@ -782,6 +825,9 @@ const char* CTableScan<Path>::JudgeLine(const char* i) {
                 break;
             case Mode::kString:
                 i = ScanString(i);
+                break;
+            case Mode::kHeredoc:
+                i = ScanHeredoc(i);
                 break;
         }
         if (m_bStop) {
@@ -926,6 +972,13 @@ const char* CTableScan<Path>::TryCandidates(const char* i, bool atFirst) {
                 return after;
             case CandidateKind::kString: {
                 const StringRule& rule = context.rules->strings[c.index];
+                if (rule.kind == StringKind::kHeredoc) {
+                    m_nextHeredoc.rule = &rule;
+                    m_heredocs[m_nHeredocs++] = m_nextHeredoc;
+                    m_bHasCode = true;
+                    m_pRegion = after;
+                    return after;
+                }
                 if (rule.kind == StringKind::kCharacter) {
                     m_bHasCode = true;
                     m_pRegion = after;
@@ -1001,6 +1054,8 @@ bool CTableScan<Path>::Fits(const CCandidate& c, const char* i, bool atFirst, st
                     return Matches(i, c.text) && FitsCppRaw(rule, i, length);
                 case StringKind::kDollar:
                     return FitsDollar(i, length);
+                case StringKind::kHeredoc:
+                    return FitsHeredoc(rule, i, length);
             }
         }
     }
@@ -1065,6 +1120,92 @@ bool CTableScan<Path>::FitsDollar(const char* i, std::size_t& length) {
     return true;
 }
 
+// A here-document's opening at i, with the word right after it (or after blanks where the rule
+// allows them): its length, and the document in m_nextHeredoc.
+template <class Path>
+bool CTableScan<Path>::FitsHeredoc(const StringRule& rule, const char* i, std::size_t& length) {
+    if (m_nHeredocs == kMaxHeredocs || !Matches(i, rule.open)) return false;
+    const std::uint8_t flags = rule.heredoc;
+    const char before = Before(i, 1);
+    if (before == '<' || ((flags & kHeredocNoShift) && IsValueEnd(before))) return false;
+    // The byte at r, a NUL at the line's end.
+    const auto at = [&](const char* r) { return Avail(r) > 0 && !IsLineEnd(r) ? *r : '\0'; };
+    const bool shell = (flags & kHeredocShellWord) != 0;
+    const char* q = i + rule.open.size();
+    if (flags & kHeredocSpace) {
+        for (int n = 0; n < kMaxHeredocBlanks && IsLineSpace(at(q)); ++n) ++q;
+    }
+    const char quote = at(q);
+    const char* word = q;
+    std::ptrdiff_t size = 0;
+    const char* end = nullptr;
+    if (quote == '\'' || quote == '"' || (quote == '`' && !shell)) {
+        ++word;
+        while (size <= kMaxHeredocWord && at(word + size) != quote && at(word + size) != '\0') {
+            ++size;
+        }
+        if (size == 0 || size > kMaxHeredocWord || at(word + size) != quote) return false;
+        end = word + size + 1;
+        if (shell && IsShellWordChar(at(end))) return false;  // a word quoted in part
+    } else {
+        if (shell && quote == '\\') ++word;
+        const char first = at(word);
+        if ((first >= '0' && first <= '9') || (shell && first == '-')) return false;
+        while (size <= kMaxHeredocWord &&
+               (shell ? IsShellWordChar(at(word + size)) : IsTagChar(at(word + size)))) {
+            ++size;
+        }
+        if (size == 0 || size > kMaxHeredocWord) return false;
+        end = word + size;
+    }
+    if (shell) {
+        const char* after = end;
+        for (int n = 0; n < kMaxHeredocBlanksAfter && IsLineSpace(at(after)); ++n) ++after;
+        if (at(after) == ')') return false;
+    }
+    if ((flags & kHeredocLineEnd) && !IsLineEnd(end)) return false;
+    m_nextHeredoc.size = static_cast<std::uint8_t>(size);
+    std::memcpy(m_nextHeredoc.word, word, static_cast<std::size_t>(size));
+    length = static_cast<std::size_t>(end - i);
+    return true;
+}
+
+// Whether the line whose first character is p closes the document being read.
+template <class Path>
+bool CTableScan<Path>::ClosesHeredoc(const char* p) const {
+    const CHeredoc& doc = m_heredocs[0];
+    const std::uint8_t flags = doc.rule->heredoc;
+    if (!m_bColumn1 && (flags & kHeredocIndent) == 0) {
+        if ((flags & kHeredocIndentTabs) == 0) return false;
+        for (int k = 1; Base::Offset(p) >= k && p[-k] != '\n'; ++k) {
+            if (p[-k] != '\t' || k > kMaxHeredocIndent) return false;
+        }
+    }
+    if (!Matches(p, std::string_view(doc.word, doc.size))) return false;
+    const char* const after = p + doc.size;
+    return IsLineEnd(after) || ((flags & kHeredocTail) && !IsTagChar(*after));
+}
+
+// A line of a here-document is code. The first that is the document's word closes it, and the
+// next document begins; after the last, code may go on where the rule allows it.
+template <class Path>
+const char* CTableScan<Path>::ScanHeredoc(const char* i) {
+    m_bHasCode = true;
+    if (std::exchange(m_bTryFirst, false) && ClosesHeredoc(i)) {
+        const bool tail = (m_heredocs[0].rule->heredoc & kHeredocTail) != 0;
+        i += m_heredocs[0].size;
+        std::move(m_heredocs.begin() + 1, m_heredocs.begin() + m_nHeredocs, m_heredocs.begin());
+        if (--m_nHeredocs == 0) {
+            m_mode = Mode::kCode;
+            if (tail) {
+                m_pRegion = i;
+                return i;
+            }
+        }
+    }
+    return StopAtSearchEnd(Find(i, m_compiled.lineFeed));
+}
+
 // The line ends at e; escapedEnd when an escape in a string took its end.
 template <class Path>
 const char* CTableScan<Path>::EndLine(const char* e, bool escapedEnd) {
@@ -1089,8 +1230,11 @@ const char* CTableScan<Path>::EndLine(const char* e, bool escapedEnd) {
             }
             break;
         case Mode::kBlock:
+        case Mode::kHeredoc:
             break;
     }
+    // The documents opened on the line begin on the next one, once a line ends in code.
+    if (m_mode == Mode::kCode && m_nHeredocs > 0) m_mode = Mode::kHeredoc;
     CountLine();
     ++m_stats.nTotal;
     return Base::EndLineAt(e);

@@ -43,6 +43,22 @@ enum class StringKind : std::uint8_t {
                  // literal does not close within a few characters on its line (Rust's 'a)
     kCppRaw,     // R"delimiter( ... )delimiter"
     kDollar,     // $tag$ ... $tag$, with an empty or identifier tag
+    kHeredoc,    // open WORD: the lines after the opening line, up to one that is WORD
+};
+
+// How a here-document's opening takes its word and how its closing line may look.
+enum HeredocFlag : std::uint8_t {
+    kHeredocIndentTabs = 1 << 0,  // the closing word may follow tabs at the line's start
+    kHeredocIndent = 1 << 1,      // the closing word may follow any white space
+    kHeredocSpace = 1 << 2,       // blanks may stand between the opening and its word
+    kHeredocShellWord = 1 << 3,   // the word as a shell writes it: \WORD too, any bytes but its
+                                  // operators; none that begins with a digit or stands before
+                                  // ")", which is arithmetic ($((x<<y)))
+    kHeredocLineEnd = 1 << 4,     // the word ends the opening line
+    kHeredocTail = 1 << 5,        // code may follow the closing word on its line, after a byte
+                                  // that is no part of a word
+    kHeredocNoShift = 1 << 6,     // no opening right after a word, a closing bracket or a quote,
+                                  // where << shifts or appends (Ruby's a<<b)
 };
 
 // A string: code, however comment markers inside it look.
@@ -55,6 +71,7 @@ struct StringRule {
     bool doc = false;        // a whole statement of its own is documentation: comment lines
     char level = '\0';       // as for BlockCommentRule (Rust's r#"..."#)
     StringKind kind = StringKind::kQuoted;
+    std::uint8_t heredoc = 0;  // HeredocFlag bits, of kHeredoc
 };
 
 // Text in another language inside this one's, from open to close (Visual Basic inside ASP's
