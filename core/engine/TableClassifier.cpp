@@ -562,7 +562,7 @@ private:
     const char* ScanBlock(const char* i);
     const char* ScanString(const char* i);
     const char* ScanHeredoc(const char* i);
-    bool ClosesHeredoc(const char* p) const;
+    std::size_t ClosesHeredoc(const char* p) const;
     bool FitsHeredoc(const StringRule& rule, const char* i, std::size_t& length);
     const char* TryCandidates(const char* i, bool atFirst);
     bool Fits(const CCandidate& c, const char* i, bool atFirst, std::size_t& length);
@@ -1170,20 +1170,31 @@ bool CTableScan<Path>::FitsHeredoc(const StringRule& rule, const char* i, std::s
     return true;
 }
 
-// Whether the line whose first character is p closes the document being read.
+// Whether the line whose first character is p closes the document being read: the bytes from p
+// that close it, or 0. A quoted word may
+// begin with white space ("    EOT" in Perl), which the line holds before p: where no indent is
+// allowed, the line's must be the word's; where one is, the line's own stands for it.
 template <class Path>
-bool CTableScan<Path>::ClosesHeredoc(const char* p) const {
+std::size_t CTableScan<Path>::ClosesHeredoc(const char* p) const {
     const CHeredoc& doc = m_heredocs[0];
     const std::uint8_t flags = doc.rule->heredoc;
-    if (!m_bColumn1 && (flags & kHeredocIndent) == 0) {
-        if ((flags & kHeredocIndentTabs) == 0) return false;
+    std::string_view word(doc.word, doc.size);
+    std::int64_t lead = 0;
+    while (lead < static_cast<std::int64_t>(word.size()) && IsTrimSpace(word[lead])) ++lead;
+    if ((flags & (kHeredocIndent | kHeredocIndentTabs)) == 0) {
+        const std::int64_t at = Base::Offset(p);
+        if (at < lead || (at > lead && p[-lead - 1] != '\n')) return 0;
+        if (!std::equal(word.begin(), word.begin() + lead, p - lead)) return 0;
+    } else if (!m_bColumn1 && (flags & kHeredocIndent) == 0) {
         for (int k = 1; Base::Offset(p) >= k && p[-k] != '\n'; ++k) {
-            if (p[-k] != '\t' || k > kMaxHeredocIndent) return false;
+            if (p[-k] != '\t' || k > kMaxHeredocIndent) return 0;
         }
     }
-    if (!Matches(p, std::string_view(doc.word, doc.size))) return false;
-    const char* const after = p + doc.size;
-    return IsLineEnd(after) || ((flags & kHeredocTail) && !IsTagChar(*after));
+    word.remove_prefix(static_cast<std::size_t>(lead));
+    if (!Matches(p, word)) return 0;
+    const char* const after = p + word.size();
+    const bool closes = IsLineEnd(after) || ((flags & kHeredocTail) && !IsTagChar(*after));
+    return closes ? word.size() : 0;
 }
 
 // A line of a here-document is code. The first that is the document's word closes it, and the
@@ -1191,9 +1202,10 @@ bool CTableScan<Path>::ClosesHeredoc(const char* p) const {
 template <class Path>
 const char* CTableScan<Path>::ScanHeredoc(const char* i) {
     m_bHasCode = true;
-    if (std::exchange(m_bTryFirst, false) && ClosesHeredoc(i)) {
+    const std::size_t close = std::exchange(m_bTryFirst, false) ? ClosesHeredoc(i) : 0;
+    if (close > 0) {
         const bool tail = (m_heredocs[0].rule->heredoc & kHeredocTail) != 0;
-        i += m_heredocs[0].size;
+        i += close;
         std::move(m_heredocs.begin() + 1, m_heredocs.begin() + m_nHeredocs, m_heredocs.begin());
         if (--m_nHeredocs == 0) {
             m_mode = Mode::kCode;

@@ -240,17 +240,25 @@ struct Judge {
         nextHeredoc = {&r, std::string(L.substr(word, size))};
         return end - i;
     }
-    // Whether the line, with lead bytes of white space before L, closes the document read.
-    bool ClosesHeredoc(string_view raw, std::size_t lead) const {
+    // Whether the line, with lead bytes of white space before L, closes the document read: the
+    // bytes of L that close it, or 0. The
+    // white space that a word begins with is the line's where no indent is allowed, and otherwise
+    // stands for nothing.
+    std::size_t ClosesHeredoc(string_view raw, std::size_t lead) const {
         const Heredoc& doc = heredocs.front();
         const std::uint8_t flags = doc.rule->heredoc;
-        if (lead > 0 && !(flags & kHeredocIndent)) {
-            if (!(flags & kHeredocIndentTabs) || lead > 32) return false;
-            if (raw.substr(0, lead).find_first_not_of('\t') != string_view::npos) return false;
+        string_view word = doc.word;
+        std::size_t wordLead = 0;
+        while (wordLead < word.size() && IsTrimmed(word[wordLead])) ++wordLead;
+        if (!(flags & (kHeredocIndent | kHeredocIndentTabs))) {
+            if (raw.substr(0, lead) != word.substr(0, wordLead)) return 0;
+        } else if (lead > 0 && !(flags & kHeredocIndent)) {
+            if (lead > 32) return 0;
+            if (raw.substr(0, lead).find_first_not_of('\t') != string_view::npos) return 0;
         }
-        if (!TextAt(0, doc.word)) return false;
-        return L.size() == doc.word.size() ||
-               ((flags & kHeredocTail) && !IsTagChar(L[doc.word.size()]));
+        word.remove_prefix(wordLead);
+        if (!TextAt(0, word)) return 0;
+        return L.size() == word.size() || ((flags & kHeredocTail) && !IsTagChar(L[word.size()]));
     }
 
     bool EmbedCloseAt(std::size_t i, bool always) const {
@@ -289,11 +297,10 @@ struct Judge {
         // A line of a here-document is code; the one that is its word closes it.
         if (mode == Mode::kHeredoc) {
             code = true;
-            const std::size_t size = heredocs.front().word.size();
-            const bool closes = ClosesHeredoc(raw, lead);
+            const std::size_t size = ClosesHeredoc(raw, lead);
             const bool tail = (heredocs.front().rule->heredoc & kHeredocTail) != 0;
             i = L.size();
-            if (closes) {
+            if (size > 0) {
                 heredocs.erase(heredocs.begin());
                 if (heredocs.empty()) {
                     mode = Mode::kCode;

@@ -146,6 +146,8 @@ const TableCase kCases[] = {
     {"Perl",
      {"print <<~EOT, <<'RAW'; # a", "  $x # b", "  EOT", "# c", "RAW", "# d"},
      {{5, 1}, {5, 2}, {4, 2}}},
+    // A quoted word that begins with white space is closed by a line that begins with it.
+    {"Perl", {"warn <<\"  EOT\";", "EOT", "  EOT", "# c"}, {{3, 1}, {3, 1}, {3, 1}}},
     {"Perl",
      {"print <<EOT;", "  EOT", "# c", "EOT", "my $n = 1 << 2; # d"},
      {{5, 0}, {5, 1}, {4, 1}}},
