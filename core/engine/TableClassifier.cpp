@@ -1132,14 +1132,16 @@ bool CTableScan<Path>::FitsHeredoc(const StringRule& rule, const char* i, std::s
     const auto at = [&](const char* r) { return Avail(r) > 0 && !IsLineEnd(r) ? *r : '\0'; };
     const bool shell = (flags & kHeredocShellWord) != 0;
     const char* q = i + rule.open.size();
-    if (flags & kHeredocSpace) {
+    if (flags & (kHeredocSpace | kHeredocSpaceQuoted)) {
         for (int n = 0; n < kMaxHeredocBlanks && IsLineSpace(at(q)); ++n) ++q;
     }
     const char quote = at(q);
+    const bool quoted = quote == '\'' || quote == '"' || (quote == '`' && !shell);
+    if (!quoted && (flags & kHeredocSpace) == 0 && q != i + rule.open.size()) return false;
     const char* word = q;
     std::ptrdiff_t size = 0;
     const char* end = nullptr;
-    if (quote == '\'' || quote == '"' || (quote == '`' && !shell)) {
+    if (quoted) {
         ++word;
         while (size <= kMaxHeredocWord && at(word + size) != quote && at(word + size) != '\0') {
             ++size;

@@ -19,7 +19,8 @@ LINE_FLAGS = {"first": "kMarkerFirst", "col1": "kMarkerColumn1", "word": "kMarke
 STRING_KINDS = {"char": "kCharacter", "cpp": "kCppRaw", "dollar": "kDollar",
                 "heredoc": "kHeredoc"}
 HEREDOC_FLAGS = {"indent=tab": "kHeredocIndentTabs", "indent": "kHeredocIndent",
-                 "space": "kHeredocSpace", "word=shell": "kHeredocShellWord",
+                 "space": "kHeredocSpace", "space=quoted": "kHeredocSpaceQuoted",
+                 "word=shell": "kHeredocShellWord",
                  "eol": "kHeredocLineEnd", "tail": "kHeredocTail", "noshift": "kHeredocNoShift"}
 # Every marker is seen whole in the reader's window, which shows 64 bytes past its limit.
 LONGEST_MARKER = 16

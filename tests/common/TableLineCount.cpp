@@ -209,12 +209,14 @@ struct Judge {
         if (b == '<' || ((r.heredoc & kHeredocNoShift) && IsValueEnd(b))) return 0;
         const bool shell = (r.heredoc & kHeredocShellWord) != 0;
         std::size_t q = i + r.open.size();
-        if (r.heredoc & kHeredocSpace) {
+        if (r.heredoc & (kHeredocSpace | kHeredocSpaceQuoted)) {
             for (int n = 0; n < 8 && IsLineSpace(At(q)); ++n) ++q;
         }
         const char quote = At(q);
+        const bool quoted = quote == '\'' || quote == '"' || (quote == '`' && !shell);
+        if (!quoted && !(r.heredoc & kHeredocSpace) && q != i + r.open.size()) return 0;
         std::size_t word = q, size = 0, end = 0;
-        if (quote == '\'' || quote == '"' || (quote == '`' && !shell)) {
+        if (quoted) {
             ++word;
             while (size <= 40 && At(word + size) != quote && At(word + size) != '\0') ++size;
             if (size == 0 || size > 40 || At(word + size) != quote) return 0;

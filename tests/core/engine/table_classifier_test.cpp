@@ -148,6 +148,8 @@ const TableCase kCases[] = {
      {{5, 1}, {5, 2}, {4, 2}}},
     // A quoted word that begins with white space is closed by a line that begins with it.
     {"Perl", {"warn <<\"  EOT\";", "EOT", "  EOT", "# c"}, {{3, 1}, {3, 1}, {3, 1}}},
+    // Perl takes blanks before a quoted word only.
+    {"Perl", {"print << \"EOT\", 1 << 2;", "# a", "EOT", "# b"}, {{3, 1}, {3, 1}, {3, 1}}},
     {"Perl",
      {"print <<EOT;", "  EOT", "# c", "EOT", "my $n = 1 << 2; # d"},
      {{5, 0}, {5, 1}, {4, 1}}},
