@@ -749,10 +749,8 @@ auto CTableScan<Path>::WithQuietRule(Use use) {
             return UseQuietRule(use, m_bDocPending ? QuietClass::kNeither : QuietClass::kCode,
                                 {&sets.quiet, &sets.quietLineFeed}, sets.loudFirst);
         }
-        case Mode::kHeredoc:
-            // Any line may be the closing one.
-            return UseQuietRule(use, QuietClass::kCode, none, m_compiled.all);
         case Mode::kLineComment:
+        case Mode::kHeredoc:  // any line may be the closing one
             break;
     }
     return UseQuietRule(use, QuietClass::kComment, none, m_compiled.all);
