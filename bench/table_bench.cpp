@@ -6,6 +6,8 @@
 //   TALLIX_BENCH_PYTHON_FILE  Python (a standard library put together)
 //   TALLIX_BENCH_JS_FILE      JavaScript
 //   TALLIX_BENCH_CPP_FILE     C++
+//   TALLIX_BENCH_SHELL_FILE   shell scripts
+//   TALLIX_BENCH_RUBY_FILE    Ruby
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -70,6 +72,12 @@ BENCHMARK_CAPTURE(CountTable, Python, "TALLIX_BENCH_PYTHON_FILE", "Python")
     ->Apply(EveryPath);
 BENCHMARK_CAPTURE(CountTable, JavaScript, "TALLIX_BENCH_JS_FILE", "JavaScript")
     ->Name("BM_CountTableJavaScript")
+    ->Apply(EveryPath);
+BENCHMARK_CAPTURE(CountTable, Shell, "TALLIX_BENCH_SHELL_FILE", "Shell")
+    ->Name("BM_CountTableShell")
+    ->Apply(EveryPath);
+BENCHMARK_CAPTURE(CountTable, Ruby, "TALLIX_BENCH_RUBY_FILE", "Ruby")
+    ->Name("BM_CountTableRuby")
     ->Apply(EveryPath);
 
 }  // namespace

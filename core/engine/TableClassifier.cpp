@@ -47,9 +47,34 @@ constexpr int kMaxTag = 32;
 // A character literal's closing quote stands at most this far after its opening one.
 constexpr int kMaxCharacterLiteral = 12;
 constexpr std::size_t kMaxClose = 128;
-static_assert(16 + kMaxLevel < kWindowLookahead && kMaxLevel + 16 <= kMaxClose && kMaxTag + 2 < kWindowLookahead &&
-                  kMaxDelimiter + 8 < kWindowLookahead,
+static_assert(16 + kMaxLevel < kWindowLookahead && kMaxLevel + 16 <= kMaxClose &&
+                  kMaxTag + 2 < kWindowLookahead && kMaxDelimiter + 8 < kWindowLookahead,
               "every opening and closing must be seen whole");
+
+// A here-document's word, the blanks before it and after it, its indented close: an opening
+// (of 4 bytes at most), its blanks, a quoted word and the blanks and byte after it are seen whole.
+constexpr int kMaxHeredocWord = 40;
+constexpr int kMaxHeredocBlanks = 8;
+constexpr int kMaxHeredocBlanksAfter = 4;
+constexpr int kMaxHeredocIndent = 32;
+// Documents opened on one line, read one after the other; an opening beyond them opens nothing.
+constexpr int kMaxHeredocs = 4;
+static_assert(4 + kMaxHeredocBlanks + kMaxHeredocWord + 2 + kMaxHeredocBlanksAfter + 2 <=
+                      kWindowLookahead &&
+                  kMaxHeredocIndent < kWindowLookbehind,
+              "a here-document's opening and closing must be seen whole");
+
+// A byte of a word that a shell takes as a here-document's delimiter without quotes.
+bool IsShellWordChar(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > ' ' && byte != 0x7f &&
+           std::string_view(";&|<>()'\"\\$`=").find(c) == std::string_view::npos;
+}
+
+// A byte that ends a value, after which << shifts or appends rather than opening a document.
+bool IsValueEnd(char c) {
+    return IsIdentifierChar(c) || std::string_view(")]}\"'`").find(c) != std::string_view::npos;
+}
 
 enum class CandidateKind : std::uint8_t { kEmbedClose, kEmbedOpen, kBlock, kString, kLine };
 
@@ -525,7 +550,7 @@ public:
     }
 
 private:
-    enum class Mode : std::uint8_t { kCode, kLineComment, kBlock, kString };
+    enum class Mode : std::uint8_t { kCode, kLineComment, kBlock, kString, kHeredoc };
     // The rule of the "#!" line, which is passed over as a line comment is but counts as code.
     static constexpr std::uint16_t kShebangRule = 0xffff;
 
@@ -541,6 +566,9 @@ private:
     const char* ScanLineComment(const char* i);
     const char* ScanBlock(const char* i);
     const char* ScanString(const char* i);
+    const char* ScanHeredoc(const char* i);
+    std::size_t ClosesHeredoc(const char* p) const;
+    bool FitsHeredoc(const StringRule& rule, const char* i, std::size_t& length);
     const char* TryCandidates(const char* i, bool atFirst);
     bool Fits(const CCandidate& c, const char* i, bool atFirst, std::size_t& length);
     const char* EndLine(const char* e, bool escapedEnd);
@@ -698,6 +726,16 @@ private:
     std::int64_t m_nDocLines = 0;
     const char* m_pRegion = nullptr;   // where the code that has not been looked at begins
     const char* m_pReadEnd = nullptr;  // what Avail counts to
+    // The here-documents whose openings have been met, the first the one being read (kHeredoc),
+    // the others to follow it; and the one that the last opening to fit would open.
+    struct CHeredoc {
+        const StringRule* rule = nullptr;
+        std::uint8_t size = 0;
+        char word[kMaxHeredocWord] = {};
+    };
+    std::array<CHeredoc, kMaxHeredocs> m_heredocs{};
+    int m_nHeredocs = 0;
+    CHeredoc m_nextHeredoc;
 };
 
 // In code, a line holding none of the bytes that begin something is code; in a block comment, a
@@ -736,6 +774,7 @@ auto CTableScan<Path>::WithQuietRule(Use use) {
                                 {&sets.quiet, &sets.quietLineFeed}, sets.loudFirst);
         }
         case Mode::kLineComment:
+        case Mode::kHeredoc:  // any line may be the closing one
             break;
     }
     return UseQuietRule(use, QuietClass::kComment, none, m_compiled.all);
@@ -785,6 +824,8 @@ const char* CTableScan<Path>::StartLine(const char* p) {
         case Mode::kString:
             if (!m_bDocPending && !ClosesEmbeddingAt(p, false)) m_bHasCode = true;
             break;
+        case Mode::kHeredoc:
+            break;
     }
     return p;
 }
@@ -806,6 +847,9 @@ const char* CTableScan<Path>::JudgeLine(const char* i) {
                 break;
             case Mode::kString:
                 i = ScanString(i);
+                break;
+            case Mode::kHeredoc:
+                i = ScanHeredoc(i);
                 break;
         }
         if (m_bStop) {
@@ -950,6 +994,13 @@ const char* CTableScan<Path>::TryCandidates(const char* i, bool atFirst) {
                 return after;
             case CandidateKind::kString: {
                 const StringRule& rule = context.rules->strings[c.index];
+                if (rule.kind == StringKind::kHeredoc) {
+                    m_nextHeredoc.rule = &rule;
+                    m_heredocs[m_nHeredocs++] = m_nextHeredoc;
+                    m_bHasCode = true;
+                    m_pRegion = after;
+                    return after;
+                }
                 if (rule.kind == StringKind::kCharacter || rule.kind == StringKind::kNext) {
                     m_bHasCode = true;
                     m_pRegion = after;
@@ -1041,6 +1092,8 @@ bool CTableScan<Path>::Fits(const CCandidate& c, const char* i, bool atFirst, st
                     length = static_cast<std::size_t>(n);
                     return true;
                 }
+                case StringKind::kHeredoc:
+                    return FitsHeredoc(rule, i, length);
             }
         }
     }
@@ -1105,6 +1158,106 @@ bool CTableScan<Path>::FitsDollar(const char* i, std::size_t& length) {
     return true;
 }
 
+// A here-document's opening at i, with the word right after it (or after blanks where the rule
+// allows them): its length, and the document in m_nextHeredoc.
+template <class Path>
+bool CTableScan<Path>::FitsHeredoc(const StringRule& rule, const char* i, std::size_t& length) {
+    if (m_nHeredocs == kMaxHeredocs || !Matches(i, rule.open)) return false;
+    const std::uint8_t flags = rule.heredoc;
+    const char before = Before(i, 1);
+    if (before == '<' || ((flags & kHeredocNoShift) && IsValueEnd(before))) return false;
+    // The byte at r, a NUL at the line's end.
+    const auto at = [&](const char* r) { return Avail(r) > 0 && !IsLineEnd(r) ? *r : '\0'; };
+    const bool shell = (flags & kHeredocShellWord) != 0;
+    const char* q = i + rule.open.size();
+    if (flags & (kHeredocSpace | kHeredocSpaceQuoted)) {
+        for (int n = 0; n < kMaxHeredocBlanks && IsLineSpace(at(q)); ++n) ++q;
+    }
+    const char quote = at(q);
+    const bool quoted = quote == '\'' || quote == '"' || (quote == '`' && !shell);
+    if (!quoted && (flags & kHeredocSpace) == 0 && q != i + rule.open.size()) return false;
+    const char* word = q;
+    std::ptrdiff_t size = 0;
+    const char* end = nullptr;
+    if (quoted) {
+        ++word;
+        while (size <= kMaxHeredocWord && at(word + size) != quote && at(word + size) != '\0') {
+            ++size;
+        }
+        if (size == 0 || size > kMaxHeredocWord || at(word + size) != quote) return false;
+        end = word + size + 1;
+        if (shell && IsShellWordChar(at(end))) return false;  // a word quoted in part
+    } else {
+        if (shell && quote == '\\') ++word;
+        const char first = at(word);
+        if ((first >= '0' && first <= '9') || (shell && first == '-')) return false;
+        while (size <= kMaxHeredocWord &&
+               (shell ? IsShellWordChar(at(word + size)) : IsTagChar(at(word + size)))) {
+            ++size;
+        }
+        if (size == 0 || size > kMaxHeredocWord) return false;
+        end = word + size;
+    }
+    if (shell) {
+        const char* after = end;
+        for (int n = 0; n < kMaxHeredocBlanksAfter && IsLineSpace(at(after)); ++n) ++after;
+        if (at(after) == ')') return false;
+    }
+    if ((flags & kHeredocLineEnd) && !IsLineEnd(end)) return false;
+    m_nextHeredoc.size = static_cast<std::uint8_t>(size);
+    std::memcpy(m_nextHeredoc.word, word, static_cast<std::size_t>(size));
+    length = static_cast<std::size_t>(end - i);
+    return true;
+}
+
+// Whether the line whose first character is p closes the document being read: the bytes from p
+// that close it, or 0. A quoted word may
+// begin with white space ("    EOT" in Perl), which the line holds before p: where no indent is
+// allowed, the line's must be the word's; where one is, the line's own stands for it.
+template <class Path>
+std::size_t CTableScan<Path>::ClosesHeredoc(const char* p) const {
+    const CHeredoc& doc = m_heredocs[0];
+    const std::uint8_t flags = doc.rule->heredoc;
+    std::string_view word(doc.word, doc.size);
+    std::int64_t lead = 0;
+    while (lead < static_cast<std::int64_t>(word.size()) && IsTrimSpace(word[lead])) ++lead;
+    if ((flags & (kHeredocIndent | kHeredocIndentTabs)) == 0) {
+        const std::int64_t at = Base::Offset(p);
+        if (at < lead || (at > lead && p[-lead - 1] != '\n')) return 0;
+        if (!std::equal(word.begin(), word.begin() + lead, p - lead)) return 0;
+    } else if (!m_bColumn1 && (flags & kHeredocIndent) == 0) {
+        for (int k = 1; Base::Offset(p) >= k && p[-k] != '\n'; ++k) {
+            if (p[-k] != '\t' || k > kMaxHeredocIndent) return 0;
+        }
+    }
+    word.remove_prefix(static_cast<std::size_t>(lead));
+    if (!Matches(p, word)) return 0;
+    const char* const after = p + word.size();
+    const bool closes = IsLineEnd(after) || ((flags & kHeredocTail) && !IsTagChar(*after));
+    return closes ? word.size() : 0;
+}
+
+// A line of a here-document is code. The first that is the document's word closes it, and the
+// next document begins; after the last, code may go on where the rule allows it.
+template <class Path>
+const char* CTableScan<Path>::ScanHeredoc(const char* i) {
+    m_bHasCode = true;
+    const std::size_t close = std::exchange(m_bTryFirst, false) ? ClosesHeredoc(i) : 0;
+    if (close > 0) {
+        const bool tail = (m_heredocs[0].rule->heredoc & kHeredocTail) != 0;
+        i += close;
+        std::move(m_heredocs.begin() + 1, m_heredocs.begin() + m_nHeredocs, m_heredocs.begin());
+        if (--m_nHeredocs == 0) {
+            m_mode = Mode::kCode;
+            if (tail) {
+                m_pRegion = i;
+                return i;
+            }
+        }
+    }
+    return StopAtSearchEnd(Find(i, m_compiled.lineFeed));
+}
+
 // The line ends at e; escapedEnd when an escape in a string took its end.
 template <class Path>
 const char* CTableScan<Path>::EndLine(const char* e, bool escapedEnd) {
@@ -1129,8 +1282,11 @@ const char* CTableScan<Path>::EndLine(const char* e, bool escapedEnd) {
             }
             break;
         case Mode::kBlock:
+        case Mode::kHeredoc:
             break;
     }
+    // The documents opened on the line begin on the next one, once a line ends in code.
+    if (m_mode == Mode::kCode && m_nHeredocs > 0) m_mode = Mode::kHeredoc;
     CountLine();
     ++m_stats.nTotal;
     return Base::EndLineAt(e);

@@ -45,6 +45,23 @@ enum class StringKind : std::uint8_t {
     kDollar,     // $tag$ ... $tag$, with an empty or identifier tag
     kNext,       // the character after open (after an escape, the two) is code, whatever it
                  // is: Erlang's $", Emacs Lisp's ?;
+    kHeredoc,    // open WORD: the lines after the opening line, up to one that is WORD
+};
+
+// How a here-document's opening takes its word and how its closing line may look.
+enum HeredocFlag : std::uint8_t {
+    kHeredocIndentTabs = 1 << 0,   // the closing word may follow tabs at the line's start
+    kHeredocIndent = 1 << 1,       // the closing word may follow any white space
+    kHeredocSpace = 1 << 2,        // blanks may stand between the opening and its word
+    kHeredocShellWord = 1 << 3,    // the word as a shell writes it: \WORD too, any bytes but its
+                                   // operators; none that begins with a digit or stands before
+                                   // ")", which is arithmetic ($((x<<y)))
+    kHeredocLineEnd = 1 << 4,      // the word ends the opening line
+    kHeredocTail = 1 << 5,         // code may follow the closing word on its line, after a byte
+                                   // that is no part of a word
+    kHeredocNoShift = 1 << 6,      // no opening right after a word, a closing bracket or a quote,
+                                   // where << shifts or appends (Ruby's a<<b)
+    kHeredocSpaceQuoted = 1 << 7,  // blanks may stand between the opening and a quoted word
 };
 
 // A string: code, however comment markers inside it look.
@@ -57,6 +74,7 @@ struct StringRule {
     bool doc = false;        // a whole statement of its own is documentation: comment lines
     char level = '\0';       // as for BlockCommentRule (Rust's r#"..."#)
     StringKind kind = StringKind::kQuoted;
+    std::uint8_t heredoc = 0;  // HeredocFlag bits, of kHeredoc
     // Words, separated by commas, after one of which alone on its line the string is
     // documentation too (Elixir's @doc """).
     std::string_view docAfter;

@@ -16,8 +16,13 @@ RULE_KEYS = ("line", "block", "string", "embed")
 LINE_FLAGS = {"first": "kMarkerFirst", "col1": "kMarkerColumn1", "word": "kMarkerWord",
               "sep": "kMarkerSeparated", "cont=vb": "kContinueUnderscore",
               "cont=\\": "kContinueBackslash"}
-STRING_KINDS = {"char": "kCharacter", "cpp": "kCppRaw", "dollar": "kDollar", "next": "kNext"}
-# Every marker is seen whole in the reader's window, which shows 64 bytes past its limit.
+STRING_KINDS = {"char": "kCharacter", "cpp": "kCppRaw", "dollar": "kDollar",
+                "heredoc": "kHeredoc", "next": "kNext"}
+HEREDOC_FLAGS = {"indent=tab": "kHeredocIndentTabs", "indent": "kHeredocIndent",
+                 "space": "kHeredocSpace", "space=quoted": "kHeredocSpaceQuoted",
+                 "word=shell": "kHeredocShellWord",
+                 "eol": "kHeredocLineEnd", "tail": "kHeredocTail", "noshift": "kHeredocNoShift"}
+# Every marker is seen whole in the reader's window, which shows 128 bytes past its limit.
 LONGEST_MARKER = 16
 ICON_FAMILY = re.compile(r"^[a-z0-9-]+$")
 EXTENSION = re.compile(r"^[a-z0-9_+#~-]+(\.[a-z0-9_+#~-]+)*$")
@@ -195,8 +200,11 @@ def parse_string_rule(value, line):
     doc_after = ""
     level = ""
     kind = "kQuoted"
+    heredoc = []
     for token in tokens[1:]:
-        if token.startswith("close="):
+        if token in HEREDOC_FLAGS:
+            heredoc.append(HEREDOC_FLAGS[token])
+        elif token.startswith("close="):
             closing = check_marker(token[len("close="):], line, "string closing")
         elif token.startswith("esc="):
             escape = one_char(token[len("esc="):], line, "escape")
@@ -241,7 +249,17 @@ def parse_string_rule(value, line):
         fail(line, "a raw string of C++ opens with a prefix and a double quote")
     if doubled and escape == closing:
         fail(line, "a string cannot both double its close and escape with it")
-    return (opening, closing, escape, doubled, multiline, doc, level, kind, doc_after)
+    if heredoc and kind != "kHeredoc":
+        fail(line, f"{heredoc[0]} is a flag of kind=heredoc only")
+    if kind == "kHeredoc":
+        if closing != opening or escape or doubled or multiline or doc or doc_after or level:
+            fail(line, "a here-document takes its close from its word, and only its own flags")
+        if len(opening) > 4:
+            fail(line, "a here-document opens with 4 characters at most")
+        if "kHeredocIndentTabs" in heredoc and "kHeredocIndent" in heredoc:
+            fail(line, "indent=tab and indent are one or the other")
+    return (opening, closing, escape, doubled, multiline, doc, level, kind,
+            " | ".join(heredoc) or "0", doc_after)
 
 
 def parse_embed_rule(value, line):
@@ -387,8 +405,8 @@ def generate(entries, pattern):
         strings = array("StringRule", f"kString{i}", [
             f"{{{literal(o)}, {literal(c)}, {char_literal(esc)}, {cpp_bool(dbl)}, "
             f"{cpp_bool(multi)}, {cpp_bool(doc)}, {char_literal(level)}, StringKind::{kind}, "
-            f"{literal(after)}}}"
-            for o, c, esc, dbl, multi, doc, level, kind, after in e.strings])
+            f"{heredoc}, {literal(after)}}}"
+            for o, c, esc, dbl, multi, doc, level, kind, heredoc, after in e.strings])
         embeds = array("EmbedRule", f"kEmbed{i}", [
             f"{{{literal(o)}, {literal(c)}, {inner}, {cpp_bool(anywhere)}, {cpp_bool(nocase)}}}"
             for o, c, inner, anywhere, nocase in e.embeds])

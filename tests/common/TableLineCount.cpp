@@ -18,6 +18,14 @@ bool IsIdentifierChar(char c) {
 }
 bool IsTagChar(char c) { return IsIdentifierChar(c) || static_cast<unsigned char>(c) >= 0x80; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+bool IsShellWordChar(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > ' ' && byte != 0x7f &&
+           string_view(";&|<>()'\"\\$`=").find(c) == string_view::npos;
+}
+bool IsValueEnd(char c) {
+    return IsIdentifierChar(c) || string_view(")]}\"'`").find(c) != string_view::npos;
+}
 
 enum class Kind { kEmbedClose, kEmbedOpen, kBlock, kString, kLine };
 
@@ -37,12 +45,18 @@ struct Judge {
     // Carried from line to line.
     const Language* rules = &language;
     const EmbedRule* within = nullptr;
-    enum class Mode { kCode, kLineComment, kBlock, kString } mode = Mode::kCode;
+    enum class Mode { kCode, kLineComment, kBlock, kString, kHeredoc } mode = Mode::kCode;
     std::size_t rule = 0;
     int depth = 0;
     std::string close;
     bool docOpen = false;
     std::int64_t docBefore = 0;
+    struct Heredoc {
+        const StringRule* rule;
+        std::string word;
+    };
+    std::vector<Heredoc> heredocs;  // the first is read in kHeredoc, the others follow it
+    Heredoc nextHeredoc;
     // Of the line.
     string_view L;
     std::size_t lead = 0;  // the white space before L
@@ -184,6 +198,7 @@ struct Judge {
                     }
                     return n;
                 }
+                if (r.kind == StringKind::kHeredoc) return HeredocAt(r, i);
                 if (r.kind == StringKind::kDollar) {
                     if (IsTagChar(BeforeAt(i)) || At(i) != '$') return 0;
                     std::size_t k = 1;
@@ -212,6 +227,67 @@ struct Judge {
             }
         }
         return 0;
+    }
+
+    // A here-document's opening at i: its length, and the document in nextHeredoc; 0 when none.
+    std::size_t HeredocAt(const StringRule& r, std::size_t i) {
+        if (heredocs.size() == 4 || !TextAt(i, r.open)) return 0;
+        const char b = BeforeAt(i);
+        if (b == '<' || ((r.heredoc & kHeredocNoShift) && IsValueEnd(b))) return 0;
+        const bool shell = (r.heredoc & kHeredocShellWord) != 0;
+        std::size_t q = i + r.open.size();
+        if (r.heredoc & (kHeredocSpace | kHeredocSpaceQuoted)) {
+            for (int n = 0; n < 8 && IsLineSpace(At(q)); ++n) ++q;
+        }
+        const char quote = At(q);
+        const bool quoted = quote == '\'' || quote == '"' || (quote == '`' && !shell);
+        if (!quoted && !(r.heredoc & kHeredocSpace) && q != i + r.open.size()) return 0;
+        std::size_t word = q, size = 0, end = 0;
+        if (quoted) {
+            ++word;
+            while (size <= 40 && At(word + size) != quote && At(word + size) != '\0') ++size;
+            if (size == 0 || size > 40 || At(word + size) != quote) return 0;
+            end = word + size + 1;
+            if (shell && IsShellWordChar(At(end))) return 0;
+        } else {
+            if (shell && quote == '\\') ++word;
+            const char first = At(word);
+            if ((first >= '0' && first <= '9') || (shell && first == '-')) return 0;
+            while (size <= 40 &&
+                   (shell ? IsShellWordChar(At(word + size)) : IsTagChar(At(word + size)))) {
+                ++size;
+            }
+            if (size == 0 || size > 40) return 0;
+            end = word + size;
+        }
+        if (shell) {
+            std::size_t after = end;
+            for (int n = 0; n < 4 && IsLineSpace(At(after)); ++n) ++after;
+            if (At(after) == ')') return 0;
+        }
+        if ((r.heredoc & kHeredocLineEnd) && end != L.size()) return 0;
+        nextHeredoc = {&r, std::string(L.substr(word, size))};
+        return end - i;
+    }
+    // Whether the line, with lead bytes of white space before L, closes the document read: the
+    // bytes of L that close it, or 0. The
+    // white space that a word begins with is the line's where no indent is allowed, and otherwise
+    // stands for nothing.
+    std::size_t ClosesHeredoc(string_view raw, std::size_t lead) const {
+        const Heredoc& doc = heredocs.front();
+        const std::uint8_t flags = doc.rule->heredoc;
+        string_view word = doc.word;
+        std::size_t wordLead = 0;
+        while (wordLead < word.size() && IsTrimmed(word[wordLead])) ++wordLead;
+        if (!(flags & (kHeredocIndent | kHeredocIndentTabs))) {
+            if (raw.substr(0, lead) != word.substr(0, wordLead)) return 0;
+        } else if (lead > 0 && !(flags & kHeredocIndent)) {
+            if (lead > 32) return 0;
+            if (raw.substr(0, lead).find_first_not_of('\t') != string_view::npos) return 0;
+        }
+        word.remove_prefix(wordLead);
+        if (!TextAt(0, word)) return 0;
+        return L.size() == word.size() || ((flags & kHeredocTail) && !IsTagChar(L[word.size()]));
     }
 
     bool EmbedCloseAt(std::size_t i, bool always) const {
@@ -246,6 +322,20 @@ struct Judge {
         if (stats.nTotal == 0 && raw.substr(0, 2) == "#!") {
             ++stats.nCode;
             return;
+        }
+        // A line of a here-document is code; the one that is its word closes it.
+        if (mode == Mode::kHeredoc) {
+            code = true;
+            const std::size_t size = ClosesHeredoc(raw, lead);
+            const bool tail = (heredocs.front().rule->heredoc & kHeredocTail) != 0;
+            i = L.size();
+            if (size > 0) {
+                heredocs.erase(heredocs.begin());
+                if (heredocs.empty()) {
+                    mode = Mode::kCode;
+                    if (tail) i = size;
+                }
+            }
         }
         while (i < L.size()) {
             const char c = L[i];
@@ -293,6 +383,11 @@ struct Judge {
                             break;
                         case Kind::kString: {
                             const StringRule& r = rules->strings[found.index];
+                            if (r.kind == StringKind::kHeredoc) {
+                                heredocs.push_back(nextHeredoc);
+                                code = true;
+                                break;
+                            }
                             if (r.kind == StringKind::kCharacter || r.kind == StringKind::kNext) {
                                 code = true;
                                 break;
@@ -344,6 +439,9 @@ struct Judge {
                     ++i;
                     break;
                 }
+                case Mode::kHeredoc:
+                    ++i;  // not reached: a document's lines are taken whole above
+                    break;
                 case Mode::kString: {
                     const StringRule& r = rules->strings[rule];
                     if (EmbedCloseAt(i, false)) {
@@ -385,6 +483,7 @@ struct Judge {
             if (docOpen) CloseDoc();
             mode = Mode::kCode;
         }
+        if (mode == Mode::kCode && !heredocs.empty()) mode = Mode::kHeredoc;
         if (docOpen) return;
         if (docClosed) {
             if (code) {

@@ -134,6 +134,50 @@ const TableCase kCases[] = {
     {"HTML", {"<SCRIPT>", "// a", "</script> <!-- b", "-->"}, {{1, 3}, {1, 3}, {1, 3}}},
     // Nothing but delimiters is code.
     {"Active Server Page", {"<%", "%>"}, {{2, 0}, {2, 0}, {2, 0}}},
+    // Here-documents: their lines are code whatever quotes or comment markers they hold, up to a
+    // line that is their word alone; blank lines stay blank, and one never closed is dropped.
+    {"Shell", {"cat <<EOF", "don't # a", "", "EOF", "# b"}, {{3, 1}, {3, 1}, {3, 1}}},
+    {"Shell",
+     {"cat << 'A'", "# a", "A", "cat <<\\B", "# b", "B", "cat <<\"C\" # c", "'", "C"},
+     {{9, 0}, {9, 1}, {8, 1}}},
+    {"Shell", {"cat <<A >f <<'B' # c", "# a", "A", "# b", "B", "# d"}, {{5, 1}, {5, 2}, {4, 2}}},
+    {"Shell", {"cat <<EOF", "# a", "", "x"}, {{3, 0}, {3, 0}, {3, 0}}},
+    // The closing line of <<- may be indented by tabs, and that of << not at all.
+    {"Shell", {"\tcat <<-EOF", "\t# a", "\tEOF", "# b"}, {{3, 1}, {3, 1}, {3, 1}}},
+    {"Shell", {"cat <<-EOF", "  EOF", "# a", "EOF", "# b"}, {{4, 1}, {4, 1}, {4, 1}}},
+    {"Shell", {"cat <<EOF", "\tEOF", "EOF ", "# a", "EOF", "# b"}, {{5, 1}, {5, 1}, {5, 1}}},
+    // Shifts, here-strings, a << in a string and a word over the limit open nothing.
+    {"Shell",
+     {"echo $((1 << 2)) $((x<<y)) $(( a << b )) # a", "cat <<<EOF # b", "echo \"<<EOF\" # c",
+      "cat <<" + std::string(41, 'W') + " # d", "# e"},
+     {{4, 1}, {4, 5}, {0, 5}}},
+    {"Shell",
+     {"cat <<" + std::string(40, 'W'), "# a", std::string(40, 'W'), "# b"},
+     {{3, 1}, {3, 1}, {3, 1}}},
+    {"Ruby", {"x = <<~EOS.strip # a", "  don't # b", "  EOS", "# c"}, {{3, 1}, {3, 2}, {2, 2}}},
+    {"Ruby", {"f(<<-'A', <<B)", "#{x}", "  A", "# b", "  B", "B", "# c"}, {{6, 1}, {6, 1}, {6, 1}}},
+    {"Ruby",
+     {"class << self # a", "a<<b # b", "a << \"x\" # c", "arr<<'y' # d", "1<<2 # e"},
+     {{5, 0}, {5, 5}, {0, 5}}},
+    {"Perl",
+     {"print <<~EOT, <<'RAW'; # a", "  $x # b", "  EOT", "# c", "RAW", "# d"},
+     {{5, 1}, {5, 2}, {4, 2}}},
+    // A quoted word that begins with white space is closed by a line that begins with it.
+    {"Perl", {"warn <<\"  EOT\";", "EOT", "  EOT", "# c"}, {{3, 1}, {3, 1}, {3, 1}}},
+    // Perl takes blanks before a quoted word only.
+    {"Perl", {"print << \"EOT\", 1 << 2;", "# a", "EOT", "# b"}, {{3, 1}, {3, 1}, {3, 1}}},
+    {"Perl",
+     {"print <<EOT;", "  EOT", "# c", "EOT", "my $n = 1 << 2; # d"},
+     {{5, 0}, {5, 1}, {4, 1}}},
+    // PHP's closing identifier may be indented and followed by code, but not by a word.
+    {"PHP",
+     {"<?php", "$a = <<<'SQL'", "  /* not */ x", "  SQL . f(); // c", "# d"},
+     {{4, 1}, {4, 2}, {3, 2}}},
+    {"PHP", {"<?php", "$b = <<< \"EOT\"", "EOTX ?> // a", "EOT;", "?>"}, {{5, 0}, {5, 0}, {5, 0}}},
+    {"PHP", {"<?php", "$c = $d <<<EOT; // a", "# b"}, {{2, 1}, {2, 2}, {1, 2}}},
+    {"HCL", {"policy = <<-EOT", "  # not a comment", "  EOT", "# c"}, {{3, 1}, {3, 1}, {3, 1}}},
+    {"Dockerfile", {"RUN <<EOF", "# in the script", "EOF", "# c"}, {{3, 1}, {3, 1}, {3, 1}}},
+    {"Crystal", {"x = <<-EOS # a", "  # b", "  EOS", "# c"}, {{3, 1}, {3, 2}, {2, 2}}},
     // A language that holds no code counts none; one without comments counts only code.
     {"Text", {"# a", "b"}, {{0, 0}, {0, 0}, {0, 0}}},
     {"JSON", {"{\"a\": \"// b\",", " \"c\": 1}"}, {{2, 0}, {2, 0}, {2, 0}}},
