@@ -137,6 +137,13 @@ struct CQuoteRule {
                Taken(search, p, second, quotes2);
     }
 
+    // The closes of the settled block comment in the block at p, which reads p[64] too.
+    template <class Search>
+    std::uint64_t BlockCloses(const Search& search, const char* p) const {
+        const std::uint64_t seconds = search.MarksOfByte(p, blockClose[1]);
+        const std::uint64_t last = p[64] == blockClose[1];
+        return search.MarksOfByte(p, blockClose[0]) & ((seconds >> 1) | (last << 63));
+    }
     // What the bytes at p[at] begin, at < 64: the settled line or block comment, or neither.
     // Reads p[at + 1] only when at < 63, and p[at - 1] only when at > 0.
     CommentStart CommentAt(const char* p, int at) const {

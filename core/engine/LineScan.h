@@ -48,6 +48,11 @@ struct CQuietRule {
     }
 };
 
+// Whether the loud bytes of a rule come with the comments that the blocks settle themselves
+// (see ByteSetSearch.h).
+template <class Loud>
+inline constexpr bool kSettlesComments = requires(const Loud& loud) { loud.quotes->markerSize; };
+
 // The part of a classifier that follows lines through the windows, with the search of Search.
 // Judge provides:
 //   auto WithQuietRule(Use use)            returns use(rule), with the CQuietRule of the present
@@ -57,8 +62,8 @@ struct CQuietRule {
 //   const char* JudgeLine(const char* p)   judges on from p; either ends the line with EndLineAt
 //                                          and returns what it gives, or returns the position to
 //                                          go on from in the next window (at or after limit)
-//   void ResumeInBlockComment()            only with a rule that settles comments: the next line
-//                                          begins inside the block comment that the rule settles
+//   void ResumeInBlockComment(quotes)      only with a rule that settles comments: the next line
+//                                          begins inside the block comment that quotes settles
 // and counts nTotal itself for each line it judges, so that it can log the line by its number.
 // Most lines are quiet; they are found whole in a window and counted without a character scan.
 template <class Judge, class Search>
@@ -128,6 +133,10 @@ public:
     }
 
 protected:
+    // A classifier whose rules settle comments in the blocks has its own.
+    template <class Quotes>
+    void ResumeInBlockComment(const Quotes&) {}
+
     // The first position in [p, limit) that holds one of Bytes, or limit.
     template <char... Bytes>
     const char* Find(const char* p) {
@@ -239,7 +248,7 @@ private:
         return Self().WithQuietRule([&]<class Loud, class LoudFirst, class CommentFirst>(
                                         CQuietRule<Loud, LoudFirst, CommentFirst> rule) {
             constexpr bool kCommentFirst = !std::is_same_v<CommentFirst, CBytes<>>;
-            constexpr bool kSettles = requires { rule.loud.quotes->markerSize; };
+            constexpr bool kSettles = kSettlesComments<Loud>;
             std::int64_t lines = 0;
             std::int64_t blank = 0;
             std::int64_t comment = 0;
@@ -339,8 +348,13 @@ private:
                             std::int64_t inside = 0;
                             std::int64_t insideBlank = 0;
                             const char* closeLine = nullptr;
-                            const char* const close = FindBlockClose(
-                                quotes.blockClose, block + at + 2, inside, insideBlank, closeLine);
+                            const char* const close =
+                                FindClose(
+                                    block + at + 2,
+                                    [&](const char* q, bool&) {
+                                        return quotes.BlockCloses(m_search, q);
+                                    },
+                                    inside, insideBlank, closeLine);
                             if (close != nullptr) {
                                 if (inside != 0) {
                                     // The comment's first line is not blank: it opens there.
@@ -382,7 +396,7 @@ private:
             if constexpr (kSettles) {
                 m_stats.nCode += mixed * rule.loud.mixedCode;
                 m_stats.nComment += mixed * rule.loud.mixedComment;
-                if (resumesInComment) Self().ResumeInBlockComment();
+                if (resumesInComment) Self().ResumeInBlockComment(*rule.loud.quotes);
             }
             if (rule.other == QuietClass::kCode) m_stats.nCode += other;
             if (rule.other == QuietClass::kComment) m_stats.nComment += other;
@@ -390,18 +404,21 @@ private:
         });
     }
 
-    // From q, inside a block comment that close (two bytes) ends, where the close begins, or
-    // nullptr when the window does not show it. Counts the lines that end before it, the first
-    // taken as not blank, and those of them that are blank; closeLine is where the close's line
-    // begins, when any ended.
-    const char* FindBlockClose(const char (&close)[2], const char* q, std::int64_t& lines,
-                               std::int64_t& blank, const char*& closeLine) const {
+    // From q, inside a comment or string whose closes closesOf marks in a block (failing when it
+    // cannot tell), where the first close begins, or nullptr when the window does not show it.
+    // Counts the lines that end before it, the first taken as not blank, and those of them that
+    // are blank; closeLine is where the close's line begins, when any ended.
+    template <class ClosesOf>
+    const char* FindClose(const char* q, ClosesOf closesOf, std::int64_t& lines,
+                          std::int64_t& blank, const char*& closeLine) const {
         bool inked = true;
-        for (; m_pLimit - q > static_cast<std::ptrdiff_t>(kBlockBytes); q += kBlockBytes) {
-            const std::uint64_t seconds = m_search.MarksOfByte(q, close[1]);
-            const std::uint64_t closes = m_search.MarksOfByte(q, close[0]) &
-                                         ((seconds >> 1) | (std::uint64_t{q[kBlockBytes] == close[1]} << 63));
-            const std::uint64_t before = closes == 0 ? ~std::uint64_t{0} : (closes & (0 - closes)) - 1;
+        // A close may be read a few bytes beyond its block.
+        for (; m_pLimit - q > static_cast<std::ptrdiff_t>(kBlockBytes) + 2; q += kBlockBytes) {
+            bool fails = false;
+            const std::uint64_t closes = closesOf(q, fails);
+            const std::uint64_t before =
+                closes == 0 ? ~std::uint64_t{0} : (closes & (0 - closes)) - 1;
+            if (fails) return nullptr;
             const std::uint64_t lineFeeds = m_search.template Marks<'\n'>(q) & before;
             const std::uint64_t ink = m_search.InkMarks(q);
             const std::uint64_t blanks = ~(ink | lineFeeds);
@@ -412,20 +429,8 @@ private:
             if (closes != 0) return q + std::countr_zero(closes);
             inked = ((firsts & ink) > lineFeeds) | ((lineFeeds == 0) & inked);
         }
-        for (; m_pLimit - q > 1; ++q) {
-            if (q[0] == close[0] && q[1] == close[1]) return q;
-            if (*q == '\n') {
-                ++lines;
-                blank += !inked;
-                inked = false;
-                closeLine = q + 1;
-            } else if (!IsTrimSpace(*q)) {
-                inked = true;
-            }
-        }
         return nullptr;
     }
-
     // The bits up to the highest that is set in marks and that one, none when none is.
     static std::uint64_t UpToHighest(std::uint64_t marks) {
         return marks == 0 ? 0 : ~std::uint64_t{0} >> std::countl_zero(marks);

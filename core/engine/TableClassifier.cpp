@@ -588,8 +588,8 @@ private:
                       const CByteSet* commentFirst = nullptr);
     const char* StartLine(const char* p);
     const char* JudgeLine(const char* i);
-    void ResumeInBlockComment() {
-        m_nRule = static_cast<std::uint16_t>(m_context->quotes.blockRule);
+    void ResumeInBlockComment(const CQuoteRule& quotes) {
+        m_nRule = static_cast<std::uint16_t>(quotes.blockRule);
         m_nDepth = 1;
         m_pClose = &m_context->blocks[m_nRule].close;
         m_mode = Mode::kBlock;
