@@ -51,7 +51,9 @@ struct CQuietRule {
 // Whether the loud bytes of a rule come with the comments that the blocks settle themselves
 // (see ByteSetSearch.h).
 template <class Loud>
-inline constexpr bool kSettlesComments = requires(const Loud& loud) { loud.quotes->markerSize; };
+inline constexpr bool kSettlesComments = requires(const Loud& loud) {
+    loud.quotes->markerSize;
+};
 
 // The part of a classifier that follows lines through the windows, with the search of Search.
 // Judge provides:
@@ -316,19 +318,19 @@ private:
                         // A line that begins with a comment's first character is a comment
                         // whatever it holds; otherwise the first loud byte may begin a comment.
                         const bool commentLine =
-                            kCommentFirst && (begunInked ? inkedComment
-                                                         : (commentFirsts & (line | first)) != 0);
+                            kCommentFirst &&
+                            (begunInked ? inkedComment : (commentFirsts & (line | first)) != 0);
                         using Start = decltype(quotes.CommentAt(block, at));
-                        const Start start = commentLine ? Start::kLine : quotes.CommentAt(block, at);
+                        const Start start =
+                            commentLine ? Start::kLine : quotes.CommentAt(block, at);
                         const bool inkBefore = !commentLine && (begunInked || (ink & line) != 0);
                         if (start == Start::kLine) {
                             // The comment hides what made the line loud; it may run on over
                             // blocks. The blocks go on after it afresh, outside any string, as
                             // the comment hid the quotes that it holds.
                             const std::uint64_t ends = lineFeeds & ~(first - 1);
-                            const char* const lineEnd = ends != 0
-                                                            ? block + std::countr_zero(ends)
-                                                            : Find<'\n'>(block + kBlockBytes);
+                            const char* const lineEnd = ends != 0 ? block + std::countr_zero(ends)
+                                                                  : Find<'\n'>(block + kBlockBytes);
                             if (lineEnd < m_pLimit) {
                                 ++lines;
                                 mixed += inkBefore;
@@ -348,13 +350,12 @@ private:
                             std::int64_t inside = 0;
                             std::int64_t insideBlank = 0;
                             const char* closeLine = nullptr;
-                            const char* const close =
-                                FindClose(
-                                    block + at + 2,
-                                    [&](const char* q, bool&) {
-                                        return quotes.BlockCloses(m_search, q);
-                                    },
-                                    inside, insideBlank, closeLine);
+                            const char* const close = FindClose(
+                                block + at + 2,
+                                [&](const char* q, bool&) {
+                                    return quotes.BlockCloses(m_search, q);
+                                },
+                                inside, insideBlank, closeLine);
                             if (close != nullptr) {
                                 if (inside != 0) {
                                     // The comment's first line is not blank: it opens there.

@@ -118,7 +118,9 @@ const TableCase kCases[] = {
     {"HTML", {"<SCRIPT>", "// a", "</script> <!-- b", "-->"}, {{1, 3}, {1, 3}, {1, 3}}},
     // Quotes inside comments, after code and over lines, open nothing after them; a comment and
     // the line it ends may be longer than a block of the search.
-    {"C", {"x = 1; /* it's", " \"still\" comment", " */ y = \"a\"; // z"}, {{2, 1}, {2, 3}, {0, 3}}},
+    {"C",
+     {"x = 1; /* it's", " \"still\" comment", " */ y = \"a\"; // z"},
+     {{2, 1}, {2, 3}, {0, 3}}},
     {"C++", {"// it's \"odd", "s = \"a\"; // b's", "t = 'c';"}, {{2, 1}, {2, 2}, {1, 2}}},
     {"Python", {"x = 1  # it's", "# don't \"", "y = 'a'"}, {{2, 1}, {2, 2}, {1, 2}}},
     {"JavaScript", {"/* a */ /* b */", "/* c */ x /* d", "*/", "/**/"}, {{1, 3}, {1, 4}, {0, 4}}},
