@@ -74,6 +74,9 @@ struct CQuoteKind {
     int run = 0;  // none when 0
 };
 
+// What a byte of code begins, of the comments that the blocks settle.
+enum class CommentStart : std::uint8_t { kNone, kLine, kBlock };
+
 struct CQuoteRule {
     CQuoteKind kinds[2];
     int count = 0;
@@ -82,6 +85,18 @@ struct CQuoteRule {
     // loud only before one of their second bytes, followers.
     char leading = '\0';
     CByteSet followers;
+    // A line comment marker of one or two bytes that the blocks can find by themselves: nothing
+    // else of the language holds its first byte, but for openings that begin with it and differ
+    // from it in their second byte. A line that it ends is settled in the block, as a comment or
+    // as a line of code and comment, without a closer look.
+    char marker[2] = {};
+    int markerSize = 0;
+    // A block comment of two bytes that open it and two that close it, without nesting, whose
+    // opening stands alone as the marker does: one that closes in the window is passed over.
+    char blockOpen[2] = {};
+    char blockClose[2] = {};
+    bool blockSettles = false;
+    int blockRule = 0;  // its index among the language's block comments
 
     // The loud bytes of the block at p, with set the rule bytes of code and lineFeeds the block's
     // line feeds; inside tells of each kind whether the block begins inside a string of it (bit
@@ -120,6 +135,32 @@ struct CQuoteRule {
                     escapes1 | escapes2) |
                (quotes1 & strings2) | (quotes2 & strings1) | Taken(search, p, first, quotes1) |
                Taken(search, p, second, quotes2);
+    }
+
+    // The closes of the settled block comment in the block at p, which reads p[64] too.
+    template <class Search>
+    std::uint64_t BlockCloses(const Search& search, const char* p) const {
+        const std::uint64_t seconds = search.MarksOfByte(p, blockClose[1]);
+        const std::uint64_t last = p[64] == blockClose[1];
+        return search.MarksOfByte(p, blockClose[0]) & ((seconds >> 1) | (last << 63));
+    }
+    // What the bytes at p[at] begin, at < 64: the settled line or block comment, or neither.
+    // Reads p[at + 1] only when at < 63, and p[at - 1] only when at > 0.
+    CommentStart CommentAt(const char* p, int at) const {
+        const char c = p[at];
+        if (markerSize == 1 && c == marker[0]) {
+            // A character literal may hold a marker of one byte ('#'); of two it holds one byte.
+            if (hidden.Empty() || (at > 0 && !hidden.Has(p[at - 1]))) return CommentStart::kLine;
+            return CommentStart::kNone;
+        }
+        if (at == 63) return CommentStart::kNone;
+        if (markerSize == 2 && c == marker[0] && p[at + 1] == marker[1]) {
+            return CommentStart::kLine;
+        }
+        if (blockSettles && c == blockOpen[0] && p[at + 1] == blockOpen[1]) {
+            return CommentStart::kBlock;
+        }
+        return CommentStart::kNone;
     }
 
 private:
@@ -175,6 +216,9 @@ struct CQuotedSetRef {
     const CByteSet* set = nullptr;
     const CByteSet* withLineFeed = nullptr;
     const CQuoteRule* quotes = nullptr;
+    // What a line of code and comment adds to each, by the method.
+    int mixedCode = 1;
+    int mixedComment = 1;
 };
 
 inline bool IsIn(char c, CQuotedSetRef ref) { return ref.set->Has(c); }

@@ -48,6 +48,13 @@ struct CQuietRule {
     }
 };
 
+// Whether the loud bytes of a rule come with the comments that the blocks settle themselves
+// (see ByteSetSearch.h).
+template <class Loud>
+inline constexpr bool kSettlesComments = requires(const Loud& loud) {
+    loud.quotes->markerSize;
+};
+
 // The part of a classifier that follows lines through the windows, with the search of Search.
 // Judge provides:
 //   auto WithQuietRule(Use use)            returns use(rule), with the CQuietRule of the present
@@ -57,6 +64,8 @@ struct CQuietRule {
 //   const char* JudgeLine(const char* p)   judges on from p; either ends the line with EndLineAt
 //                                          and returns what it gives, or returns the position to
 //                                          go on from in the next window (at or after limit)
+//   void ResumeInBlockComment(quotes)      only with a rule that settles comments: the next line
+//                                          begins inside the block comment that quotes settles
 // and counts nTotal itself for each line it judges, so that it can log the line by its number.
 // Most lines are quiet; they are found whole in a window and counted without a character scan.
 template <class Judge, class Search>
@@ -126,6 +135,10 @@ public:
     }
 
 protected:
+    // A classifier whose rules settle comments in the blocks has its own.
+    template <class Quotes>
+    void ResumeInBlockComment(const Quotes&) {}
+
     // The first position in [p, limit) that holds one of Bytes, or limit.
     template <char... Bytes>
     const char* Find(const char* p) {
@@ -237,21 +250,26 @@ private:
         return Self().WithQuietRule([&]<class Loud, class LoudFirst, class CommentFirst>(
                                         CQuietRule<Loud, LoudFirst, CommentFirst> rule) {
             constexpr bool kCommentFirst = !std::is_same_v<CommentFirst, CBytes<>>;
+            constexpr bool kSettles = kSettlesComments<Loud>;
             std::int64_t lines = 0;
             std::int64_t blank = 0;
             std::int64_t comment = 0;
-            // The last block where a line ended, and the line feeds that ended lines there.
-            const char* fedBlock = nullptr;
-            std::uint64_t fed = 0;
+            std::int64_t mixed = 0;  // lines of code and comment
+            // The start of the first line that is not counted, and whether it begins inside a
+            // block comment that the blocks passed over.
+            const char* resume = p;
+            bool resumesInComment = false;
             // Of a line that began in an earlier block: whether it has ink there, and whether its
             // first character makes it a comment.
             bool inked = false;
             bool inkedComment = false;
+            // Whether the line that the block goes on with holds a comment that closed on it,
+            // after which the blocks began afresh.
+            bool commented = false;
             // Whether the block begins inside a string, for a rule that follows strings.
             std::uint64_t inString = 0;
             const char* block = p;
-            for (; m_pLimit - block >= static_cast<std::ptrdiff_t>(kBlockBytes);
-                 block += kBlockBytes) {
+            while (m_pLimit - block >= static_cast<std::ptrdiff_t>(kBlockBytes)) {
                 const std::uint64_t lineFeeds = m_search.template Marks<'\n'>(block);
                 const std::uint64_t ink = m_search.InkMarks(block);
                 const std::uint64_t blanks = ~(ink | lineFeeds);
@@ -275,14 +293,93 @@ private:
                     if (ended != 0 || !inked) inkedComment = (comments & ~belowLast) != 0;
                 }
                 if (ended != 0) {
-                    fedBlock = block;
-                    fed = ended;
+                    resume = block + (kBlockBytes - std::countl_zero(ended));
+                    if constexpr (kSettles) resumesInComment = false;
+                }
+                if constexpr (kSettles) {
+                    // The line that went on after a comment closed on it ends here: a comment,
+                    // when it has no ink outside the comment, and otherwise code and comment.
+                    if (commented && ended != 0) {
+                        commented = false;
+                        if ((firsts & ended & (0 - ended)) != 0) {
+                            --blank;
+                            ++comment;
+                        } else {
+                            ++mixed;
+                        }
+                    }
+                    if (loud != 0) {
+                        const auto& quotes = *rule.loud.quotes;
+                        const int at = std::countr_zero(loud);
+                        const std::uint64_t first = std::uint64_t{1} << at;
+                        // The bits of the line in the block before its first loud byte.
+                        const std::uint64_t line = (first - 1) & ~UpToHighest(ended);
+                        const bool begunInked = ended == 0 && inked;
+                        // A line that begins with a comment's first character is a comment
+                        // whatever it holds; otherwise the first loud byte may begin a comment.
+                        const bool commentLine =
+                            kCommentFirst &&
+                            (begunInked ? inkedComment : (commentFirsts & (line | first)) != 0);
+                        using Start = decltype(quotes.CommentAt(block, at));
+                        const Start start =
+                            commentLine ? Start::kLine : quotes.CommentAt(block, at);
+                        const bool inkBefore = !commentLine && (begunInked || (ink & line) != 0);
+                        if (start == Start::kLine) {
+                            // The comment hides what made the line loud; it may run on over
+                            // blocks. The blocks go on after it afresh, outside any string, as
+                            // the comment hid the quotes that it holds.
+                            const std::uint64_t ends = lineFeeds & ~(first - 1);
+                            const char* const lineEnd = ends != 0 ? block + std::countr_zero(ends)
+                                                                  : Find<'\n'>(block + kBlockBytes);
+                            if (lineEnd < m_pLimit) {
+                                ++lines;
+                                mixed += inkBefore;
+                                comment += !inkBefore;
+                                block = resume = lineEnd + 1;
+                                resumesInComment = false;
+                                inked = false;
+                                inkedComment = false;
+                                commented = false;
+                                inString = 0;
+                                continue;
+                            }
+                        } else if (!kCommentFirst && start == Start::kBlock) {
+                            // A block comment that closes in the window: the lines that end
+                            // inside it are comments, or blank, and the line of its close goes
+                            // on after it, outside any string, counting as comment at least.
+                            std::int64_t inside = 0;
+                            std::int64_t insideBlank = 0;
+                            const char* closeLine = nullptr;
+                            const char* const close = FindClose(
+                                block + at + 2,
+                                [&](const char* q, bool&) {
+                                    return quotes.BlockCloses(m_search, q);
+                                },
+                                inside, insideBlank, closeLine);
+                            if (close != nullptr) {
+                                if (inside != 0) {
+                                    // The comment's first line is not blank: it opens there.
+                                    lines += inside;
+                                    blank += insideBlank;
+                                    comment += inside - 1 - insideBlank + !inkBefore;
+                                    mixed += inkBefore;
+                                    resume = closeLine;
+                                    resumesInComment = true;
+                                }
+                                block = close + 2;
+                                inked = inside == 0 && inkBefore;
+                                commented = true;
+                                inString = 0;
+                                continue;
+                            }
+                        }
+                    }
                 }
                 if (loud != 0) {
                     // The loud line's first character is the first after the lines counted,
                     // unless the line began in an earlier block.
                     const std::uint64_t after = firstInk & ~BelowHighest(ended);
-                    if ((ended != 0 || !inked) && after != 0) {
+                    if ((ended != 0 || (!inked && !commented)) && after != 0) {
                         loudFirst = block + std::countr_zero(after);
                     }
                     break;
@@ -291,17 +388,54 @@ private:
                 // character is marked above that line feed: as no first character is a line
                 // feed, exactly when firstInk > lineFeeds.
                 inked = (firstInk > lineFeeds) | ((lineFeeds == 0) & inked);
+                block += kBlockBytes;
             }
             m_stats.nTotal += lines;
             m_stats.nBlank += blank;
             m_stats.nComment += comment;
-            const std::int64_t other = lines - blank - comment;
+            const std::int64_t other = lines - blank - comment - mixed;
+            if constexpr (kSettles) {
+                m_stats.nCode += mixed * rule.loud.mixedCode;
+                m_stats.nComment += mixed * rule.loud.mixedComment;
+                if (resumesInComment) Self().ResumeInBlockComment(*rule.loud.quotes);
+            }
             if (rule.other == QuietClass::kCode) m_stats.nCode += other;
             if (rule.other == QuietClass::kComment) m_stats.nComment += other;
-            return fedBlock == nullptr ? p : fedBlock + (kBlockBytes - std::countl_zero(fed));
+            return resume;
         });
     }
 
+    // From q, inside a comment or string whose closes closesOf marks in a block (failing when it
+    // cannot tell), where the first close begins, or nullptr when the window does not show it.
+    // Counts the lines that end before it, the first taken as not blank, and those of them that
+    // are blank; closeLine is where the close's line begins, when any ended.
+    template <class ClosesOf>
+    const char* FindClose(const char* q, ClosesOf closesOf, std::int64_t& lines,
+                          std::int64_t& blank, const char*& closeLine) const {
+        bool inked = true;
+        // A close may be read a few bytes beyond its block.
+        for (; m_pLimit - q > static_cast<std::ptrdiff_t>(kBlockBytes) + 2; q += kBlockBytes) {
+            bool fails = false;
+            const std::uint64_t closes = closesOf(q, fails);
+            const std::uint64_t before =
+                closes == 0 ? ~std::uint64_t{0} : (closes & (0 - closes)) - 1;
+            if (fails) return nullptr;
+            const std::uint64_t lineFeeds = m_search.template Marks<'\n'>(q) & before;
+            const std::uint64_t ink = m_search.InkMarks(q);
+            const std::uint64_t blanks = ~(ink | lineFeeds);
+            const std::uint64_t firsts = (blanks + ((lineFeeds << 1) | !inked)) & ~blanks;
+            lines += std::popcount(lineFeeds);
+            blank += std::popcount(firsts & lineFeeds);
+            if (lineFeeds != 0) closeLine = q + (kBlockBytes - std::countl_zero(lineFeeds));
+            if (closes != 0) return q + std::countr_zero(closes);
+            inked = ((firsts & ink) > lineFeeds) | ((lineFeeds == 0) & inked);
+        }
+        return nullptr;
+    }
+    // The bits up to the highest that is set in marks and that one, none when none is.
+    static std::uint64_t UpToHighest(std::uint64_t marks) {
+        return marks == 0 ? 0 : ~std::uint64_t{0} >> std::countl_zero(marks);
+    }
     // The bits below the highest that is set in marks, none when none is.
     static std::uint64_t BelowHighest(std::uint64_t marks) {
         return marks == 0 ? 0 : ~std::uint64_t{0} >> std::countl_zero(marks) >> 1;

@@ -204,6 +204,7 @@ char StringCloseFirst(const StringRule& rule) {
 
 void ChoosePairedQuotes(CContext& context);
 void ChooseLeadingByte(CContext& context);
+void ChooseSettledMarker(CContext& context);
 
 void BuildContext(CContext& context, const Language& rules, const Language* host,
                   std::uint16_t embedIndex) {
@@ -499,7 +500,63 @@ void ChoosePairedQuotes(CContext& context) {
         quotes.kinds[quotes.count++] = kind;
     }
     context.pairsQuotes = quotes.count > 0;
-    if (context.pairsQuotes) ChooseLeadingByte(context);
+    if (context.pairsQuotes) {
+        ChooseLeadingByte(context);
+        ChooseSettledMarker(context);
+    }
+}
+
+// Whether the text of candidate c, one or two bytes long, can be told in a block of code by its
+// bytes alone: its first is a rule byte of code that no other text of the language holds, but
+// texts that begin with it and go on with another second byte.
+bool StandsAlone(const CContext& context, const CCandidate& c) {
+    const CQuoteRule& quotes = context.quotes;
+    if (c.ignoreCase || c.text.size() > 2) return false;
+    const char first = c.text[0];
+    if (!context.code.quiet.Has(first) || context.code.loudFirst.Has(first)) return false;
+    if (first == quotes.kinds[0].escape || first == quotes.kinds[1].escape) return false;
+    for (const CCandidate& other : context.candidates) {
+        if (&other == &c) continue;
+        const std::string_view text = other.text;
+        const bool holds = text.find(first) != std::string_view::npos ||
+                           (other.ignoreCase && IsAsciiLetter(first));
+        if (!holds) continue;
+        // Another that begins with the byte makes the byte loud where it begins, before any
+        // place where it holds the byte further on.
+        if (c.text.size() != 2 || other.ignoreCase || text.size() < 2 || text[0] != first ||
+            text[1] == c.text[1]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Picks the line comment marker and the block comment that the blocks settle lines by: a
+// marker without conditions, and a block comment of two bytes each way that does not nest.
+void ChooseSettledMarker(CContext& context) {
+    CQuoteRule& quotes = context.quotes;
+    for (const CCandidate& c : context.candidates) {
+        if (c.kind != CandidateKind::kLine || quotes.markerSize != 0) continue;
+        const LineCommentRule& rule = context.rules->lineComments[c.index];
+        if (rule.flags != 0 || !rule.notAfter.empty() || !rule.notBefore.empty()) continue;
+        if (!StandsAlone(context, c)) continue;
+        quotes.markerSize = static_cast<int>(c.text.size());
+        for (std::size_t k = 0; k < c.text.size(); ++k) quotes.marker[k] = c.text[k];
+    }
+    for (const CCandidate& c : context.candidates) {
+        if (c.kind != CandidateKind::kBlock || quotes.blockSettles) continue;
+        const BlockCommentRule& rule = context.rules->blockComments[c.index];
+        if (rule.nests || rule.column1 || rule.level != '\0' || rule.open.size() != 2 ||
+            rule.close.size() != 2 || !StandsAlone(context, c)) {
+            continue;
+        }
+        quotes.blockSettles = true;
+        quotes.blockRule = c.index;
+        for (int k = 0; k < 2; ++k) {
+            quotes.blockOpen[k] = rule.open[static_cast<std::size_t>(k)];
+            quotes.blockClose[k] = rule.close[static_cast<std::size_t>(k)];
+        }
+    }
 }
 
 std::unique_ptr<CCompiledLanguage> Compile(const Language& language) {
@@ -561,6 +618,12 @@ private:
                       const CByteSet* commentFirst = nullptr);
     const char* StartLine(const char* p);
     const char* JudgeLine(const char* i);
+    void ResumeInBlockComment(const CQuoteRule& quotes) {
+        m_nRule = static_cast<std::uint16_t>(quotes.blockRule);
+        m_nDepth = 1;
+        m_pClose = &m_context->blocks[m_nRule].close;
+        m_mode = Mode::kBlock;
+    }
 
     const char* ScanCode(const char* i);
     const char* ScanLineComment(const char* i);
@@ -755,7 +818,9 @@ auto CTableScan<Path>::WithQuietRule(Use use) {
                 if (m_context->pairsQuotes) {
                     return UseQuietRule(
                         use, QuietClass::kCode,
-                        CQuotedSetRef{&sets.quiet, &sets.quietLineFeed, &m_context->quotes},
+                        CQuotedSetRef{&sets.quiet, &sets.quietLineFeed, &m_context->quotes,
+                                      m_nMethod != MixedLineMethod::kComment,
+                                      m_nMethod != MixedLineMethod::kCode},
                         sets.loudFirst, &m_context->commentFirst);
                 }
             }

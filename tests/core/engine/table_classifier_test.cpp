@@ -132,6 +132,19 @@ const TableCase kCases[] = {
      {"<p>x</p>", "<?php // a ?> <b>", "<?php", "# c", "#[Attr] $x;"},
      {{4, 1}, {4, 2}, {3, 2}}},
     {"HTML", {"<SCRIPT>", "// a", "</script> <!-- b", "-->"}, {{1, 3}, {1, 3}, {1, 3}}},
+    // Quotes inside comments, after code and over lines, open nothing after them; a comment and
+    // the line it ends may be longer than a block of the search.
+    {"C",
+     {"x = 1; /* it's", " \"still\" comment", " */ y = \"a\"; // z"},
+     {{2, 1}, {2, 3}, {0, 3}}},
+    {"C++", {"// it's \"odd", "s = \"a\"; // b's", "t = 'c';"}, {{2, 1}, {2, 2}, {1, 2}}},
+    {"Python", {"x = 1  # it's", "# don't \"", "y = 'a'"}, {{2, 1}, {2, 2}, {1, 2}}},
+    {"JavaScript", {"/* a */ /* b */", "/* c */ x /* d", "*/", "/**/"}, {{1, 3}, {1, 4}, {0, 4}}},
+    {"C", {"int a; // " + std::string(70, 'x') + " it's", "b = \"x\";"}, {{2, 0}, {2, 1}, {1, 1}}},
+    {"C",
+     {"/* " + std::string(70, 'x') + " it's", std::string(70, '*'), "", "*/ c = '\"';"},
+     {{1, 2}, {1, 3}, {0, 3}}},
+    {"C", {"a = '/'; /* b */ c = \"/*\"; // d", "e = 1;"}, {{2, 0}, {2, 1}, {1, 1}}},
     // Nothing but delimiters is code.
     {"Active Server Page", {"<%", "%>"}, {{2, 0}, {2, 0}, {2, 0}}},
     // Here-documents: their lines are code whatever quotes or comment markers they hold, up to a
