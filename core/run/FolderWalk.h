@@ -2,6 +2,8 @@
 // are counted, and in which order.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,3 +35,39 @@ using FileVisitor = std::function<void(const std::string& fullPath,
 // path is.
 void WalkMatchingFiles(const RunRequest& request, const CStopFlag& stop, CRunProblems& problems,
                        const FileVisitor& onFile);
+
+// A folder as the walk listed it, for threads that open its files on their own, in a file table
+// of their own: its name in its parent and the parent's chain up to the start folder, so that it
+// can be opened again one name at a time however deep it lies, and its identity, so that what is
+// opened again can be told to be the folder listed. It holds no open handle, so that a folder
+// still wanted does not keep all those above it open.
+struct CWalkedFolder {
+    std::shared_ptr<const CWalkedFolder> parent;  // none for a start folder
+    std::string name;        // in its parent; a start folder's path as the request gives it
+    std::size_t depth = 0;   // 0 for a start folder
+    bool knownIdentity = false;  // false where the system told none
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    CWalkedFolder() = default;
+    CWalkedFolder(const CWalkedFolder&) = delete;
+    CWalkedFolder& operator=(const CWalkedFolder&) = delete;
+    ~CWalkedFolder();  // releases a deep chain one folder at a time, not by recursion
+};
+
+// What a walk that offers names, not full paths, calls.
+class IWalkVisitor {
+public:
+    virtual ~IWalkVisitor() = default;
+    // A file to count: its name in folder, and the open folder to open it in (none where files are
+    // opened by their full paths), which stays open for as long as the callee keeps it.
+    virtual void File(const std::shared_ptr<const CWalkedFolder>& folder,
+                      const std::shared_ptr<const CNativeFolder>& open, const char* name) = 0;
+    // Every file of the folder last offered has been offered (or the walk stops there).
+    virtual void FolderListed() = 0;
+};
+
+// The walk of WalkMatchingFiles, the same files in the same order, offered by name in their
+// folder: the full path of a file is that of its folder's chain, joined.
+void WalkMatchingNames(const RunRequest& request, const CStopFlag& stop, CRunProblems& problems,
+                       IWalkVisitor& visitor);

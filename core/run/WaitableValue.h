@@ -42,11 +42,12 @@ public:
         return value;
     }
 
-    // Wakes the threads that sleep on the value, if any.
-    void Wake() {
-        if (m_nSleepers.load() == 0) return;
+    // Wakes the threads that sleep on the value, if any; whether there were.
+    bool Wake() {
+        if (m_nSleepers.load() == 0) return false;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_changed.notify_all();
+        return true;
     }
 
 private:
