@@ -595,13 +595,3 @@ void WalkMatchingNames(const RunRequest& request, const CStopFlag& stop, CRunPro
                        IWalkVisitor& visitor) {
     CWalk(request, stop, problems, nullptr, &visitor).Run();
 }
-
-CWalkedFolder::~CWalkedFolder() {
-    std::shared_ptr<const CWalkedFolder> above = std::move(parent);
-    while (above && above.use_count() == 1) {
-        // The last holder: take its parent over before it goes, so that it frees no chain.
-        std::shared_ptr<const CWalkedFolder> next =
-            std::move(const_cast<CWalkedFolder&>(*above).parent);
-        above = std::move(next);
-    }
-}

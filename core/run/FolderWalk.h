@@ -2,14 +2,13 @@
 // are counted, and in which order.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "core/engine/NativeFile.h"
 #include "core/fs/Paths.h"
+#include "core/fs/WalkedFolder.h"
 #include "core/run/RunProblems.h"
 #include "core/run/RunRequest.h"
 #include "core/run/StopFlag.h"
@@ -20,12 +19,12 @@
 using FileVisitor = std::function<void(const std::string& fullPath,
                                        const std::shared_ptr<const CNativeFolder>& folder)>;
 
-// Lists each folder of request.folders in turn and, when request.includeSubfolders says so, the folders below it but
-// those whose names match request.skipFolders, keeping pending folders on a stack: all files of a
-// folder in the order the file system lists them, then its subfolders, the last-listed first.
-// Calls onFile with the full path of every file whose name matches request.pattern and not
-// request.excludeFiles. The stop
-// flag is polled before every entry and after every folder; the walk ends when it is raised.
+// Lists each folder of request.folders in turn and, when request.includeSubfolders says so, the
+// folders below it but those whose names match request.skipFolders, keeping pending folders on a
+// stack: all files of a folder in the order the file system lists them, then its subfolders, the
+// last-listed first. Calls onFile with the full path of every file whose name matches
+// request.pattern and not request.excludeFiles. The stop flag is polled before every entry and
+// after every folder; the walk ends when it is raised.
 //
 // A link to a folder is entered only when request.followLinks says so. Folders that
 // cannot be listed are skipped, and a folder already walked (reached again through a link or a
@@ -35,25 +34,6 @@ using FileVisitor = std::function<void(const std::string& fullPath,
 // path is.
 void WalkMatchingFiles(const RunRequest& request, const CStopFlag& stop, CRunProblems& problems,
                        const FileVisitor& onFile);
-
-// A folder as the walk listed it, for threads that open its files on their own, in a file table
-// of their own: its name in its parent and the parent's chain up to the start folder, so that it
-// can be opened again one name at a time however deep it lies, and its identity, so that what is
-// opened again can be told to be the folder listed. It holds no open handle, so that a folder
-// still wanted does not keep all those above it open.
-struct CWalkedFolder {
-    std::shared_ptr<const CWalkedFolder> parent;  // none for a start folder
-    std::string name;        // in its parent; a start folder's path as the request gives it
-    std::size_t depth = 0;   // 0 for a start folder
-    bool knownIdentity = false;  // false where the system told none
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-
-    CWalkedFolder() = default;
-    CWalkedFolder(const CWalkedFolder&) = delete;
-    CWalkedFolder& operator=(const CWalkedFolder&) = delete;
-    ~CWalkedFolder();  // releases a deep chain one folder at a time, not by recursion
-};
 
 // What a walk that offers names, not full paths, calls.
 class IWalkVisitor {

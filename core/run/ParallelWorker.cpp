@@ -15,20 +15,13 @@
 #include <vector>
 
 #include "core/engine/CountFile.h"
+#include "core/fs/HeldFolders.h"
 #include "core/fs/OwnFileTable.h"
 #include "core/fs/Paths.h"
 #include "core/run/CountWorker.h"
 #include "core/run/FolderWalk.h"
 #include "core/run/RunThread.h"
 #include "core/run/WaitableValue.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
 
 namespace {
 
@@ -92,110 +85,6 @@ constexpr std::int64_t kRunFiles = 16;
 // files have been reported since.
 constexpr std::int64_t kWakeBatch = 64;
 constexpr std::int64_t kRoomBatch = 32;
-
-// A counting thread's way to the folders of its runs: the chain of folders it last opened, from
-// the start folder down, each with its path and, where the thread has a table of its own, its
-// handle there. A folder of the next run is most often the same or one below or beside it, so
-// it is opened by one name from the nearest folder held, and never by a long path.
-class CThreadFolders {
-public:
-    CThreadFolders(bool ownTable, bool followLinks)
-        : m_bOwnTable(ownTable), m_bFollowLinks(followLinks) {}
-    CThreadFolders(const CThreadFolders&) = delete;
-    CThreadFolders& operator=(const CThreadFolders&) = delete;
-
-    // Makes folder the one at hand. Its path, with a separator at the end, is Prefix().
-    void Enter(const CWalkedFolder& folder) {
-        m_chain.clear();
-        for (const CWalkedFolder* f = &folder; f; f = f->parent.get()) m_chain.push_back(f);
-        std::reverse(m_chain.begin(), m_chain.end());
-        // A folder has one chain: where one is held, all those above it are too.
-        std::size_t same = std::min(m_levels.size(), m_chain.size());
-        while (same > 0 && !Holds(same - 1, *m_chain[same - 1])) --same;
-        m_levels.resize(same);
-        for (std::size_t depth = same; depth < m_chain.size(); ++depth) Push(*m_chain[depth]);
-    }
-
-    const std::string& Prefix() const { return m_path; }
-
-#ifndef _WIN32
-    // The thread's own handle of the folder at hand, where it has a table of its own, else
-    // none; false where that folder could not be opened again as the one the walk listed.
-    bool Handle(const CNativeFolder*& handle) const {
-        handle = m_levels.back().open.get();
-        return !m_bOwnTable || handle;
-    }
-#endif
-
-private:
-    struct CLevel {
-        std::uint64_t device = 0;
-        std::uint64_t inode = 0;
-        bool known = false;
-        std::size_t pathEnd = 0;  // where its path ends in m_path, with the separator
-#ifndef _WIN32
-        std::unique_ptr<CNativeFolder> open;  // in the thread's own table
-#endif
-    };
-
-    bool Holds(std::size_t depth, const CWalkedFolder& folder) const {
-        const CLevel& level = m_levels[depth];
-        // A folder this thread could not open again is tried again with its next run.
-#ifndef _WIN32
-        if (m_bOwnTable && !level.open) return false;
-#endif
-        return level.known && folder.knownIdentity && level.device == folder.device &&
-               level.inode == folder.inode;
-    }
-
-    void Push(const CWalkedFolder& folder) {
-        const std::size_t depth = m_levels.size();
-        m_path.resize(depth == 0 ? 0 : m_levels.back().pathEnd);
-        m_path += folder.name;
-        if (m_path.empty() || !IsPathSeparator(m_path.back())) m_path += kPathSeparator;
-        CLevel& level = m_levels.emplace_back();
-        level.pathEnd = m_path.size();
-        level.device = folder.device;
-        level.inode = folder.inode;
-        level.known = folder.knownIdentity;
-#ifndef _WIN32
-        if (m_bOwnTable) level.open = OpenAgain(depth, folder);
-#endif
-    }
-
-#ifndef _WIN32
-    // The folder opened again in its parent (the start folder by its path, as the walk opened
-    // it), if it is still the folder the walk listed; none otherwise.
-    std::unique_ptr<CNativeFolder> OpenAgain(std::size_t depth, const CWalkedFolder& folder) {
-        if (!folder.knownIdentity) return nullptr;
-        int parent = AT_FDCWD;
-        int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-        if (depth > 0) {
-            const CLevel& above = m_levels[depth - 1];
-            if (!above.open) return nullptr;
-            parent = above.open->Fd();
-            if (!m_bFollowLinks) flags |= O_NOFOLLOW;
-        }
-        int fd;
-        do {
-            fd = openat(parent, folder.name.c_str(), flags);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) return nullptr;
-        auto open = std::make_unique<CNativeFolder>(fd);
-        struct stat st;
-        if (fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != folder.device ||
-            static_cast<std::uint64_t>(st.st_ino) != folder.inode)
-            return nullptr;
-        return open;
-    }
-#endif
-
-    const bool m_bOwnTable;
-    const bool m_bFollowLinks;
-    std::vector<CLevel> m_levels;
-    std::string m_path;
-    std::vector<const CWalkedFolder*> m_chain;
-};
 
 // The run: the walk on a thread of its own, listing files into the slots in walk order and handing
 // them out in runs of one folder; the counting threads, each taking the next run; and the calling
@@ -279,8 +168,8 @@ private:
 
     void CountInSharedTable(CFileSlot& slot, const CRunSlot& run) {
         slot.suspiciousLines.clear();
-        slot.stats = CountFoundFile(slot.choice, slot.fullPath, run.open.get(),
-                                    run.settings.method, slot.suspiciousLines);
+        slot.stats = CountFoundFile(slot.choice, slot.fullPath, run.open.get(), run.settings.method,
+                                    slot.suspiciousLines);
         if (slot.stats) {
             FillCountedFile(slot.file, slot.fullPath, *slot.stats, m_run.request.mode, slot.choice);
         }
@@ -312,7 +201,8 @@ private:
     void File(const std::shared_ptr<const CWalkedFolder>& folder,
               const std::shared_ptr<const CNativeFolder>& open, const char* name) override {
         if (!AwaitRoom()) throw CClosed();
-        if (m_run.stop.StopRequested()) return;  // the walk itself sees the stop before its next entry
+        if (m_run.stop.StopRequested())
+            return;  // the walk itself sees the stop before its next entry
         if (m_nRunFiles == kRunFiles) HandOutRun();
         CRunSlot& run = RunOf(m_nRuns);
         if (m_nRunFiles == 0) {
@@ -381,9 +271,11 @@ private:
     void CountFiles() {
         std::int64_t sequence = -1;
         try {
-            CThreadFolders folders(TakeOwnFileTable(), m_run.request.followLinks);
+            // With a table of its own the thread opens its folders again in it.
+            const bool ownTable = TakeOwnFileTable();
+            CHeldFolders folders(ownTable, m_run.request.followLinks);
             CountSettings settings;
-            while (CountFilesOf(m_nNextRun.fetch_add(1), folders, settings, sequence)) {
+            while (CountFilesOf(m_nNextRun.fetch_add(1), ownTable, folders, settings, sequence)) {
             }
         } catch (...) {
             {
@@ -398,8 +290,8 @@ private:
 
     // Counts the files of run number index once it is listed; false when there is none to
     // count, nor any after it: the walk has ended, a stop came, or the run closes.
-    bool CountFilesOf(std::int64_t index, CThreadFolders& folders, CountSettings& settings,
-                  std::int64_t& sequence) {
+    bool CountFilesOf(std::int64_t index, bool ownTable, CHeldFolders& folders,
+                      CountSettings& settings, std::int64_t& sequence) {
         CRunSlot& run = RunOf(index);
         const std::int64_t mark =
             run.mark.Await([&](std::int64_t value) { return SequenceOf(value) < index; });
@@ -413,14 +305,10 @@ private:
         sequence = first;
         folders.Enter(*run.folder);
         settings.method = run.settings.method;
-#ifndef _WIN32
-        const CNativeFolder* open = nullptr;
-        const bool reached = folders.Handle(open);
-        if (!open && reached) open = run.open.get();  // shared with the walker
-#else
-        const CNativeFolder* open = nullptr;
-        const bool reached = true;
-#endif
+        // Without a table of its own, the thread opens files in the walk's handle of the
+        // folder; with one, in its own, and where it has none the reporter counts them.
+        const CNativeFolder* open = ownTable ? folders.Handle() : run.open.get();
+        const bool reached = !ownTable || open;
         for (sequence = first; sequence < end; ++sequence) {
             if (!CountFile(sequence, folders.Prefix(), open, reached, settings)) return false;
         }
@@ -498,11 +386,11 @@ private:
     std::array<CFileSlot, kParallelWindow> m_slots;
     std::array<CRunSlot, kParallelWindow> m_runs;  // as many: a run holds a file at least
     // The walker's own.
-    std::int64_t m_nListed = 0;     // files listed
-    std::int64_t m_nRuns = 0;       // runs handed out
-    std::int64_t m_nRunFiles = 0;   // files of the run being listed
-    std::int64_t m_nWokenAt = 0;    // files listed when it last woke a counting thread
-    std::int64_t m_nWokenRuns = 0;  // runs handed out then
+    std::int64_t m_nListed = 0;                  // files listed
+    std::int64_t m_nRuns = 0;                    // runs handed out
+    std::int64_t m_nRunFiles = 0;                // files of the run being listed
+    std::int64_t m_nWokenAt = 0;                 // files listed when it last woke a counting thread
+    std::int64_t m_nWokenRuns = 0;               // runs handed out then
     std::atomic<std::int64_t> m_nListedRuns{0};  // runs handed out, for the counting threads
     std::atomic<std::int64_t> m_nNextRun{0};     // the next run for a counting thread to take
     CWaitableValue m_reported;                   // files given to the sink
