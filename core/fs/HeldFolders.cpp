@@ -80,7 +80,6 @@ bool CHeldFolders::Holds(std::size_t depth, const CWalkedFolder& folder) const {
 }
 
 void CHeldFolders::Push(const CWalkedFolder& folder) {
-    const std::size_t depth = m_levels.size();
     m_path += folder.name;
     if (m_path.empty() || !IsPathSeparator(m_path.back())) m_path += kPathSeparator;
     CLevel& level = m_levels.emplace_back();
@@ -90,6 +89,7 @@ void CHeldFolders::Push(const CWalkedFolder& folder) {
     level.inode = folder.inode;
 #ifndef _WIN32
     if (m_bOwnHandles) {
+        const std::size_t depth = m_levels.size() - 1;
         if (depth == 0) {
             level.open = OpenAgain(AT_FDCWD, folder, m_bFollowLinks);
         } else if (const CNativeFolder* above = m_levels[depth - 1].open.get()) {
@@ -97,6 +97,7 @@ void CHeldFolders::Push(const CWalkedFolder& folder) {
         }
     }
 #else
+    (void)m_bOwnHandles;
     (void)m_bFollowLinks;
 #endif
 }
