@@ -244,10 +244,7 @@ private:
     // thread woken wakes the next (see WakeNext).
     void WakeRuns() {
         m_nWokenAt = m_nListed;
-        for (; m_nWokenRuns < m_nRuns; ++m_nWokenRuns) {
-            if (RunOf(m_nWokenRuns).mark.Wake()) break;
-        }
-        m_nWokenRuns = m_nRuns;
+        for (; m_nWokenRuns < m_nRuns; ++m_nWokenRuns) RunOf(m_nWokenRuns).mark.Wake();
     }
 
     // Waits until the slot of the next file to list is free, its file of a round before
