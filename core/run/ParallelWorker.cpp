@@ -121,13 +121,12 @@ public:
     // Reports every file in walk order, as the single worker would: a stop lets in the file
     // being reported or counted and nothing after it.
     void Run() {
+        // The count of files reported is told the walker a burst at a time: it reads it only
+        // when it runs out of room, and a value written for every file would keep moving
+        // between the two threads' caches.
         for (std::int64_t sequence = 0;; ++sequence) {
             if (!ReportFile(sequence)) break;
-            if ((sequence + 1) % kRoomBatch == 0) {
-                m_reported.Store(sequence + 1);
-            } else {
-                m_reported.StoreQuietly(sequence + 1);
-            }
+            if ((sequence + 1) % kRoomBatch == 0) m_reported.Store(sequence + 1);
             if (m_run.stop.StopRequested()) break;
         }
         Close();
@@ -141,8 +140,13 @@ private:
     bool ReportFile(std::int64_t sequence) {
         CFileSlot& slot = SlotOf(sequence);
         // Listed before the reporter came to it, the file's run may still wait for its counting
-        // thread to be woken.
-        if (slot.mark.Load() == Mark(sequence, kListed)) RunOf(slot.run).mark.Wake();
+        // thread to be woken; not yet listed, the walker is told to hand it out at once.
+        const std::int64_t listed = slot.mark.Load();
+        if (listed == Mark(sequence, kListed)) {
+            RunOf(slot.run).mark.Wake();
+        } else if (SequenceOf(listed) != sequence) {
+            m_awaited.store(sequence);
+        }
         const std::int64_t mark = slot.mark.Await([&](std::int64_t value) {
             if (SequenceOf(value) != sequence) return true;  // not yet listed
             const std::int64_t state = StateOf(value);
@@ -218,8 +222,8 @@ private:
         slot.name = name;
         ++m_nListed;
         ++m_nRunFiles;
-        // The reporter waits for this file: it goes out at once.
-        if (m_nListed - 1 > m_reported.Load()) return;
+        // The reporter waits for a file of this run: it goes out at once.
+        if (m_awaited.load() < RunOf(m_nRuns).first) return;
         HandOutRun();
         WakeRuns();
     }
@@ -251,11 +255,13 @@ private:
     // reported; false once the run closes. A run's slot is free by then too: every run holds a
     // file.
     bool AwaitRoom() {
-        if (m_nListed - m_reported.Load() < kParallelWindow) return true;
+        if (m_nListed - m_nReportedSeen < kParallelWindow) return true;
+        m_nReportedSeen = m_reported.Load();
+        if (m_nListed - m_nReportedSeen < kParallelWindow) return true;
         // Full: sleep until a burst of room is free, which the reporter wakes the walker for.
         HandOutRun();
         WakeRuns();  // the reporter may be waiting for one of them
-        m_reported.Await([&](std::int64_t reported) {
+        m_nReportedSeen = m_reported.Await([&](std::int64_t reported) {
             return !m_bClosing.load() && m_nListed - reported > kParallelWindow - kRoomBatch;
         });
         return !m_bClosing.load();
@@ -390,7 +396,9 @@ private:
     std::int64_t m_nWokenRuns = 0;               // runs handed out then
     std::atomic<std::int64_t> m_nListedRuns{0};  // runs handed out, for the counting threads
     std::atomic<std::int64_t> m_nNextRun{0};     // the next run for a counting thread to take
-    CWaitableValue m_reported;                   // files given to the sink
+    std::int64_t m_nReportedSeen = 0;            // files reported when the walker last looked
+    CWaitableValue m_reported;                   // files given to the sink, a burst at a time
+    std::atomic<std::int64_t> m_awaited{-1};     // the file the reporter waits to be listed
     std::atomic<bool> m_bClosing{false};
     bool m_bClosed = false;
     std::exception_ptr m_walkFailure;
