@@ -515,15 +515,18 @@ private:
     void VisitEntry(const std::shared_ptr<CFolder>& folder,
                     const std::shared_ptr<const CNativeFolder>& open, const char* name,
                     unsigned char type, std::string& path, std::size_t base) {
-        switch (m_opener.KindOf(*folder, type, name)) {
+        const EntryKind kind = m_opener.KindOf(*folder, type, name);
+        if (kind == EntryKind::kOther) return;
+        const std::string_view nameView(name);  // measured once for every test of it
+        switch (kind) {
             case EntryKind::kFolder:
-                if (m_request.includeSubfolders && !m_skipFolders.Matches(name) &&
-                    !IgnoredBy(*folder, name, true)) {
+                if (m_request.includeSubfolders && !m_skipFolders.Matches(nameView) &&
+                    !IgnoredBy(*folder, nameView, true)) {
                     path.resize(base);
-                    path += name;
+                    path += nameView;
                     auto subfolder = std::make_shared<CFolder>();
                     subfolder->parent = folder;
-                    subfolder->name = name;
+                    subfolder->name = nameView;
                     subfolder->path = path;
                     ++folder->waiting;
                     m_pending.push_back(std::move(subfolder));
@@ -531,13 +534,13 @@ private:
                 break;
             case EntryKind::kFile:
                 // The pattern matches the name alone, so the name is all it is given.
-                if (m_pattern.Matches(name) && !m_excludeFiles.Matches(name) &&
-                    !IgnoredBy(*folder, name, false)) {
+                if (m_pattern.Matches(nameView) && !m_excludeFiles.Matches(nameView) &&
+                    !IgnoredBy(*folder, nameView, false)) {
                     if (m_visitor) {
-                        m_visitor->File(folder->walked, open, name);
+                        m_visitor->File(folder->walked, open, nameView);
                     } else {
                         path.resize(base);
-                        path += name;
+                        path += nameView;
                         (*m_onFile)(path, open);
                     }
                 }
@@ -555,9 +558,9 @@ private:
 
     // Whether the rules of its folder pass the entry over. A ".git" entry always goes with
     // the rules: git never lists its own folder, nor the file that points a work tree at it.
-    bool IgnoredBy(const CFolder& folder, const char* name, bool isFolder) const {
+    bool IgnoredBy(const CFolder& folder, std::string_view name, bool isFolder) const {
         if (!folder.ignore) return false;
-        if (std::string_view(name) == ".git") return true;
+        if (name == ".git") return true;
         return folder.ignore->IsIgnored(name, isFolder);
     }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/engine/NativeFile.h"
 #include "core/fs/Paths.h"
@@ -42,7 +43,7 @@ public:
     // A file to count: its name in folder, and the open folder to open it in (none where files are
     // opened by their full paths), which stays open for as long as the callee keeps it.
     virtual void File(const std::shared_ptr<const CWalkedFolder>& folder,
-                      const std::shared_ptr<const CNativeFolder>& open, const char* name) = 0;
+                      const std::shared_ptr<const CNativeFolder>& open, std::string_view name) = 0;
     // Every file of the folder last offered has been offered (or the walk stops there).
     virtual void FolderListed() = 0;
 };

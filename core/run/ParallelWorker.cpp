@@ -67,7 +67,8 @@ struct CRunSlot {
     CWaitableValue mark;
     std::int64_t first = 0;  // the sequence of its first file
     std::int64_t count = 0;
-    // Let go of by the walker and the reporter only, which share the table the folder is open in.
+    // Let go of by the walker, once the run is reported, or as the run closes: never by a
+    // counting thread, whose table may be its own.
     std::shared_ptr<const CWalkedFolder> folder;
     std::shared_ptr<const CNativeFolder> open;
     CountSettings settings;  // read as the run is listed, as the single worker reads them per file
@@ -162,11 +163,6 @@ private:
             ReportCountedFile(m_run.sink, m_log, run.settings.logPath, slot.suspiciousLines,
                               slot.file);
         }
-        // The last file of its run lets go of the folder, here, in the table it is open in.
-        if (sequence == run.first + run.count - 1) {
-            run.open.reset();
-            run.folder.reset();
-        }
         return true;
     }
 
@@ -203,7 +199,7 @@ private:
 
     // Called by the walk for each matching file, in walk order.
     void File(const std::shared_ptr<const CWalkedFolder>& folder,
-              const std::shared_ptr<const CNativeFolder>& open, const char* name) override {
+              const std::shared_ptr<const CNativeFolder>& open, std::string_view name) override {
         if (!AwaitRoom()) throw CClosed();
         if (m_run.stop.StopRequested())
             return;  // the walk itself sees the stop before its next entry
@@ -242,13 +238,37 @@ private:
         m_nRunFiles = 0;
         m_nListedRuns.store(++m_nRuns);
         if (m_nListed - m_nWokenAt >= kWakeBatch) WakeRuns();
+        LetGoOfReported();
+    }
+
+    // Lets go of the folders of the runs reported since the last time. The walker does it, not
+    // the reporter: so the memory of the folders goes back to the walker's own heap, without a
+    // lock that each thread would take in turn with every folder, and each handle is closed in
+    // the table it was opened in.
+    void LetGoOfReported() {
+        const std::int64_t reported = m_reported.Load();
+        if (m_bClosing.load()) return;  // the run closes, and lets go of them once all are done
+        while (m_nLetGo < m_nRuns) {
+            CRunSlot& run = RunOf(m_nLetGo);
+            if (run.first + run.count > reported) break;
+            run.open.reset();
+            run.folder.reset();
+            ++m_nLetGo;
+        }
     }
 
     // Wakes the first counting thread that sleeps on a run listed since the last time; each
-    // thread woken wakes the next (see WakeNext).
+    // thread woken wakes the next (see WakeNext). One that still sleeps on a run of the burst
+    // before, its chain held up by a woken thread that has not run yet (more threads than free
+    // processors), is woken now.
     void WakeRuns() {
         m_nWokenAt = m_nListed;
-        for (; m_nWokenRuns < m_nRuns; ++m_nWokenRuns) RunOf(m_nWokenRuns).mark.Wake();
+        for (std::int64_t index = m_nBurst; index < m_nWokenRuns; ++index) RunOf(index).mark.Wake();
+        m_nBurst = m_nWokenRuns;
+        for (; m_nWokenRuns < m_nRuns; ++m_nWokenRuns) {
+            if (RunOf(m_nWokenRuns).mark.Wake()) break;
+        }
+        m_nWokenRuns = m_nRuns;
     }
 
     // Waits until the slot of the next file to list is free, its file of a round before
@@ -396,6 +416,8 @@ private:
     std::int64_t m_nWokenRuns = 0;               // runs handed out then
     std::atomic<std::int64_t> m_nListedRuns{0};  // runs handed out, for the counting threads
     std::atomic<std::int64_t> m_nNextRun{0};     // the next run for a counting thread to take
+    std::int64_t m_nBurst = 0;                   // the first run of the last burst woken
+    std::int64_t m_nLetGo = 0;                   // runs whose folders it has let go of
     std::int64_t m_nReportedSeen = 0;            // files reported when the walker last looked
     CWaitableValue m_reported;                   // files given to the sink, a burst at a time
     std::atomic<std::int64_t> m_awaited{-1};     // the file the reporter waits to be listed
