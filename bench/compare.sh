@@ -60,8 +60,9 @@ compare_tree() {
   use_tree compare.sh "$files"
   log="$scratch/log.txt"
   jobs_arg=${jobs:+--jobs $jobs}
-  tallix="$cli --pattern '*' --log $log $jobs_arg --format txt '$tree'"
-  tallix_single="$cli --pattern '*' --log $log --jobs 1 --format txt '$tree'"
+  # --no-history: a timed run adds nothing to the history of runs, nor its time to the figures.
+  tallix="$cli --pattern '*' --log $log $jobs_arg --format txt --no-history '$tree'"
+  tallix_single="$cli --pattern '*' --log $log --jobs 1 --format txt --no-history '$tree'"
 
   echo "Tree: $tree"
   echo "Processors: $(nproc)"
@@ -76,8 +77,12 @@ compare_tree() {
   names=("raw read" "parallel read${jobs:+ --jobs $jobs}" "parallel read, own tables${jobs:+ --jobs $jobs}"
          "tallix-cli --jobs 1" "tallix-cli${jobs:+ --jobs $jobs}")
   if [ -n "$before" ]; then
-    commands+=("$before --pattern '*' --log $log --jobs 1 '$tree'"
-               "$before --pattern '*' --log $log $jobs_arg '$tree'")
+    # The same arguments: a build from before the history takes no --no-history, and is given
+    # none where its help does not tell of it.
+    before_args="--format txt"
+    "$before" --help 2>&1 | grep -q -- --no-history && before_args+=" --no-history"
+    commands+=("$before --pattern '*' --log $log --jobs 1 $before_args '$tree'"
+               "$before --pattern '*' --log $log $jobs_arg $before_args '$tree'")
     names+=("before: tallix-cli --jobs 1" "before: tallix-cli${jobs:+ --jobs $jobs}")
   fi
   measured=${#commands[@]}

@@ -15,8 +15,7 @@ void CountWorker(const CountRun& run) {
         run.request, run.stop, run.problems,
         [&](const std::string& fullPath, const std::shared_ptr<const CNativeFolder>& folder) {
             run.sink.Progress(fullPath);
-            CountChoice choice =
-                ChooseCounting(fullPath, run.request.extensions, run.request.mode);
+            CountChoice choice = ChooseCounting(fullPath, run.request.extensions, run.request.mode);
             run.settings.Read(settings);
             suspiciousLines.clear();
             const std::optional<FileStats> stats =

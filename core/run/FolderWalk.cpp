@@ -76,6 +76,7 @@ struct CFolder {
     int waiting = 0;     // subfolders of it not yet opened
     IgnoreFrame ignore;  // the ignore rules of its entries; none when none are read
     CFolderState state;
+    std::shared_ptr<const CWalkedFolder> walked;  // once listed, for a walk that offers names
 
     CFolder() = default;
     CFolder(const CFolder&) = delete;
@@ -392,11 +393,12 @@ std::string AbsolutePath(const std::string& folder) {
 class CWalk {
 public:
     CWalk(const RunRequest& request, const CStopFlag& stop, CRunProblems& problems,
-          const FileVisitor& onFile)
+          const FileVisitor* onFile, IWalkVisitor* visitor)
         : m_request(request),
           m_stop(stop),
           m_problems(problems),
           m_onFile(onFile),
+          m_visitor(visitor),
           m_pattern(request.pattern),
           m_skipFolders(request.skipFolders),
           m_excludeFiles(request.excludeFiles),
@@ -424,6 +426,7 @@ private:
         if (m_ignoreStack) folder->ignore = m_ignoreStack->Start(AbsolutePath(start));
         for (;;) {
             ListFolder(folder);
+            if (m_visitor) m_visitor->FolderListed();
             std::string().swap(folder->path);
             m_opener.Listed(*folder);
             folder.reset();
@@ -444,13 +447,28 @@ private:
     }
 
     void ListFolder(const std::shared_ptr<CFolder>& folder) {
-        if (!FirstVisit(*folder)) return;
+        bool knownIdentity = false;
+        if (!FirstVisit(*folder, knownIdentity)) return;
         CFolderListing listing(*folder, m_request.followLinks);
         if (!listing.IsOpen()) {
             TellNotListed(*folder, errno);
             return;
         }
         const std::shared_ptr<const CNativeFolder> open = OpenFolderOf(*folder);
+        if (m_visitor) {
+            auto walked = std::make_shared<CWalkedFolder>();
+            if (folder->parent) {
+                walked->parent = folder->parent->walked;
+                walked->name = folder->name;
+                walked->depth = walked->parent->depth + 1;
+            } else {
+                walked->name = folder->path;
+            }
+            walked->knownIdentity = knownIdentity;
+            walked->device = folder->state.id.first;
+            walked->inode = folder->state.id.second;
+            folder->walked = std::move(walked);
+        }
 
         std::string path = JoinPath(folder->path, std::string());
         const std::size_t base = path.size();
@@ -497,15 +515,18 @@ private:
     void VisitEntry(const std::shared_ptr<CFolder>& folder,
                     const std::shared_ptr<const CNativeFolder>& open, const char* name,
                     unsigned char type, std::string& path, std::size_t base) {
-        path.resize(base);
-        path += name;
-        switch (m_opener.KindOf(*folder, type, name)) {
+        const EntryKind kind = m_opener.KindOf(*folder, type, name);
+        if (kind == EntryKind::kOther) return;
+        const std::string_view nameView(name);  // measured once for every test of it
+        switch (kind) {
             case EntryKind::kFolder:
-                if (m_request.includeSubfolders && !m_skipFolders.Matches(name) &&
-                    !IgnoredBy(*folder, name, true)) {
+                if (m_request.includeSubfolders && !m_skipFolders.Matches(nameView) &&
+                    !IgnoredBy(*folder, nameView, true)) {
+                    path.resize(base);
+                    path += nameView;
                     auto subfolder = std::make_shared<CFolder>();
                     subfolder->parent = folder;
-                    subfolder->name = name;
+                    subfolder->name = nameView;
                     subfolder->path = path;
                     ++folder->waiting;
                     m_pending.push_back(std::move(subfolder));
@@ -513,9 +534,15 @@ private:
                 break;
             case EntryKind::kFile:
                 // The pattern matches the name alone, so the name is all it is given.
-                if (m_pattern.Matches(name) && !m_excludeFiles.Matches(name) &&
-                    !IgnoredBy(*folder, name, false)) {
-                    m_onFile(path, open);
+                if (m_pattern.Matches(nameView) && !m_excludeFiles.Matches(nameView) &&
+                    !IgnoredBy(*folder, nameView, false)) {
+                    if (m_visitor) {
+                        m_visitor->File(folder->walked, open, nameView);
+                    } else {
+                        path.resize(base);
+                        path += nameView;
+                        (*m_onFile)(path, open);
+                    }
                 }
                 break;
             case EntryKind::kOther:
@@ -531,21 +558,22 @@ private:
 
     // Whether the rules of its folder pass the entry over. A ".git" entry always goes with
     // the rules: git never lists its own folder, nor the file that points a work tree at it.
-    bool IgnoredBy(const CFolder& folder, const char* name, bool isFolder) const {
+    bool IgnoredBy(const CFolder& folder, std::string_view name, bool isFolder) const {
         if (!folder.ignore) return false;
-        if (std::string_view(name) == ".git") return true;
+        if (name == ".git") return true;
         return folder.ignore->IsIgnored(name, isFolder);
     }
 
-    bool FirstVisit(CFolder& folder) {
-        return !m_opener.Identity(folder, folder.state.id) ||
-               m_visited.insert(folder.state.id).second;
+    bool FirstVisit(CFolder& folder, bool& knownIdentity) {
+        knownIdentity = m_opener.Identity(folder, folder.state.id);
+        return !knownIdentity || m_visited.insert(folder.state.id).second;
     }
 
     const RunRequest& m_request;
     const CStopFlag& m_stop;
     CRunProblems& m_problems;
-    const FileVisitor& m_onFile;
+    const FileVisitor* m_onFile;  // one of the two
+    IWalkVisitor* m_visitor;
     const CPatternSet m_pattern;
     const CPatternSet m_skipFolders;
     const CPatternSet m_excludeFiles;
@@ -563,5 +591,10 @@ private:
 
 void WalkMatchingFiles(const RunRequest& request, const CStopFlag& stop, CRunProblems& problems,
                        const FileVisitor& onFile) {
-    CWalk(request, stop, problems, onFile).Run();
+    CWalk(request, stop, problems, &onFile, nullptr).Run();
+}
+
+void WalkMatchingNames(const RunRequest& request, const CStopFlag& stop, CRunProblems& problems,
+                       IWalkVisitor& visitor) {
+    CWalk(request, stop, problems, nullptr, &visitor).Run();
 }

@@ -78,9 +78,9 @@ std::optional<double> ControlGroupQuota() {
                 if (controllers.empty()) {
                     quota = Smaller(quota, CpuQuotaOfCpuMax(ReadSmallFile(folder + "/cpu.max")));
                 } else {
-                    quota = Smaller(quota,
-                                    CpuQuotaOfCfs(ReadSmallFile(folder + "/cpu.cfs_quota_us"),
-                                                  ReadSmallFile(folder + "/cpu.cfs_period_us")));
+                    quota =
+                        Smaller(quota, CpuQuotaOfCfs(ReadSmallFile(folder + "/cpu.cfs_quota_us"),
+                                                     ReadSmallFile(folder + "/cpu.cfs_period_us")));
                 }
             }
             if (path.empty() || path == "/") break;

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string_view>
 
-// Past eight counting threads a run is no faster: every thread that opens and closes files waits
-// on the one file table of the process, so more threads spin in the kernel instead (on a tree of a
-// million small files 15 threads took 3.4 s where 8 took 3.0 s, with twice the system time; on
-// the kernel's tree both took 340 ms).
+// Past eight counting threads a run is no faster. The counting threads open their files in
+// tables of their own, so they no longer wait on each other's opening and closing; but the one
+// walker lists the folders for all of them, and past eight it is the walk that sets the pace:
+// on the kernel's tree at 15 processors the walker was busy 0.17 s of a 0.25 s run, each of 15
+// counting threads 0.12 s, and 15 threads took 287 ms where 8 took 280 ms (a million small files:
+// 2.5 s and 2.2 s), with more threads than free processors on a busy machine slower still.
 inline constexpr int kMostDefaultJobs = 8;
 
 // The processors the process may run on (its affinity mask), fewer where its control group's CPU

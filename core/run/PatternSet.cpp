@@ -37,8 +37,8 @@ CPatternSet::CPatternSet(std::string_view patternText) {
             const std::string_view extension = pattern.substr(2);
             m_extensions.emplace(extension);
             m_nMostDots = std::max<std::size_t>(
-                m_nMostDots, 1 + static_cast<std::size_t>(
-                                     std::count(extension.begin(), extension.end(), '.')));
+                m_nMostDots,
+                1 + static_cast<std::size_t>(std::count(extension.begin(), extension.end(), '.')));
         } else if (!HasWildcard(pattern)) {
             m_names.emplace(pattern);
         } else {

@@ -86,7 +86,8 @@ private:
             slot.opened, slot.choice, slot.reader, slot.settings.method, slot.suspiciousLines);
         if (!stats) return;  // no longer a regular file since it was listed
         FillCountedFile(slot.file, slot.fullPath, *stats, m_run.request.mode, slot.choice);
-        ReportCountedFile(m_run.sink, m_log, slot.settings.logPath, slot.suspiciousLines, slot.file);
+        ReportCountedFile(m_run.sink, m_log, slot.settings.logPath, slot.suspiciousLines,
+                          slot.file);
     }
 
     // The walker thread's body. The listed count is published as count * 2, plus 1 once the
@@ -114,7 +115,8 @@ private:
             });
             if (m_bClosing.load()) throw CClosed();
         }
-        if (m_run.stop.StopRequested()) return;  // the walk itself sees the stop before its next entry
+        if (m_run.stop.StopRequested())
+            return;  // the walk itself sees the stop before its next entry
         // Until the count says it is listed, the slot is the walker's alone.
         CSlot& slot = m_slots[static_cast<std::size_t>(m_nListed % kAheadSlots)];
         slot.fullPath = fullPath;

@@ -20,7 +20,8 @@ std::uint32_t CRowStore::CPool::Intern(std::string_view text) {
     // Not looked up in an empty table: GCC 12's library offsets a null bucket pointer there.
     auto found = m_index.empty() ? m_index.end() : m_index.find(text);
     if (found == m_index.end()) {
-        found = m_index.emplace(std::string(text), static_cast<std::uint32_t>(m_texts.size())).first;
+        found =
+            m_index.emplace(std::string(text), static_cast<std::uint32_t>(m_texts.size())).first;
         m_texts.emplace_back(text);
     }
     m_nLast = found->second;

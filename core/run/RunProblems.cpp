@@ -24,7 +24,8 @@ std::vector<RunProblem> UnreadFilesAndFolders(const std::vector<RunProblem>& pro
 
 std::string DescribeUnread(const std::vector<RunProblem>& unread) {
     std::size_t files = 0, folders = 0;
-    for (const RunProblem& problem : unread) (problem.kind == RunProblem::kFile ? files : folders)++;
+    for (const RunProblem& problem : unread)
+        (problem.kind == RunProblem::kFile ? files : folders)++;
     const auto count = [](std::size_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };

@@ -1,9 +1,9 @@
 #include "core/run/TypeNames.h"
 
-#include "core/fs/Paths.h"
-#include "core/text/AsciiText.h"
 #include "core/engine/CountFile.h"
+#include "core/fs/Paths.h"
 #include "core/run/Pattern.h"
+#include "core/text/AsciiText.h"
 
 std::string GetTypeName(std::string_view fileName) {
     std::string typeName;

@@ -1,10 +1,12 @@
-#include "core/run/ParallelWorker.h"
 #include "core/run/CountWorker.h"
+#include "core/run/ParallelWorker.h"
 #include "core/run/ReadAheadWorker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -208,5 +210,66 @@ TEST(ParallelWorkerTest, CountsEveryFileOfATreeDeeperThanAPathCanBeLong) {
     ExpectSameRun(single, parallel);
     ExpectSameRun(single, readingAhead);
 }
+
+// A folder of many more files than a counting thread takes at a time, counted by every number of
+// threads and stopped in the middle of it, gives the single worker's rows.
+TEST(ParallelWorkerTest, AFolderSplitAcrossThreadsGivesTheSingleWorkersRows) {
+    CTempFolder tree;
+    for (int i = 0; i < 300; ++i) {
+        tree.Write(Numbered("src/f", i, ".c"),
+                   CycledLines(i % 9 + 1, {"int a;\n", "// c\n", "\n"}));
+    }
+    const RunResult single = CountWith(0, tree);
+    ASSERT_EQ(single.rows.size(), 300u);
+    for (const int jobs : {2, 3, 15}) {
+        SCOPED_TRACE(jobs);
+        ExpectSameRun(single, CountWith(jobs, tree));
+    }
+    for (const int stopAt : {7, 23, 150}) {
+        SCOPED_TRACE(stopAt);
+        const auto stop = [stopAt](CRecordingRun& host) {
+            host.m_onProgress = [&host, stopAt, seen = 0](const std::string&) mutable {
+                if (++seen == stopAt) host.m_stop.RequestStop();
+            };
+        };
+        const RunResult stopped = CountWith(0, tree, stop);
+        ASSERT_EQ(stopped.rows.size(), static_cast<std::size_t>(stopAt));
+        ExpectSameRun(stopped, CountWith(5, tree, stop));
+    }
+}
+#ifndef _WIN32
+// A folder replaced after the walk listed it, before a counting thread opened it again: its files
+// are counted in the folder listed, as the single worker counts them, not found missing in the
+// folder that took its name. Both counting threads are held in files of the folders above it
+// until the walk is through.
+TEST(ParallelWorkerTest, CountsTheFilesOfAFolderReplacedAfterItWasListedInTheFolderListed) {
+    CTempFolder tree;
+    const std::string top = tree.Write("src/top.c", "int a;\n");
+    const std::string middle = tree.Write("src/p/middle.c", "int b;\n");
+    tree.Write("src/p/q/last.c", "int c;\n// one\n// two\n");
+    CFileLease topLease(top);
+    CFileLease middleLease(middle);
+    if (!topLease.Held() || !middleLease.Held()) GTEST_SKIP() << "no file leases here";
+    CRecordingRun host(tree.PathOf("src"));
+    std::thread worker([&] { CountWorkerParallel(host, 2); });
+    ASSERT_TRUE(topLease.AwaitOpener());
+    ASSERT_TRUE(middleLease.AwaitOpener());
+    // Nothing holds the walk up: it has listed q well within this time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::string q = tree.PathOf("src/p/q");
+    std::filesystem::rename(q, q + ".old");
+    tree.Write("src/p/q/other.c", "x\n");
+    topLease.Release();
+    middleLease.Release();
+    worker.join();
+    ASSERT_EQ(host.m_rows.size(), 3u);
+    if (host.m_rows[2].fullPath != tree.PathOf("src/p/q/last.c"))
+        GTEST_SKIP() << "the walk came to q after it was replaced";
+    EXPECT_EQ(host.m_rows[2].cells[kTotalColumn], "3");
+    EXPECT_EQ(host.m_rows[2].cells[kCodeColumn], "1");
+    EXPECT_EQ(host.m_totals.nFiles, 3);
+}
+
+#endif
 
 }  // namespace
