@@ -100,6 +100,7 @@ const TableCase kCases[] = {
     // Elixir's documentation is a string after a documentation attribute alone.
     {"Elixir", {"  @moduledoc \"\"\"", "  Text.", "", "  \"\"\""}, {{0, 3}, {0, 3}, {0, 3}}},
     {"Elixir", {"@doc ~S\"\"\"", "a \\n b", "\"\"\"", "def f, do: 1"}, {{1, 3}, {1, 3}, {1, 3}}},
+    {"Elixir", {"@moduledoc ~S'''", "a \"b\"", "'''"}, {{0, 3}, {0, 3}, {0, 3}}},
     {"Elixir", {"@doc \"One.\" # c", "@doc \"Two.\" <> x"}, {{1, 1}, {1, 1}, {1, 1}}},
     {"Elixir", {"x = @doc \"a\"", "@spec \"b\"", "@doc\"c\""}, {{3, 0}, {3, 0}, {3, 0}}},
     // The "#!" line is code; a "#!" on another line is a comment.
