@@ -150,7 +150,8 @@ struct CQuoteRule {
     // What the bytes at p[at] begin, at < 64: the settled line or block comment, or neither.
     // Reads p[at + 1] only when at < 63, and back from p[at] to from at most, which is at or
     // before the start of its line.
-    CommentStart CommentAt(const char* p, int at, const char* from) const {
+    template <class Search>
+    CommentStart CommentAt(const Search& search, const char* p, int at, const char* from) const {
         const char c = p[at];
         CommentStart start = CommentStart::kNone;
         if (markerSize == 1 && c == marker[0]) {
@@ -164,21 +165,29 @@ struct CQuoteRule {
         }
         // The pairing leaves character literals alone, as whatever else they hide makes the line
         // loud by itself; a marker they hide would be settled.
-        if (start != CommentStart::kNone && MayBeInLiteral(from, p + at))
+        if (start != CommentStart::kNone && MayBeInLiteral(search, p, at, from)) {
             return CommentStart::kNone;
+        }
         return start;
     }
 
 private:
     static constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
 
-    // Whether the byte of code at m may stand inside a character literal that opens before it
+    // Whether the byte of code at p[at] may stand inside a character literal that opens before it
     // on its line: right after its quote, in the character of several bytes that its quote
     // begins, or after its quote and an escape with no closing quote between. Reads back to from
-    // at most.
-    bool MayBeInLiteral(const char* from, const char* m) const {
+    // at most. Most comments have no quote of a literal shortly before them in their block.
+    template <class Search>
+    bool MayBeInLiteral(const Search& search, const char* p, int at, const char* from) const {
         if (hidden.Empty()) return false;
+        const char* const m = p + at;
         const std::ptrdiff_t reach = std::min<std::ptrdiff_t>(m - from, literalBytes - 1);
+        if (reach <= at) {
+            const std::uint64_t below = (std::uint64_t{1} << at) - 1;
+            const std::uint64_t near = below & ~((std::uint64_t{1} << (at - reach)) - 1);
+            if ((search.MarksIn(p, hidden) & near) == 0) return false;
+        }
         for (std::ptrdiff_t k = 1; k <= reach; ++k) {
             const char* const q = m - k;
             if (*q == '\n') return false;
