@@ -5,6 +5,7 @@
 // size of the set; SSE2 and the 64-bit word compare with each member in turn.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -80,7 +81,9 @@ enum class CommentStart : std::uint8_t { kNone, kLine, kBlock };
 struct CQuoteRule {
     CQuoteKind kinds[2];
     int count = 0;
-    CByteSet hidden;  // the quotes of character literals
+    CByteSet hidden;         // the quotes of character literals
+    CByteSet hiddenEscapes;  // their escapes
+    int literalBytes = 0;    // the most from a literal's opening quote to its closing one
     // A rule byte that only begins openings of two bytes or more (C's "/" of "//" and "/*"),
     // loud only before one of their second bytes, followers.
     char leading = '\0';
@@ -145,26 +148,58 @@ struct CQuoteRule {
         return search.MarksOfByte(p, blockClose[0]) & ((seconds >> 1) | (last << 63));
     }
     // What the bytes at p[at] begin, at < 64: the settled line or block comment, or neither.
-    // Reads p[at + 1] only when at < 63, and p[at - 1] only when at > 0.
-    CommentStart CommentAt(const char* p, int at) const {
+    // Reads p[at + 1] only when at < 63, and back from p[at] to from at most, which is at or
+    // before the start of its line.
+    template <class Search>
+    CommentStart CommentAt(const Search& search, const char* p, int at, const char* from) const {
         const char c = p[at];
+        CommentStart start = CommentStart::kNone;
         if (markerSize == 1 && c == marker[0]) {
-            // A character literal may hold a marker of one byte ('#'); of two it holds one byte.
-            if (hidden.Empty() || (at > 0 && !hidden.Has(p[at - 1]))) return CommentStart::kLine;
+            start = CommentStart::kLine;
+        } else if (at < 63) {
+            if (markerSize == 2 && c == marker[0] && p[at + 1] == marker[1]) {
+                start = CommentStart::kLine;
+            } else if (blockSettles && c == blockOpen[0] && p[at + 1] == blockOpen[1]) {
+                start = CommentStart::kBlock;
+            }
+        }
+        // The pairing leaves character literals alone, as whatever else they hide makes the line
+        // loud by itself; a marker they hide would be settled.
+        if (start != CommentStart::kNone && MayBeInLiteral(search, p, at, from)) {
             return CommentStart::kNone;
         }
-        if (at == 63) return CommentStart::kNone;
-        if (markerSize == 2 && c == marker[0] && p[at + 1] == marker[1]) {
-            return CommentStart::kLine;
-        }
-        if (blockSettles && c == blockOpen[0] && p[at + 1] == blockOpen[1]) {
-            return CommentStart::kBlock;
-        }
-        return CommentStart::kNone;
+        return start;
     }
 
 private:
     static constexpr std::uint64_t kLast = std::uint64_t{1} << 63;
+
+    // Whether the byte of code at p[at] may stand inside a character literal that opens before it
+    // on its line: right after its quote, in the character of several bytes that its quote
+    // begins, or after its quote and an escape with no closing quote between. Reads back to from
+    // at most. Most comments have no quote of a literal shortly before them in their block.
+    template <class Search>
+    bool MayBeInLiteral(const Search& search, const char* p, int at, const char* from) const {
+        if (hidden.Empty()) return false;
+        const char* const m = p + at;
+        const std::ptrdiff_t reach = std::min<std::ptrdiff_t>(m - from, literalBytes - 1);
+        if (reach <= at) {
+            const std::uint64_t below = (std::uint64_t{1} << at) - 1;
+            const std::uint64_t near = below & ~((std::uint64_t{1} << (at - reach)) - 1);
+            if ((search.MarksIn(p, hidden) & near) == 0) return false;
+        }
+        for (std::ptrdiff_t k = 1; k <= reach; ++k) {
+            const char* const q = m - k;
+            if (*q == '\n') return false;
+            if (!hidden.Has(*q)) continue;
+            if (k == 1 || (k <= 4 && static_cast<unsigned char>(q[1]) >= 0xc0)) return true;
+            if (!hiddenEscapes.Has(q[1])) continue;
+            const char* close = q + 3;
+            while (close < m && *close != *q) ++close;
+            if (close >= m) return true;
+        }
+        return false;
+    }
 
     // The strings of one kind, from each opening quote up to its closing one, which is not among
     // them; bit k of inside carries them from block to block.

@@ -320,9 +320,10 @@ private:
                         const bool commentLine =
                             kCommentFirst &&
                             (begunInked ? inkedComment : (commentFirsts & (line | first)) != 0);
-                        using Start = decltype(quotes.CommentAt(block, at));
-                        const Start start =
-                            commentLine ? Start::kLine : quotes.CommentAt(block, at);
+                        using Start = decltype(quotes.CommentAt(m_search, block, at, resume));
+                        const Start start = commentLine
+                                                ? Start::kLine
+                                                : quotes.CommentAt(m_search, block, at, resume);
                         const bool inkBefore = !commentLine && (begunInked || (ink & line) != 0);
                         if (start == Start::kLine) {
                             // The comment hides what made the line loud; it may run on over

@@ -500,6 +500,12 @@ void ChoosePairedQuotes(CContext& context) {
         quotes.kinds[quotes.count++] = kind;
     }
     context.pairsQuotes = quotes.count > 0;
+    for (const StringRule& rule : context.rules->strings) {
+        if (rule.kind == StringKind::kCharacter && rule.escape != '\0') {
+            quotes.hiddenEscapes.Add(rule.escape);
+        }
+    }
+    quotes.literalBytes = kMaxCharacterLiteral;
     if (context.pairsQuotes) {
         ChooseLeadingByte(context);
         ChooseSettledMarker(context);

@@ -46,6 +46,13 @@ const TableCase kCases[] = {
     {"Visual Basic", {R"(s = "it ""'s"" fine" ' note)"}, {{1, 0}, {1, 1}, {0, 1}}},
     {"SQL", {"select 'it''s -- no' -- yes"}, {{1, 0}, {1, 1}, {0, 1}}},
     {"SQL", {R"(select "a--b" from t;)"}, {{1, 0}, {1, 0}, {1, 0}}},
+    // A character literal holds what follows its escape up to its closing quote, or the bytes of
+    // one character, comment markers too; one that would close too far on is no literal.
+    {"C++",
+     {"c = '\\//';", "d = '\\12345678//';", "e = '\\123456789//';"},
+     {{3, 0}, {3, 1}, {2, 1}}},
+    {"C", {"c = '\\/*';", "d = 1; */"}, {{2, 0}, {2, 0}, {2, 0}}},
+    {"Crystal", {"c = '\\#'", "d = '\xc3#'"}, {{2, 0}, {2, 0}, {2, 0}}},
     // A string that may not span lines ends at the line's end, unless an escape takes it.
     {"Python", {"s = 'open", "# c"}, {{1, 1}, {1, 1}, {1, 1}}},
     {"Python", {"s = 'open\\", "# not c'"}, {{2, 0}, {2, 0}, {2, 0}}},
@@ -67,7 +74,10 @@ const TableCase kCases[] = {
     {"Lua", {"--[==[ a", "]] b ]==] x = 1"}, {{1, 1}, {1, 2}, {0, 2}}},
     {"Lua", {"--[ not a block", "x = 1"}, {{1, 1}, {1, 1}, {1, 1}}},
     // CMake's own modules write their documentation in a bracket comment of 71 '='.
-    {"CMake", {"#[=======================================================================[.rst:", "FindFoo", "  set(X 1)", "#]=======================================================================]", "set(Y 2)"},
+    {"CMake",
+     {"#[=======================================================================[.rst:", "FindFoo",
+      "  set(X 1)", "#]=======================================================================]",
+      "set(Y 2)"},
      {{1, 4}, {1, 4}, {1, 4}}},
     // A level of the opening's own character: only as many closes it.
     {"Janet", {"(def s ``a ` # b", "# c``) # d"}, {{2, 0}, {2, 1}, {1, 1}}},
