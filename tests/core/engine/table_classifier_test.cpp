@@ -112,7 +112,7 @@ const TableCase kCases[] = {
     {"Elixir", {"@doc ~S\"\"\"", "a \\n b", "\"\"\"", "def f, do: 1"}, {{1, 3}, {1, 3}, {1, 3}}},
     {"Elixir", {"@moduledoc ~S'''", "a \"b\"", "'''"}, {{0, 3}, {0, 3}, {0, 3}}},
     {"Elixir", {"@doc \"One.\" # c", "@doc \"Two.\" <> x"}, {{1, 1}, {1, 1}, {1, 1}}},
-    {"Elixir", {"x = @doc \"a\"", "@spec \"b\"", "@doc\"c\""}, {{3, 0}, {3, 0}, {3, 0}}},
+    {"Elixir", {"x = @doc \"a\"", "@deprecated \"b\"", "@doc\"c\""}, {{3, 0}, {3, 0}, {3, 0}}},
     // The "#!" line is code; a "#!" on another line is a comment.
     {"Python", {"#!/usr/bin/env python3", "#!x"}, {{1, 1}, {1, 1}, {1, 1}}},
     {"Shell", {"#!/bin/sh", "echo $# ${#a} a#b # c"}, {{2, 0}, {2, 1}, {1, 1}}},
