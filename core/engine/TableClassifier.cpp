@@ -663,6 +663,8 @@ private:
 
     // The bytes from p that may be read: to the end of the text, or past the limit the lookahead.
     std::ptrdiff_t Avail(const char* p) const { return m_pReadEnd - p; }
+    // Whether the byte k after p may be read and stands on p's line.
+    bool InLine(const char* p, std::ptrdiff_t k) const { return k < Avail(p) && !IsLineEnd(p + k); }
     // Once per window, before the rules look at its bytes.
     void NoteReadEnd() {
         m_pReadEnd = m_pEofEnd ? m_pEofEnd : m_pLimit + std::ptrdiff_t(kWindowLookahead);
@@ -752,6 +754,8 @@ private:
         return false;
     }
     const char* CharacterLiteralEnd(const StringRule& rule, const char* i) const;
+    const char* PrefixedCharacterEnd(const StringRule& rule, std::string_view prefix,
+                                     const char* i) const;
     bool FitsCppRaw(const StringRule& rule, const char* i, std::size_t& length);
     bool FitsDollar(const char* i, std::size_t& length);
 
@@ -1148,21 +1152,10 @@ bool CTableScan<Path>::Fits(const CCandidate& c, const char* i, bool atFirst, st
                     return Matches(i, c.text) && FitsCppRaw(rule, i, length);
                 case StringKind::kDollar:
                     return FitsDollar(i, length);
-                case StringKind::kNext: {
+                case StringKind::kNext:
                     if (!Matches(i, c.text)) return false;
-                    const std::ptrdiff_t avail = Avail(i);
-                    const auto inLine = [&](std::ptrdiff_t k) {
-                        return k < avail && !IsLineEnd(i + k);
-                    };
-                    auto n = static_cast<std::ptrdiff_t>(c.text.size());
-                    if (inLine(n)) {
-                        const bool escaped = rule.escape != '\0' && i[n] == rule.escape;
-                        ++n;
-                        if (escaped && inLine(n)) ++n;
-                    }
-                    length = static_cast<std::size_t>(n);
+                    length = static_cast<std::size_t>(PrefixedCharacterEnd(rule, c.text, i) - i);
                     return true;
-                }
                 case StringKind::kHeredoc:
                     return FitsHeredoc(rule, i, length);
             }
@@ -1171,18 +1164,30 @@ bool CTableScan<Path>::Fits(const CCandidate& c, const char* i, bool atFirst, st
     return false;
 }
 
+// The end of the character that the prefix at i is written before: the one after it, or an
+// escape and the one after that, as far as the line goes.
+template <class Path>
+const char* CTableScan<Path>::PrefixedCharacterEnd(const StringRule& rule, std::string_view prefix,
+                                                   const char* i) const {
+    auto n = static_cast<std::ptrdiff_t>(prefix.size());
+    if (InLine(i, n)) {
+        const bool escaped = rule.escape != '\0' && i[n] == rule.escape;
+        ++n;
+        if (escaped && InLine(i, n)) ++n;
+    }
+    return i + n;
+}
+
 // The end of the character literal that the quote at i opens, or nullptr when it opens none: a
 // character, or an escape and what follows it up to the closing quote a few characters on.
 template <class Path>
 const char* CTableScan<Path>::CharacterLiteralEnd(const StringRule& rule, const char* i) const {
-    const std::ptrdiff_t avail = Avail(i);
-    const auto inLine = [&](std::ptrdiff_t k) { return k < avail && !IsLineEnd(i + k); };
     const char quote = rule.open[0];
-    if (!inLine(1)) return nullptr;
+    if (!InLine(i, 1)) return nullptr;
     if (rule.escape != '\0' && i[1] == rule.escape) {
-        if (!inLine(2)) return nullptr;
+        if (!InLine(i, 2)) return nullptr;
         for (std::ptrdiff_t k = 3; k <= kMaxCharacterLiteral; ++k) {
-            if (!inLine(k)) return nullptr;
+            if (!InLine(i, k)) return nullptr;
             if (i[k] == quote) return i + k + 1;
         }
         return nullptr;
@@ -1190,7 +1195,7 @@ const char* CTableScan<Path>::CharacterLiteralEnd(const StringRule& rule, const 
     if (i[1] == quote) return nullptr;
     const std::ptrdiff_t close = 1 + Utf8Length(i[1]);
     for (std::ptrdiff_t k = 2; k <= close; ++k) {
-        if (!inLine(k)) return nullptr;
+        if (!InLine(i, k)) return nullptr;
     }
     return i[close] == quote ? i + close + 1 : nullptr;
 }
